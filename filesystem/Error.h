@@ -1,0 +1,14 @@
+#pragma once
+// The one error type of the program: an exception that carries the text shown to the user.
+
+#include <stdexcept>
+#include <string>
+
+class EQuillmereError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Appends the path to a message in the form every path-naming error uses:
+// message, CR LF, "[", path, "]".
+std::string MessageWithPath(const std::string& message, const std::string& path);

@@ -1,0 +1,78 @@
+#pragma once
+// Path, directory and file operations used by the engine and the window. Paths are UTF-8
+// strings; they are converted to the operating system's form only inside the file layer.
+// Failures raise EQuillmereError with the message the user sees.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Joins two path parts with the host's rules (see PathRules.h). An empty part gives the
+// other; a rooted Name is returned unchanged. Raises "Invalid characters in path".
+std::string CombinePath(const std::string& Base, const std::string& Name);
+
+// True when a directory / a file (anything but a directory) is at Path; links are followed.
+bool DirectoryExists(const std::string& Path);
+bool FileExists(const std::string& Path);
+
+// Creates Path and every missing parent when it is not a directory yet. A level that cannot
+// be created is not reported here (the first file created in it fails).
+void EnsureDirectory(const std::string& Path);
+
+// The plain files matching Mask ('*', '?', ASCII letters in either case), or the
+// subdirectories, directly in Dir, each as CombinePath(Dir, name), in enumeration order.
+// A missing Dir raises "The specified path was not found"; an unreadable one lists as empty.
+std::vector<std::string> ListFiles(const std::string& Dir, const std::string& Mask);
+std::vector<std::string> ListSubdirectories(const std::string& Dir);
+
+// True when Name matches Mask as ListFiles matches names.
+bool MatchesMask(const std::string& Name, const std::string& Mask);
+
+std::string ExtractFileName(const std::string& Path);
+std::string ExcludeTrailingPathDelimiter(const std::string& Path);
+
+void DeleteFile(const std::string& Path);
+// Rename (or copy and delete across volumes); refuses an existing Dest.
+void MoveFile(const std::string& Source, const std::string& Dest);
+// Puts Source in place of Dest in one step (atomic rename over an existing Dest).
+void ReplaceFile(const std::string& Source, const std::string& Dest);
+
+// Identity of a directory (device and inode, or volume and file ID), links followed;
+// empty when it cannot be had. Used to notice a walk that comes back to where it was.
+struct TFileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Index = 0;
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+    friend auto operator<=>(const TFileIdentity&, const TFileIdentity&) = default;
+};
+std::optional<TFileIdentity> DirectoryIdentity(const std::string& Path);
+
+// Absolute form of Path against the current directory, not normalised beyond that.
+std::string AbsolutePath(const std::string& Path);
+
+// An open file; closed when the object goes away.
+class TFileStream {
+public:
+    enum class TMode {
+        OpenRead,    // existing file, read only, others may read too
+        CreateWrite, // created or emptied, read and write, no sharing
+    };
+    TFileStream(const std::string& Path, TMode Mode); // raises the system's error text
+    ~TFileStream();
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    // Up to Size bytes; 0 at the end of the file. Raises the system's error text.
+    std::size_t Read(void* Buffer, std::size_t Size);
+    // All bytes or "Stream write error".
+    void Write(const void* Data, std::size_t Size);
+    void SeekToStart();
+    void Close(); // idempotent; raises when the system reports a failure while closing
+
+    class TImpl;
+
+private:
+    std::unique_ptr<TImpl> FImpl;
+};

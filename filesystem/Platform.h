@@ -1,0 +1,46 @@
+#pragma once
+// Operating-system services other than files: the user's locale, the environment, the
+// clock, the running executable. One implementation per platform family.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Abbreviated day names (Sunday first), month names (January first) and the time
+// separator of a locale, as UTF-8.
+struct TLocaleNames {
+    std::array<std::string, 7> ShortDayNames;
+    std::array<std::string, 12> ShortMonthNames;
+    std::string TimeSeparator;
+};
+
+// English names and ':'.
+TLocaleNames EnglishLocaleNames();
+// The user's names: LC_TIME of the environment on POSIX, the user's locale on Windows.
+// Any name the locale does not supply is taken from the English set.
+TLocaleNames UserLocaleNames();
+// The names of a named locale ("de_DE.UTF-8" on POSIX, "de-DE" on Windows); English where
+// the locale is unknown. For tests.
+TLocaleNames LocaleNamesFor(const std::string& LocaleName);
+
+// True when the first Prefix.size() characters of Text equal Prefix without regard to
+// letter case (the user's locale on Windows, ASCII letter folding elsewhere).
+bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix);
+
+// The value of an environment variable, empty optional when it is not set.
+std::optional<std::string> ReadEnvironmentVariable(const std::string& Name);
+
+// Full path of the running program's executable, as the system reports it.
+std::string RunningExecutablePath();
+
+// Local calendar time to the second.
+struct TLocalTime {
+    int Year = 0, Month = 0, Day = 0; // Month 1..12, Day 1..31
+    int Hour = 0, Minute = 0, Second = 0;
+    int DayOfWeek = 0; // 0 = Sunday
+};
+TLocalTime LocalNow();
+
+// The system's text for an error code (errno / GetLastError), without a final full stop.
+std::string SystemErrorText(int Code);

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds and runs every test of Quillmere:
+#   1. the whole project (engine, command-line program, window) and all its tests, the
+#      Thunderbird end-to-end tests included;
+#   2. the engine and rules tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the Windows build (mingw-w64) and its tests under wine;
+#   4. static analysis (clang-tidy, cppcheck) and a short fuzzing run.
+# Missing Debian packages are installed first when run as root or with sudo.
+# Set QUILLMERE_STAGES to a subset ("main asan windows analysis") to run fewer stages.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+
+stages=${QUILLMERE_STAGES:-"main asan windows analysis"}
+jobs=$(nproc)
+failed_stages=()
+total_passed=0
+total_failed=0
+
+# Runs ctest and adds its counts to the totals.
+run_ctest() {
+    local log
+    log=$(mktemp)
+    ctest "$@" --output-on-failure --timeout 900 2>&1 | tee "$log"
+    local rc=${PIPESTATUS[0]}
+    local line
+    line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    if [ -n "$line" ]; then
+        local failed total
+        failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+        total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+        total_failed=$((total_failed + failed))
+        total_passed=$((total_passed + total - failed))
+    fi
+    rm -f "$log"
+    return "$rc"
+}
+
+stage() { # name, then the command
+    local name=$1
+    shift
+    echo
+    echo "=== $name ==="
+    local start=$SECONDS
+    if "$@"; then
+        echo "=== $name: ok ($((SECONDS - start)) s) ==="
+    else
+        echo "=== $name: FAILED ($((SECONDS - start)) s) ==="
+        failed_stages+=("$name")
+    fi
+}
+
+main_stage() {
+    quillmere_ensure_packages "${QUILLMERE_BUILD_PACKAGES[@]}" thunderbird util-linux xvfb xauth
+    cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+        cmake --build build/debug -j"$jobs" &&
+        run_ctest --test-dir build/debug
+}
+
+asan_stage() {
+    quillmere_ensure_packages "${QUILLMERE_BUILD_PACKAGES[@]}"
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON \
+        -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_BENCH=OFF >/dev/null &&
+        cmake --build build/asan -j"$jobs" &&
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            run_ctest --test-dir build/asan -LE thunderbird
+}
+
+for s in $stages; do
+    case $s in
+    main) stage "build and test" main_stage ;;
+    asan) stage "sanitizers" asan_stage ;;
+    windows) [ -x scripts/test-windows.sh ] && stage "windows build under wine" scripts/test-windows.sh ;;
+    analysis) [ -x scripts/analysis.sh ] && stage "static analysis and fuzzing" scripts/analysis.sh ;;
+    *) echo "unknown stage: $s" >&2 ;;
+    esac
+done
+
+echo
+if [ ${#failed_stages[@]} -eq 0 ]; then
+    echo "All stages passed."
+else
+    echo "Failed stages: ${failed_stages[*]}"
+fi
+echo "$total_passed passed, $total_failed failed"
+[ ${#failed_stages[@]} -eq 0 ]
