@@ -1,0 +1,173 @@
+"""The source trees of .eml files that the Thunderbird test converts, and what
+Thunderbird must show for each of them.
+
+A tree is a Folder: its name on disk, the folder name Thunderbird must show
+for it, its messages and its subfolders. A Message holds the bytes of one
+.eml file and either the subject, author, date and body lines Thunderbird
+must show, or the reason of the placeholder that stands in for it.
+"""
+
+import dataclasses
+import email.utils
+import os
+from typing import List, Optional
+
+# Placeholder reasons, as the converter writes them.
+UNREADABLE = "Malformed EML: unable to read file"
+NO_HEADERS = "Malformed EML: missing required headers"
+
+
+@dataclasses.dataclass
+class Message:
+    file: str
+    data: bytes = b""
+    subject: str = ""
+    author: str = ""
+    date: str = ""  # RFC 5322 form, as in the Date: line
+    body: Optional[List[str]] = None  # lines the message pane must show
+    placeholder: Optional[str] = None  # the reason, for a file the converter rejects
+    unreadable: bool = False  # written with no permissions at all
+
+    def date_ms(self):
+        return int(email.utils.parsedate_to_datetime(self.date).timestamp() * 1000)
+
+
+@dataclasses.dataclass
+class Folder:
+    name: str  # on disk
+    shown: str  # the folder name Thunderbird shows (before "Name (2)" for clashes)
+    messages: List[Message] = dataclasses.field(default_factory=list)
+    children: List["Folder"] = dataclasses.field(default_factory=list)
+
+    def appears(self):
+        """A folder appears in Thunderbird when it has a mailbox: it holds
+        messages, or it has subfolders (then an empty mailbox goes beside
+        their directory)."""
+        return bool(self.messages or self.children)
+
+
+def eml(subject, author, date, body, *, encoding="utf-8", charset="utf-8",
+        newline="\r\n", bom=b"", date_first=False):
+    """An .eml file: a few header lines, an empty line, the body lines."""
+    headers = ["From: " + author, "Date: " + date]
+    if date_first:
+        headers.reverse()
+        headers.insert(0, "Received: from mx.example.org by mail.example.org")
+    headers += ["To: Quillmere Test <test@example.org>", "Subject: " + subject,
+                "MIME-Version: 1.0",
+                "Content-Type: text/plain; charset=" + charset,
+                "Content-Transfer-Encoding: 8bit"]
+    text = newline.join(headers + [""] + body) + newline
+    return bom + text.encode(encoding)
+
+
+def message(file, subject, author, date, body, **encoding):
+    return Message(file=file, data=eml(subject, author, date, body, **encoding),
+                   subject=subject, author=author, date=date, body=body)
+
+
+def simple(file, n):
+    """An ordinary message, told apart from the others by n."""
+    return message(file, "Message %d" % n, "Sender %d <sender%d@example.org>" % (n, n),
+                   "Tue, %02d Mar 2026 %02d:15:00 +0100" % (n % 28 + 1, n % 24),
+                   ["Body of message %d." % n])
+
+
+# --- Tree 1: the folder layout --------------------------------------------
+# The top folder holds no .eml file (the usual case: the user picks a folder
+# of folders); names with spaces and non-ASCII letters; a folder three levels
+# down; "Inbox" and " Inbox", which both give the name "Inbox"; a folder that
+# only has subfolders; folders with nothing in them, which do not appear.
+def layout_tree():
+    return Folder("Mail export", "Converted", children=[
+        Folder("Inbox", "Inbox", [simple("a.eml", 1), simple("b.eml", 2)], [
+            Folder("Old", "Old", [simple("old.eml", 3)], [
+                Folder("Older", "Older", [simple("older.eml", 4)]),
+            ]),
+        ]),
+        Folder(" Inbox", "Inbox", [simple("clash.eml", 5)]),
+        Folder("Entwürfe", "Entwürfe", [simple("entwurf.eml", 6)]),
+        Folder("Входящие", "Входящие", children=[
+            Folder("Архив 2019", "Архив 2019", [simple("1.eml", 7), simple("2.eml", 8)]),
+        ]),
+        Folder("Sent Items (old)", "Sent Items (old)", [simple("sent.eml", 9)]),
+        Folder("Projects", "Projects", children=[
+            Folder("Quillmere", "Quillmere", [simple("q.eml", 10)]),
+            Folder("Nothing yet", "Nothing yet"),
+        ]),
+        Folder("Empty", "Empty"),
+    ])
+
+
+# --- Tree 2: message content -----------------------------------------------
+FROM_LINES = [
+    "Lines that look like mbox separators:",
+    "From here, not quoted in the source.",
+    ">From here, quoted once in the source.",
+    ">>From here, quoted twice.",
+    "From",
+    "from lower case",
+    "From:no space",
+    "",
+    "From - Sat Jan 31 08:41:30 2026",
+    "Subject: not a new message",
+    "X-Header: neither",
+    "",
+    "Last line.",
+]
+
+ACCENTS = ["Grüße aus Köln: Käse, Öl, Übermaß, café, naïve, £5, ½, ©"]
+
+
+def content_tree():
+    latin1 = message("latin1.eml", "Grüße aus Köln", "Jürgen Müller <jm@example.de>",
+                     "Wed, 07 Jan 2026 10:00:00 +0100", ACCENTS,
+                     encoding="latin-1", charset="iso-8859-1")
+    utf16le = message("utf16le.eml", "Überweisung für März", "Zoë Ångström <zoe@example.se>",
+                      "Thu, 08 Jan 2026 11:00:00 +0000", ACCENTS + ["Little-endian."],
+                      encoding="utf-16-le", bom=b"\xff\xfe")
+    utf16be = message("utf16be.eml", "Ελληνικά και Русский", "Zoë Ångström <zoe@example.se>",
+                      "Fri, 09 Jan 2026 12:00:00 -0500", ACCENTS + ["Big-endian."],
+                      encoding="utf-16-be", bom=b"\xfe\xff")
+    return Folder("Archiv Köln", "Archiv Köln", [
+        message("crlf.eml", "Line ends CR LF", "Alice First <alice@example.com>",
+                "Mon, 05 Jan 2026 08:41:30 +0100", ["CR LF body.", "Second line."]),
+        message("lf.eml", "Line ends LF", "Bob Second <bob@example.com>",
+                "Mon, 05 Jan 2026 09:00:00 +0100", ["LF body.", "Second line."], newline="\n"),
+        message("cr.eml", "Line ends CR", "Carol Third <carol@example.com>",
+                "Mon, 05 Jan 2026 09:30:00 +0100", ["CR body.", "Second line."], newline="\r"),
+        message("bom.eml", "UTF-8 with byte-order mark: Grüße", "Dora Fourth <dora@example.com>",
+                "Tue, 06 Jan 2026 07:00:00 +0000", ACCENTS, bom=b"\xef\xbb\xbf"),
+        message("date-first.eml", "Date line before From line", "Eve Fifth <eve@example.com>",
+                "Tue, 06 Jan 2026 08:00:00 +0000", ["Headers in another order."],
+                date_first=True),
+        message("from-lines.eml", "Body lines beginning with From", "Frank <frank@example.com>",
+                "Tue, 06 Jan 2026 09:00:00 +0000", FROM_LINES),
+        latin1, utf16le, utf16be,
+        Message("Notiz ohne Köpfe.eml", b"Just a note,\r\nwith no header lines.\r\n",
+                placeholder=NO_HEADERS),
+        Message("unreadable.eml", eml("Never read", "X <x@example.com>",
+                                      "Tue, 06 Jan 2026 09:00:00 +0000", ["secret"]),
+                placeholder=UNREADABLE, unreadable=True),
+    ], [
+        # Only placeholders: one of them is the first entry of its mailbox.
+        Folder("Rejected", "Rejected", [
+            Message("empty.eml", b"", placeholder=NO_HEADERS),
+            Message("locked.eml", b"From: x\r\nDate: y\r\n", placeholder=UNREADABLE,
+                    unreadable=True),
+        ]),
+    ])
+
+
+def write_tree(folder, path):
+    """Creates the folder, its .eml files and its subfolders at path. Files
+    meant to be unreadable get no permissions at all."""
+    os.makedirs(path)
+    for m in folder.messages:
+        file = os.path.join(path, m.file)
+        with open(file, "wb") as f:
+            f.write(m.data)
+        if m.unreadable:
+            os.chmod(file, 0)
+    for child in folder.children:
+        write_tree(child, os.path.join(path, child.name))

@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Thunderbird reads what quillmere-convert writes.
+
+    python3 test_thunderbird.py --convert PATH/quillmere-convert [--thunderbird PATH]
+                                [--timeout S] [--keep] [unittest options]
+
+Each fixture tree (fixtures.py) is converted into a fresh "Local Folders"
+directory and read by the real Thunderbird once (tb_reader.py). The tests
+compare what Thunderbird shows with the source files: the folder tree, the
+messages of every folder in order with their subject, author and date, the
+body text of each message, and the placeholders for rejected files.
+
+Exit code 77 (a skip for CTest) when Thunderbird is not installed or cannot
+be kept off the network here; the reason is printed.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
+import tb_reader  # noqa: E402
+
+SKIP_EXIT_CODE = 77
+OPTIONS = None  # the parsed command line, set by main()
+
+# Folders Thunderbird adds to every Local Folders account by itself.
+THUNDERBIRD_OWN = {"Trash", "Unsent Messages", "Outbox"}
+
+# An odd zone for the converter, so that a placeholder date written in local
+# time with a wrong zone shows up as a wrong date (POSIX form, no tzdata needed).
+CONVERTER_TZ = "<+0545>-05:45"
+
+
+def converter_command():
+    """The converter must not be able to open a file without permissions. Root
+    can, so as root it runs without the capabilities that override file
+    permissions, as an ordinary user would."""
+    if os.geteuid() != 0:
+        return [OPTIONS.convert]
+    return [shutil.which("setpriv"), "--bounding-set=-dac_override,-dac_read_search",
+            OPTIONS.convert]
+
+
+def convert(source, target, name):
+    """Runs quillmere-convert; returns the interval (in ms since the epoch)
+    within which its placeholder dates must fall."""
+    env = dict(os.environ, TZ=CONVERTER_TZ)
+    started = time.time()
+    run = subprocess.run(converter_command() + [source, target, "--name", name],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                         timeout=60)
+    finished = time.time()
+    if run.returncode != 0:
+        raise AssertionError("quillmere-convert failed (%d):\n%s%s" % (
+            run.returncode, run.stdout.decode("utf-8", "replace"),
+            run.stderr.decode("utf-8", "replace")))
+    return int(started) * 1000, int(finished + 1) * 1000
+
+
+def listed(path, want_files):
+    """A directory's .eml files or subfolders in the order the converter
+    lists them: the file system's enumeration order, as readdir gives it."""
+    with os.scandir(path) as entries:
+        if want_files:
+            return [e.name for e in entries
+                    if e.is_file() and e.name.lower().endswith(".eml")]
+        return [e.name for e in entries if e.is_dir()]
+
+
+def expected_folders(folder, source, path, out):
+    """{folder path as Thunderbird names it: (Folder, messages in listing
+    order)} for the folder at source and everything below it."""
+    if folder.appears():
+        by_file = {m.file: m for m in folder.messages}
+        out[path] = (folder, [by_file[name] for name in listed(source, True)])
+    by_name = {c.name: c for c in folder.children}
+    taken = set()
+    for name in listed(source, False):
+        child = by_name[name]
+        # A later sibling whose name clashes gets the first free "Name (n)".
+        shown, n = child.shown, 1
+        while shown in taken:
+            n += 1
+            shown = "%s (%d)" % (child.shown, n)
+        taken.add(shown)
+        expected_folders(child, os.path.join(source, name), path + (shown,), out)
+    return out
+
+
+def shown_lines(body):
+    """The message pane's body text as lines, less the empty lines that
+    Thunderbird puts before and after it."""
+    return (body or "").strip("\n").split("\n")
+
+
+class ConvertedTree:
+    """Converts one fixture tree, lets Thunderbird read it once; the tests
+    then compare Thunderbird's report with the source. Mixed into one
+    TestCase per tree."""
+
+    make_tree = None
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        work = tempfile.mkdtemp(prefix="quillmere-tbtest-")
+        if OPTIONS.keep:
+            print("\nwork directory kept: %s" % work, file=sys.stderr)
+        else:
+            cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+        tree = cls.make_tree()
+        source = os.path.join(work, "source", tree.name)
+        target = os.path.join(work, "Local Folders")
+        fixtures.write_tree(tree, source)
+        cls.placeholder_window = convert(source, target, tree.shown)
+        cls.expected = expected_folders(tree, source, (tree.shown,), {})
+        started = time.monotonic()
+        report = tb_reader.read_local_folders(target, OPTIONS.thunderbird,
+                                              OPTIONS.timeout, OPTIONS.keep)
+        print("\n%s: %s read the tree in %.1f s" % (
+            cls.__name__, report.get("thunderbird"), time.monotonic() - started),
+            file=sys.stderr)
+        cls.shown = {tuple(f["path"]): f for f in report["folders"]
+                     if f["path"][0] not in THUNDERBIRD_OWN}
+
+    def test_folder_tree_is_the_source_tree(self):
+        self.assertEqual(sorted(self.shown), sorted(self.expected))
+        errors = {path: f["error"] for path, f in self.shown.items() if "error" in f}
+        self.assertEqual(errors, {})
+
+    def test_each_folder_shows_its_messages_in_order(self):
+        for path, (folder, messages) in self.expected.items():
+            with self.subTest(folder="/".join(path)):
+                self.assertIn(path, sorted(self.shown), "folder not shown")
+                # A placeholder stands where its file is in the listing and
+                # names the reason and the file.
+                self.assertEqual(
+                    [self.placeholder_of(m) or (m["subject"], m["author"], m["date_ms"])
+                     for m in self.shown[path]["messages"]],
+                    [(m.placeholder, m.file) if m.placeholder
+                     else (m.subject, m.author, m.date_ms()) for m in messages])
+
+    def test_bodies_read_as_in_the_source(self):
+        for path, (folder, messages) in self.expected.items():
+            shown = self.shown.get(path, {}).get("messages", [])
+            if len(shown) != len(messages):
+                continue  # reported by the test of the message lists
+            for want, got in zip(messages, shown):
+                if want.body is not None:
+                    with self.subTest(file="/".join(path + (want.file,))):
+                        self.assertEqual(shown_lines(got["body"]), want.body)
+
+    def test_placeholders_are_messages_of_their_own(self):
+        first, last = self.placeholder_window
+        for path, (folder, messages) in self.expected.items():
+            shown = self.shown.get(path, {}).get("messages", [])
+            for want, got in zip(messages, shown):
+                if want.placeholder and self.placeholder_of(got):
+                    with self.subTest(file="/".join(path + (want.file,))):
+                        self.assertEqual(got["author"], "")
+                        self.assertTrue(first <= got["date_ms"] <= last,
+                                        "date %d not within the conversion [%d, %d]"
+                                        % (got["date_ms"], first, last))
+                        self.assertEqual(shown_lines(got["body"]), [">" + want.placeholder])
+
+    @staticmethod
+    def placeholder_of(shown):
+        """(reason, file name) that a placeholder's subject gives, else None."""
+        for reason in (fixtures.UNREADABLE, fixtures.NO_HEADERS):
+            if shown["subject"].startswith(reason):
+                rest = shown["subject"][len(reason):].strip()
+                return reason, rest[1:-1] if rest.startswith("(") else rest
+        return None
+
+
+class FolderLayout(ConvertedTree, unittest.TestCase):
+    make_tree = staticmethod(fixtures.layout_tree)
+
+
+class MessageContent(ConvertedTree, unittest.TestCase):
+    make_tree = staticmethod(fixtures.content_tree)
+
+
+def main():
+    global OPTIONS
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--convert", required=True, help="the quillmere-convert program")
+    ap.add_argument("--thunderbird", help="the Thunderbird binary (default: from PATH)")
+    ap.add_argument("--timeout", type=float, default=120,
+                    help="seconds one Thunderbird run may take before it is killed")
+    ap.add_argument("--keep", action="store_true",
+                    help="keep the work directories (source, output, profile)")
+    OPTIONS, rest = ap.parse_known_args()
+    reason = tb_reader.unavailable_reason(OPTIONS.thunderbird)
+    if not reason and os.geteuid() == 0 and not shutil.which("setpriv"):
+        reason = ("running as root without 'setpriv' (util-linux): a file without "
+                  "permissions would still be readable to the converter")
+    if reason:
+        print("SKIPPED: %s" % reason)
+        return SKIP_EXIT_CODE
+    if not os.access(OPTIONS.convert, os.X_OK):
+        print("quillmere-convert not found: %s" % OPTIONS.convert)
+        return 1
+    started = time.monotonic()
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    print("Thunderbird test took %.1f s" % (time.monotonic() - started))
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
