@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+// <windows.h> defines macros with some of the names below (DeleteFile -> DeleteFileW, ...);
+// a file that includes it first still gets these functions.
+#undef DeleteFile
+#undef MoveFile
+#undef ReplaceFile
+#undef CreateDirectory
+#endif
+
 // Joins two path parts with the host's rules (see PathRules.h). An empty part gives the
 // other; a rooted Name is returned unchanged. Raises "Invalid characters in path".
 std::string CombinePath(const std::string& Base, const std::string& Name);

@@ -1,0 +1,132 @@
+#pragma once
+// The operating system's side of the file layer, behind one small interface. FileSystem.cpp
+// keeps the rules (masks, checks, messages) and calls only this; FileSystem_posix.cpp and
+// FileSystem_windows.cpp implement it. A test can put its own implementation in place for
+// a scope (TScopedOsFileSystem), usually a TForwardingOsFileSystem that fails one call.
+
+#include "FileSystem.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class TOsEntryKind {
+    Missing,   // nothing there (or a link whose target is gone, for Kind())
+    File,      // a regular file, or a link to one (ListDirectory: also a dangling link)
+    Directory, // a directory, or a link / junction to one
+    Other,     // device, pipe, socket: never listed as a file
+};
+
+struct TOsDirEntry {
+    std::string Name; // the bare name, never "." or ".."
+    TOsEntryKind Kind = TOsEntryKind::Other;
+};
+
+// One open file. Every call that fails raises EQuillmereError with the system's text,
+// except Write, which reports failure by returning 0.
+class TOsFile {
+public:
+    virtual ~TOsFile() = default;
+    virtual std::size_t Read(void* buffer, std::size_t size) = 0;      // 0 at the end
+    virtual std::size_t Write(const void* data, std::size_t size) = 0; // bytes taken, 0 on failure
+    virtual void SeekToStart() = 0;
+    virtual void Close() = 0; // called once; the destructor releases a file not closed
+};
+
+// Passes every call to a wrapped file; derive from it to fail a read or a write midway.
+class TForwardingOsFile : public TOsFile {
+public:
+    explicit TForwardingOsFile(std::unique_ptr<TOsFile> inner) : FInner(std::move(inner)) {}
+    std::size_t Read(void* buffer, std::size_t size) override { return FInner->Read(buffer, size); }
+    std::size_t Write(const void* data, std::size_t size) override {
+        return FInner->Write(data, size);
+    }
+    void SeekToStart() override { FInner->SeekToStart(); }
+    void Close() override { FInner->Close(); }
+
+protected:
+    TOsFile& Inner() { return *FInner; }
+
+private:
+    std::unique_ptr<TOsFile> FInner;
+};
+
+class TOsFileSystem {
+public:
+    virtual ~TOsFileSystem() = default;
+
+    // What is at path, links followed.
+    virtual TOsEntryKind Kind(const std::string& path) = 0;
+    // The entries of dir in enumeration order; empty when dir cannot be read.
+    virtual std::vector<TOsDirEntry> ListDirectory(const std::string& dir) = 0;
+    // Creates one directory level; false when it could not (the reason is not needed).
+    virtual bool CreateDirectory(const std::string& path) = 0;
+    // The operations below raise EQuillmereError with the system's text when they fail.
+    virtual void DeleteFile(const std::string& path) = 0;
+    // Rename, or copy and delete across volumes; fails when dest exists.
+    virtual void MoveFile(const std::string& source, const std::string& dest) = 0;
+    // Atomic rename over an existing dest.
+    virtual void ReplaceFile(const std::string& source, const std::string& dest) = 0;
+    virtual std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) = 0;
+
+    virtual std::optional<TFileIdentity> Identity(const std::string& path) = 0;
+    virtual std::string AbsolutePath(const std::string& path) = 0;
+    // False when the path names a drive that does not exist (always true without drives).
+    virtual bool DriveExists(char driveLetter) = 0;
+};
+
+// The implementation of the host system.
+TOsFileSystem& NativeOsFileSystem();
+// The implementation in use now: the native one unless a test has installed another.
+TOsFileSystem& OsFileSystem();
+
+// Installs replacement for the lifetime of this object and restores the previous one
+// afterwards. Scopes nest. Not thread-safe: install and remove on the thread that works.
+class TScopedOsFileSystem {
+public:
+    explicit TScopedOsFileSystem(TOsFileSystem& replacement);
+    ~TScopedOsFileSystem();
+    TScopedOsFileSystem(const TScopedOsFileSystem&) = delete;
+    TScopedOsFileSystem& operator=(const TScopedOsFileSystem&) = delete;
+
+private:
+    TOsFileSystem* FPrevious;
+};
+
+// Passes every call to another implementation (by default the one in use when it was
+// made). Derive from it and override the call that should fail.
+class TForwardingOsFileSystem : public TOsFileSystem {
+public:
+    TForwardingOsFileSystem() : FInner(OsFileSystem()) {}
+    explicit TForwardingOsFileSystem(TOsFileSystem& inner) : FInner(inner) {}
+
+    TOsEntryKind Kind(const std::string& path) override { return FInner.Kind(path); }
+    std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
+        return FInner.ListDirectory(dir);
+    }
+    bool CreateDirectory(const std::string& path) override { return FInner.CreateDirectory(path); }
+    void DeleteFile(const std::string& path) override { FInner.DeleteFile(path); }
+    void MoveFile(const std::string& source, const std::string& dest) override {
+        FInner.MoveFile(source, dest);
+    }
+    void ReplaceFile(const std::string& source, const std::string& dest) override {
+        FInner.ReplaceFile(source, dest);
+    }
+    std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
+        return FInner.OpenFile(path, mode);
+    }
+    std::optional<TFileIdentity> Identity(const std::string& path) override {
+        return FInner.Identity(path);
+    }
+    std::string AbsolutePath(const std::string& path) override { return FInner.AbsolutePath(path); }
+    bool DriveExists(char driveLetter) override { return FInner.DriveExists(driveLetter); }
+
+protected:
+    TOsFileSystem& Inner() { return FInner; }
+
+private:
+    TOsFileSystem& FInner;
+};

@@ -1,0 +1,501 @@
+// The file layer on real temporary directories, and the operating-system seam that lets a
+// test make one call fail.
+
+#include "Error.h"
+#include "FileSystem.h"
+#include "OsFileSystem.h"
+#include "Platform.h"
+#include "WideText_windows.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#undef DeleteFile
+#undef MoveFile
+#undef ReplaceFile
+#undef CreateDirectory
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using ::testing::UnorderedElementsAreArray;
+
+namespace {
+
+#ifdef _WIN32
+const char* const Separator = "\\";
+#else
+const char* const Separator = "/";
+#endif
+
+std::string ErrorOf(auto&& call) {
+    try {
+        call();
+    } catch (const EQuillmereError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// The system's text for "no such file", as the file layer reports it on this host.
+std::string NoSuchFileText() {
+#ifdef _WIN32
+    return SystemErrorText(2); // ERROR_FILE_NOT_FOUND
+#else
+    return SystemErrorText(ENOENT);
+#endif
+}
+
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// A fresh directory per test, removed afterwards; paths in it as UTF-8 strings.
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A random part keeps runs of several builds at the same time apart.
+        FRoot = fs::temp_directory_path() / (std::string("quillmere-fs-") + info->name() + "-" +
+                                             std::to_string(std::random_device{}()));
+        fs::remove_all(FRoot);
+        fs::create_directories(FRoot);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(FRoot, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(FRoot, ec);
+    }
+
+    std::string Root() const { return Utf8Of(FRoot); }
+    const fs::path& FRootPath() const { return FRoot; }
+    std::string At(const std::string& relative) const { return CombinePath(Root(), relative); }
+
+    void WriteFile(const std::string& path, const std::string& bytes) const {
+        std::ofstream out(PathOf(path), std::ios::binary);
+        out << bytes;
+    }
+    std::string ReadAll(const std::string& path) const {
+        std::ifstream in(PathOf(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    fs::path FRoot;
+};
+
+TEST_F(FileSystemTest, ListsFilesByMaskAndSubdirectoriesIncludingHiddenOnes) {
+    for (const char* name : {"a.eml", "B.EML", ".eml", ".hidden.eml", "a.eml.bak", "a.emlx", "x"})
+        WriteFile(At(name), "x");
+    for (const char* name : {"sub", ".hid", "dir.eml"})
+        fs::create_directory(PathOf(At(name)));
+
+    EXPECT_THAT(
+        ListFiles(Root(), "*.eml"),
+        UnorderedElementsAreArray({At("a.eml"), At("B.EML"), At(".eml"), At(".hidden.eml")}));
+    EXPECT_THAT(ListSubdirectories(Root()),
+                UnorderedElementsAreArray({At("sub"), At(".hid"), At("dir.eml")}));
+    EXPECT_EQ(ListFiles(Root(), "*").size(), 7u);
+
+    // Each entry is CombinePath(Dir, name) with Dir as passed: no separator is doubled.
+    const std::string dirWithSep = At("sub") + Separator;
+    WriteFile(CombinePath(At("sub"), "m.eml"), "x");
+    EXPECT_EQ(ListFiles(dirWithSep, "*.eml"), std::vector<std::string>{dirWithSep + "m.eml"});
+}
+
+TEST(MatchesMask, FollowsWildcardRules) {
+    struct TCase {
+        const char* Name;
+        const char* Mask;
+        bool Matches;
+    };
+    const TCase cases[] = {
+        {"a.eml", "*.eml", true},
+        {"B.EML", "*.eml", true},
+        {".eml", "*.eml", true},
+        {"a.eml.bak", "*.eml", false},
+        {"a.emlx", "*.eml", false},
+        {"a.eml", "*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"abc", "a?", false},
+        {"aé", "a?", true}, // '?' is one character, not one byte
+        {"x.eml.eml", "*.eml", true},
+        {"aXbXc", "a*b*c", true},
+        {"abcbd", "a*b?", true},
+        {"ÄB.eml", "äb.eml", false}, // only ASCII letters fold
+        {"abc", "ABC", true},
+        {"a*c", "a*c", true},
+        {"report.txt", "*.eml", false},
+        {"mail.EmL", "MAIL.eml", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesMask(c.Name, c.Mask), c.Matches) << c.Name << " ~ " << c.Mask;
+}
+
+TEST_F(FileSystemTest, ListingAMissingDirectoryRaisesPathNotFound) {
+    WriteFile(At("plain"), "x");
+    for (const std::string& dir : {At("missing"), At("plain")}) {
+        EXPECT_EQ(ErrorOf([&] { ListFiles(dir, "*"); }), "The specified path was not found");
+        EXPECT_EQ(ErrorOf([&] { ListSubdirectories(dir); }), "The specified path was not found");
+    }
+}
+
+#ifndef _WIN32
+TEST_F(FileSystemTest, UnreadableDirectoryListsAsEmpty) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every directory";
+    fs::create_directory(PathOf(At("locked")));
+    WriteFile(CombinePath(At("locked"), "a.eml"), "x");
+    fs::permissions(PathOf(At("locked")), fs::perms::none);
+    EXPECT_TRUE(ListFiles(At("locked"), "*").empty());
+    EXPECT_TRUE(ListSubdirectories(At("locked")).empty());
+    fs::permissions(PathOf(At("locked")), fs::perms::owner_all);
+}
+
+TEST_F(FileSystemTest, LinksCountAsWhatTheyPointTo) {
+    fs::create_directory(PathOf(At("real")));
+    WriteFile(At("file.eml"), "x");
+    fs::create_directory_symlink(PathOf(At("real")), PathOf(At("dirlink")));
+    fs::create_symlink(PathOf(At("file.eml")), PathOf(At("filelink.eml")));
+    fs::create_symlink(PathOf(At("gone")), PathOf(At("dangling.eml")));
+    ::mkfifo(At("pipe.eml").c_str(), 0600);
+
+    EXPECT_THAT(ListSubdirectories(Root()), UnorderedElementsAreArray({At("real"), At("dirlink")}));
+    // A dangling link is listed so that reading it reports the problem; a pipe never is,
+    // since opening it would wait for a writer.
+    EXPECT_THAT(
+        ListFiles(Root(), "*.eml"),
+        UnorderedElementsAreArray({At("file.eml"), At("filelink.eml"), At("dangling.eml")}));
+    EXPECT_TRUE(DirectoryExists(At("dirlink")));
+    EXPECT_TRUE(FileExists(At("filelink.eml")));
+    EXPECT_FALSE(FileExists(At("dangling.eml")));
+    EXPECT_EQ(DirectoryIdentity(At("dirlink")), DirectoryIdentity(At("real")));
+}
+#endif
+
+TEST_F(FileSystemTest, ExistenceAndIdentity) {
+    WriteFile(At("f"), "x");
+    fs::create_directory(PathOf(At("d")));
+    EXPECT_TRUE(FileExists(At("f")));
+    EXPECT_FALSE(DirectoryExists(At("f")));
+    EXPECT_TRUE(DirectoryExists(At("d")));
+    EXPECT_FALSE(FileExists(At("d")));
+    EXPECT_FALSE(FileExists(At("none")));
+    EXPECT_FALSE(DirectoryExists(At("none")));
+    EXPECT_FALSE(DirectoryExists(""));
+
+    const auto root = DirectoryIdentity(Root());
+    const auto d = DirectoryIdentity(At("d"));
+    ASSERT_TRUE(root && d);
+    EXPECT_NE(*root, *d);
+    EXPECT_EQ(DirectoryIdentity(CombinePath(At("d"), "..")), root);
+    EXPECT_FALSE(DirectoryIdentity(At("none")));
+    EXPECT_FALSE(DirectoryIdentity(At("f")));
+}
+
+TEST_F(FileSystemTest, EnsureDirectoryCreatesEveryMissingLevel) {
+    const std::string deep = CombinePath(CombinePath(CombinePath(At("a"), "b.sbd"), "c"), "d");
+    EnsureDirectory(deep);
+    EXPECT_TRUE(DirectoryExists(deep));
+    EnsureDirectory(deep);                                    // already there: nothing to do
+    EnsureDirectory(CombinePath(At("a"), "new") + Separator); // a trailing separator
+    EXPECT_TRUE(DirectoryExists(CombinePath(At("a"), "new")));
+
+    // A level that cannot be made is not reported; the directory is simply not there.
+    WriteFile(At("file"), "x");
+    EXPECT_NO_THROW(EnsureDirectory(CombinePath(At("file"), "sub")));
+    EXPECT_FALSE(DirectoryExists(CombinePath(At("file"), "sub")));
+}
+
+TEST_F(FileSystemTest, EnsureDirectoryRefusesBadPaths) {
+    EXPECT_EQ(ErrorOf([&] { EnsureDirectory(At(std::string("a\0b", 3))); }),
+              "Invalid characters in path");
+#ifdef _WIN32
+    EXPECT_EQ(ErrorOf([&] { EnsureDirectory(At("a*b")); }), "Invalid characters in path");
+    EXPECT_EQ(ErrorOf([&] { EnsureDirectory(Root() + "\\a:b"); }),
+              "The path format is not supported");
+    // A drive letter that names no drive (the test assumes Q: is not in use).
+    if (!DirectoryExists("Q:\\")) {
+        EXPECT_EQ(ErrorOf([&] { EnsureDirectory("Q:\\x"); }), "The drive cannot be found");
+    }
+#else
+    EnsureDirectory(At("a:b*?\\c")); // all ordinary characters here
+    EXPECT_TRUE(DirectoryExists(At("a:b*?\\c")));
+#endif
+}
+
+TEST_F(FileSystemTest, LongAndNonAsciiPaths) {
+    // Longer than the classic 260-character Windows limit, with names outside any code page.
+    std::string dir = Root();
+    for (int i = 0; i < 6; ++i)
+        dir = CombinePath(dir, std::string(50, static_cast<char>('a' + i)) + "-Ümläut-日本");
+    ASSERT_GT(dir.size(), 300u);
+    EnsureDirectory(dir);
+    ASSERT_TRUE(DirectoryExists(dir));
+    const std::string file = CombinePath(dir, "Grüße 📧.eml");
+    {
+        TFileStream out(file, TFileStream::TMode::CreateWrite);
+        out.Write("mail", 4);
+        out.Close();
+    }
+    EXPECT_EQ(ListFiles(dir, "*.EML"), std::vector<std::string>{file});
+    TFileStream in(file, TFileStream::TMode::OpenRead);
+    char buffer[8] = {};
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "mail");
+    in.Close();
+    ReplaceFile(file, CombinePath(dir, "x.eml"));
+    DeleteFile(CombinePath(dir, "x.eml"));
+    EXPECT_TRUE(ListFiles(dir, "*").empty());
+}
+
+#ifdef _WIN32
+TEST_F(FileSystemTest, NameWithUnpairedSurrogateCanBeOpenedAgain) {
+    // Windows allows names that are not valid UTF-16; such a name listed must still open.
+    std::wstring name = L"x";
+    name += static_cast<wchar_t>(0xD800);
+    name += L".eml";
+    const std::wstring path = (FRootPath() / L"").wstring() + name;
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "the file system refuses the name";
+    DWORD written = 0;
+    ::WriteFile(h, "mail", 4, &written, nullptr);
+    ::CloseHandle(h);
+    const auto files = ListFiles(Root(), "*.eml");
+    ASSERT_EQ(files.size(), 1u);
+    TFileStream in(files[0], TFileStream::TMode::OpenRead);
+    char buffer[8];
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 4u);
+}
+#endif
+
+TEST_F(FileSystemTest, DeleteFileMessages) {
+    WriteFile(At("f"), "x");
+    DeleteFile(At("f"));
+    EXPECT_FALSE(FileExists(At("f")));
+    EXPECT_EQ(ErrorOf([&] { DeleteFile(CombinePath(At("nodir"), "f")); }),
+              "The specified path was not found");
+    EXPECT_EQ(ErrorOf([&] { DeleteFile(At("f")); }), NoSuchFileText());
+}
+
+TEST_F(FileSystemTest, MoveFileMessagesLeaveBothFilesAlone) {
+    WriteFile(At("src"), "source");
+    WriteFile(At("dst"), "dest");
+    EXPECT_EQ(ErrorOf([&] { MoveFile(At("none"), At("new")); }),
+              "The specified file was not found");
+    EXPECT_EQ(ErrorOf([&] { MoveFile(At("src"), At("dst")); }),
+              "The specified file already exists");
+    EXPECT_EQ(ErrorOf([&] { MoveFile(At("src"), CombinePath(At("nodir"), "x")); }),
+              "The specified path was not found");
+    EXPECT_EQ(ReadAll(At("src")), "source");
+    EXPECT_EQ(ReadAll(At("dst")), "dest");
+
+    // The system call itself refuses an existing dest, should one appear after the checks.
+    EXPECT_NE(ErrorOf([&] { NativeOsFileSystem().MoveFile(At("src"), At("dst")); }), "(no error)");
+    EXPECT_EQ(ReadAll(At("dst")), "dest");
+
+    MoveFile(At("src"), At("moved"));
+    EXPECT_FALSE(FileExists(At("src")));
+    EXPECT_EQ(ReadAll(At("moved")), "source");
+}
+
+#ifndef _WIN32
+TEST_F(FileSystemTest, MoveFileCopiesAcrossFileSystems) {
+    const auto other = DirectoryIdentity("/dev/shm");
+    if (!other || other->Device == DirectoryIdentity(Root())->Device)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const std::string away =
+        CombinePath("/dev/shm", "quillmere-move-" + std::to_string(std::random_device{}()));
+    WriteFile(At("src"), std::string(200000, 'x'));
+    MoveFile(At("src"), away);
+    EXPECT_FALSE(FileExists(At("src")));
+    EXPECT_EQ(ReadAll(away).size(), 200000u);
+    MoveFile(away, At("back"));
+    EXPECT_EQ(ReadAll(At("back")), std::string(200000, 'x'));
+}
+#endif
+
+TEST_F(FileSystemTest, ReplaceFilePutsSourceInPlaceOfDest) {
+    WriteFile(At("mbox.tmp"), "new");
+    WriteFile(At("mbox"), "old");
+    ReplaceFile(At("mbox.tmp"), At("mbox"));
+    EXPECT_EQ(ReadAll(At("mbox")), "new");
+    EXPECT_FALSE(FileExists(At("mbox.tmp")));
+
+    WriteFile(At("b.tmp"), "b");
+    ReplaceFile(At("b.tmp"), At("b")); // no dest yet: a plain rename
+    EXPECT_EQ(ReadAll(At("b")), "b");
+
+    EXPECT_EQ(ErrorOf([&] { ReplaceFile(At("none"), At("mbox")); }),
+              "The specified file was not found");
+    EXPECT_EQ(ErrorOf([&] { ReplaceFile(At("b"), CombinePath(At("nodir"), "x")); }),
+              "The specified path was not found");
+    EXPECT_EQ(ReadAll(At("mbox")), "new");
+}
+
+TEST_F(FileSystemTest, FileStreamWritesReadsAndRewinds) {
+    const std::string path = At("s.bin");
+    WriteFile(path, "old content that is longer");
+    {
+        TFileStream out(path, TFileStream::TMode::CreateWrite); // empties the file
+        out.Write("abc", 3);
+        out.Write("", 0);
+        out.Write("de", 2);
+        out.Close();
+        out.Close(); // idempotent
+        EXPECT_EQ(ErrorOf([&] { out.Write("x", 1); }), "Stream write error");
+    }
+    EXPECT_EQ(ReadAll(path), "abcde");
+
+    TFileStream in(path, TFileStream::TMode::OpenRead);
+    char buffer[16];
+    EXPECT_EQ(in.Read(buffer, 2), 2u);
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 3u);
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 0u);
+    in.SeekToStart();
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "abcde");
+
+    EXPECT_EQ(ErrorOf([&] { TFileStream(At("none"), TFileStream::TMode::OpenRead); }),
+              NoSuchFileText());
+    EXPECT_NE(ErrorOf([&] { TFileStream(Root(), TFileStream::TMode::OpenRead); }), "(no error)");
+    EXPECT_NE(ErrorOf([&] {
+                  TFileStream(CombinePath(At("nodir"), "f"), TFileStream::TMode::CreateWrite);
+              }),
+              "(no error)");
+}
+
+// ---- the seam ----
+
+// Takes only the first Allowed bytes of each file written, then refuses.
+class TShortWriteFile : public TForwardingOsFile {
+public:
+    TShortWriteFile(std::unique_ptr<TOsFile> inner, std::size_t allowed)
+        : TForwardingOsFile(std::move(inner)), FAllowed(allowed) {}
+    std::size_t Write(const void* data, std::size_t size) override {
+        const std::size_t n = std::min(size, FAllowed);
+        if (n == 0)
+            return 0;
+        FAllowed -= n;
+        return TForwardingOsFile::Write(data, n);
+    }
+
+private:
+    std::size_t FAllowed;
+};
+
+class TFaultyFileSystem : public TForwardingOsFileSystem {
+public:
+    std::size_t WriteLimit = SIZE_MAX;
+    bool FailRename = false;
+    bool FailListing = false;
+    bool FailRead = false;
+
+    std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
+        auto file = TForwardingOsFileSystem::OpenFile(path, mode);
+        if (FailRead) {
+            struct TFailingRead : TForwardingOsFile {
+                using TForwardingOsFile::TForwardingOsFile;
+                std::size_t Read(void*, std::size_t) override {
+                    throw EQuillmereError(SystemErrorText(EIO));
+                }
+            };
+            return std::make_unique<TFailingRead>(std::move(file));
+        }
+        return std::make_unique<TShortWriteFile>(std::move(file), WriteLimit);
+    }
+    void ReplaceFile(const std::string& source, const std::string& dest) override {
+        if (FailRename)
+            throw EQuillmereError(SystemErrorText(ENOSPC));
+        TForwardingOsFileSystem::ReplaceFile(source, dest);
+    }
+    std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
+        if (FailListing)
+            return {};
+        return TForwardingOsFileSystem::ListDirectory(dir);
+    }
+};
+
+TEST_F(FileSystemTest, SeamInjectsFailuresForItsScopeOnly) {
+    WriteFile(At("a.eml"), "hello");
+    WriteFile(At("mbox"), "old");
+    TFaultyFileSystem faulty;
+    {
+        TScopedOsFileSystem scope(faulty);
+        EXPECT_EQ(&OsFileSystem(), &faulty);
+
+        faulty.WriteLimit = 3; // a short write is retried, then refused
+        TFileStream out(At("mbox.tmp"), TFileStream::TMode::CreateWrite);
+        EXPECT_EQ(ErrorOf([&] { out.Write("12345", 5); }), "Stream write error");
+        out.Close();
+        EXPECT_EQ(ReadAll(At("mbox.tmp")), "123");
+
+        faulty.FailRename = true;
+        EXPECT_EQ(ErrorOf([&] { ReplaceFile(At("mbox.tmp"), At("mbox")); }),
+                  SystemErrorText(ENOSPC));
+        EXPECT_EQ(ReadAll(At("mbox")), "old");
+
+        faulty.FailListing = true;
+        EXPECT_TRUE(ListFiles(Root(), "*.eml").empty());
+
+        faulty.FailRead = true;
+        TFileStream in(At("a.eml"), TFileStream::TMode::OpenRead);
+        char c;
+        EXPECT_EQ(ErrorOf([&] { in.Read(&c, 1); }), SystemErrorText(EIO));
+    }
+    EXPECT_EQ(&OsFileSystem(), &NativeOsFileSystem());
+    EXPECT_EQ(ListFiles(Root(), "*.eml"), std::vector<std::string>{At("a.eml")});
+}
+
+// The conversion used at the Windows boundary; plain C++, so it is checked on every host.
+TEST(WideText, RoundTripsEveryWindowsName) {
+    const std::wstring pair = {L'a', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDCE7)};
+    EXPECT_EQ(Utf8FromWide(pair), "a📧");
+    EXPECT_EQ(WideFromUtf8("a📧"), pair);
+    EXPECT_EQ(WideFromUtf8("Grüße 日本"), L"Grüße 日本");
+    // An unpaired surrogate survives the trip through UTF-8 and back.
+    for (const std::wstring& odd :
+         {std::wstring{L'x', static_cast<wchar_t>(0xD800), L'y'},
+          std::wstring{static_cast<wchar_t>(0xDC00)}, std::wstring{static_cast<wchar_t>(0xDBFF)}})
+        EXPECT_EQ(WideFromUtf8(Utf8FromWide(odd)), odd);
+    // Malformed UTF-8 becomes U+FFFD, one per bad byte.
+    EXPECT_EQ(WideFromUtf8("a\xFF\xC3"), (std::wstring{L'a', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(WideFromUtf8("\xE0\x80\x80"), (std::wstring{0xFFFD, 0xFFFD, 0xFFFD}));
+}
+
+TEST(SystemErrorText, HasNoFinalFullStop) {
+    for (int code : {ENOENT, EACCES, ENOSPC, 5, 32, 112}) {
+        const std::string text = SystemErrorText(code);
+        EXPECT_FALSE(text.empty());
+        EXPECT_NE(text.back(), '.') << text;
+        EXPECT_NE(text.back(), '\n') << text;
+    }
+}
+
+TEST(AbsolutePath, AppliesTheCurrentDirectoryToRelativePaths) {
+    const std::string cwd = Utf8Of(fs::current_path());
+    EXPECT_EQ(AbsolutePath("rel"), CombinePath(cwd, "rel"));
+    EXPECT_EQ(AbsolutePath(cwd), cwd);
+}
+
+} // namespace

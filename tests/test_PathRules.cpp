@@ -1,0 +1,180 @@
+// The two path rule sets as pure string functions, both tested on every host.
+
+#include "Error.h"
+#include "FileSystem.h"
+#include "PathRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TCombineCase {
+    std::string Base, Name, Expected;
+};
+
+const char* const Invalid = "Invalid characters in path";
+
+std::string ErrorOf(auto&& call) {
+    try {
+        call();
+    } catch (const EQuillmereError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(WindowsPathRules, CombinePath) {
+    const std::vector<TCombineCase> cases = {
+        {"C:\\Mail\\", "a.eml", "C:\\Mail\\a.eml"},
+        {"C:\\Mail", "a.eml", "C:\\Mail\\a.eml"},
+        {"C:\\Mail", "\\x", "\\x"},
+        {"C:\\Mail", "/x", "/x"},
+        {"C:\\Mail", "D:y", "D:y"}, // second character ':' makes the name rooted
+        {"C:", "x", "C:x"},
+        {"C:\\Mail/", "x", "C:\\Mail/x"},
+        {"", "x", "x"},
+        {"C:\\Mail", "", "C:\\Mail"},
+        {"", "", ""},
+        {"a", "b*?", "a\\b*?"},                   // '*' and '?' pass
+        {"a:b", "c", "a:b\\c"},                   // ':' in the middle ends nothing
+        {"C:\\Mail\\..", "x", "C:\\Mail\\..\\x"}, // nothing is normalised
+        {"C:\\Mäil", "日本.eml", "C:\\Mäil\\日本.eml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowsPathRules::CombinePath(c.Base, c.Name), c.Expected)
+            << c.Base << " + " << c.Name;
+}
+
+TEST(WindowsPathRules, InvalidCharactersAreRefusedInEitherPart) {
+    for (const std::string& bad :
+         {std::string("a\"b"), std::string("a<b"), std::string("a>b"), std::string("a|b"),
+          std::string("a\tb"), std::string("a\x1f"), std::string("a\0b", 3)}) {
+        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::CombinePath(bad, "x"); }), Invalid);
+        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::CombinePath("C:\\", bad); }), Invalid);
+        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::ExtractFileName(bad); }), Invalid);
+    }
+    // An empty part short-cuts the join before anything is checked.
+    EXPECT_EQ(WindowsPathRules::CombinePath("", "a|b"), "a|b");
+}
+
+TEST(WindowsPathRules, FileNameAndTrailingDelimiter) {
+    struct TCase {
+        std::string Path, FileName, WithoutTrailing;
+    };
+    const std::vector<TCase> cases = {
+        {"C:\\Mail\\Inbox\\", "", "C:\\Mail\\Inbox"},
+        {"C:\\Mail\\Inbox", "Inbox", "C:\\Mail\\Inbox"},
+        {"C:\\", "", "C:"},
+        {"C:", "", "C:"},
+        {"C:x.eml", "x.eml", "C:x.eml"},
+        {"a/b/", "", "a/b/"}, // a trailing '/' stays
+        {"a/b", "b", "a/b"},
+        {"name", "name", "name"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowsPathRules::ExtractFileName(c.Path), c.FileName) << c.Path;
+        EXPECT_EQ(WindowsPathRules::ExcludeTrailingPathDelimiter(c.Path), c.WithoutTrailing)
+            << c.Path;
+    }
+    namespace W = WindowsPathRules;
+    EXPECT_EQ(W::ExtractFileName(W::ExcludeTrailingPathDelimiter("C:\\Mail\\Inbox\\")), "Inbox");
+    EXPECT_EQ(W::ExtractFileName(W::ExcludeTrailingPathDelimiter("C:\\")), "");
+}
+
+TEST(WindowsPathRules, ParentDirectory) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"C:\\Mail\\a.eml", "C:\\Mail"},
+        {"C:\\a", "C:\\"},
+        {"C:a", "C:"},
+        {"\\x", "\\"},
+        {"a\\\\b", "a"},
+        {"name", ""},
+        {"\\\\srv\\share", "\\\\srv"},
+        {"\\\\?\\C:\\x", "\\\\?\\C:\\"},
+    };
+    for (const auto& [path, parent] : cases)
+        EXPECT_EQ(WindowsPathRules::ParentDirectory(path), parent) << path;
+}
+
+TEST(WindowsPathRules, DirectoryPathChecks) {
+    EXPECT_NO_THROW(WindowsPathRules::CheckDirectoryPath("C:\\Mail\\x"));
+    EXPECT_NO_THROW(WindowsPathRules::CheckDirectoryPath("\\\\?\\C:\\Mail"));
+    EXPECT_EQ(ErrorOf([] { WindowsPathRules::CheckDirectoryPath("C:\\a*b"); }), Invalid);
+    EXPECT_EQ(ErrorOf([] { WindowsPathRules::CheckDirectoryPath("C:\\a?b"); }), Invalid);
+    EXPECT_EQ(ErrorOf([] { WindowsPathRules::CheckDirectoryPath("C:\\a|b"); }), Invalid);
+    EXPECT_EQ(ErrorOf([] { WindowsPathRules::CheckDirectoryPath("C:\\a:b"); }),
+              "The path format is not supported");
+    EXPECT_EQ(WindowsPathRules::DriveLetter("q:\\x"), 'q');
+    EXPECT_EQ(WindowsPathRules::DriveLetter("\\\\?\\D:\\x"), 'D');
+    EXPECT_EQ(WindowsPathRules::DriveLetter("\\x"), 0);
+}
+
+TEST(PosixPathRules, CombinePath) {
+    const std::vector<TCombineCase> cases = {
+        {"/mail/", "a.eml", "/mail/a.eml"},
+        {"/mail", "a.eml", "/mail/a.eml"},
+        {"/mail", "/x", "/x"},
+        {"/mail", "\\x", "/mail/\\x"}, // '\' is an ordinary character
+        {"/mail", "a:b", "/mail/a:b"}, // so is ':', never a drive
+        {"/mail", "C:x", "/mail/C:x"},
+        {"C:", "x", "C:/x"},
+        {"mail\\", "x", "mail\\/x"},
+        {"", "x", "x"},
+        {"/mail", "", "/mail"},
+        {"/m", "a\"<>|\t*?", "/m/a\"<>|\t*?"}, // only NUL is refused
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PosixPathRules::CombinePath(c.Base, c.Name), c.Expected)
+            << c.Base << " + " << c.Name;
+    const std::string withNul("a\0b", 3);
+    EXPECT_EQ(ErrorOf([&] { PosixPathRules::CombinePath(withNul, "x"); }), Invalid);
+    EXPECT_EQ(ErrorOf([&] { PosixPathRules::CombinePath("/m", withNul); }), Invalid);
+    EXPECT_EQ(ErrorOf([&] { PosixPathRules::ExtractFileName(withNul); }), Invalid);
+}
+
+TEST(PosixPathRules, FileNameTrailingDelimiterAndParent) {
+    struct TCase {
+        std::string Path, FileName, WithoutTrailing, Parent;
+    };
+    const std::vector<TCase> cases = {
+        {"/mail/Inbox/", "", "/mail/Inbox", "/mail/Inbox"},
+        {"/mail/Inbox", "Inbox", "/mail/Inbox", "/mail"},
+        {"/mail/a:b", "a:b", "/mail/a:b", "/mail"},
+        {"/mail/a\\b", "a\\b", "/mail/a\\b", "/mail"},
+        {"/a", "a", "/a", "/"},
+        {"/", "", "", "/"},
+        {"a//b", "b", "a//b", "a"},
+        {"name", "name", "name", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PosixPathRules::ExtractFileName(c.Path), c.FileName) << c.Path;
+        EXPECT_EQ(PosixPathRules::ExcludeTrailingPathDelimiter(c.Path), c.WithoutTrailing)
+            << c.Path;
+        EXPECT_EQ(PosixPathRules::ParentDirectory(c.Path), c.Parent) << c.Path;
+    }
+    namespace P = PosixPathRules;
+    EXPECT_EQ(P::ExtractFileName(P::ExcludeTrailingPathDelimiter("/mail/Inbox/")), "Inbox");
+    EXPECT_NO_THROW(P::CheckDirectoryPath("/m/a:b*?"));
+    EXPECT_EQ(P::DriveLetter("C:/x"), 0);
+}
+
+TEST(NativePathRules, FileLayerUsesTheHostRules) {
+#ifdef _WIN32
+    EXPECT_EQ(CombinePath("C:\\Mail", "a.eml"), "C:\\Mail\\a.eml");
+    EXPECT_EQ(ExtractFileName("C:\\Mail\\a:b"), "b");
+#else
+    EXPECT_EQ(CombinePath("/mail", "a.eml"), "/mail/a.eml");
+    EXPECT_EQ(ExtractFileName("/mail/a:b"), "a:b");
+    EXPECT_EQ(CombinePath("/mail", "a|b"), "/mail/a|b");
+#endif
+}
+
+TEST(MessageWithPath, AppendsPathOnItsOwnLine) {
+    EXPECT_EQ(MessageWithPath("Cannot open", "/a/b"), "Cannot open\r\n[/a/b]");
+}
+
+} // namespace
