@@ -1,0 +1,71 @@
+// Windows: the version resource of the file, through the system's version functions.
+#include "FileVersion.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+std::wstring Widen(const std::string& Text) {
+    if (Text.empty())
+        return {};
+    const int Size =
+        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(), Size);
+    return Wide;
+}
+
+std::string Narrow(const wchar_t* Text, std::size_t MaxLength) {
+    const int Length = static_cast<int>(wcsnlen(Text, MaxLength));
+    if (Length == 0)
+        return {};
+    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text, Length, nullptr, 0, nullptr, nullptr);
+    std::string Out(static_cast<std::size_t>(Size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text, Length, Out.data(), Size, nullptr, nullptr);
+    return Out;
+}
+
+} // namespace
+
+std::string GetFileVersionString(const std::string& Path) {
+    try {
+        const std::wstring WidePath = Widen(Path);
+        DWORD Handle = 0;
+        const DWORD Size = GetFileVersionInfoSizeW(WidePath.c_str(), &Handle);
+        if (Size == 0)
+            return {};
+        std::vector<unsigned char> Info(Size); // released on every way out
+        if (!GetFileVersionInfoW(WidePath.c_str(), 0, Size, Info.data()))
+            return {};
+
+        unsigned Language = 0x0409;
+        unsigned CodePage = 0x04B0;
+        void* Translation = nullptr;
+        UINT TranslationBytes = 0;
+        if (VerQueryValueW(Info.data(), L"\\VarFileInfo\\Translation", &Translation,
+                           &TranslationBytes) &&
+            Translation != nullptr && TranslationBytes >= 4) {
+            const auto* Words = static_cast<const WORD*>(Translation);
+            Language = Words[0];
+            CodePage = Words[1];
+        }
+
+        wchar_t SubBlock[64];
+        std::swprintf(SubBlock, 64, L"\\StringFileInfo\\%04X%04X\\FileVersion", Language, CodePage);
+        void* Value = nullptr;
+        UINT ValueLength = 0; // not used: the text ends at its NUL
+        if (!VerQueryValueW(Info.data(), SubBlock, &Value, &ValueLength) || Value == nullptr)
+            return {};
+        // Up to the NUL, and never past the end of the buffer should a broken resource lack it.
+        const auto* Text = static_cast<const wchar_t*>(Value);
+        const auto* BufferEnd = reinterpret_cast<const wchar_t*>(Info.data() + Info.size());
+        if (Text >= BufferEnd)
+            return {};
+        return Narrow(Text, static_cast<std::size_t>(BufferEnd - Text));
+    } catch (...) {
+        return {};
+    }
+}

@@ -1,0 +1,86 @@
+#include "FolderNameRules.h"
+
+#include "FileSystem.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// Tested in this order: the first one found in the name is the one the message names.
+constexpr std::array<char, 11> ForbiddenCharacters = {'\\', '/', ':', '*', '?', '"',
+                                                      '<',  '>', '|', ';', '\0'};
+
+bool IsTrimmedAway(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+bool IsEmptyAfterTrimming(const std::string& Name) {
+    for (char c : Name) {
+        if (!IsTrimmedAway(c))
+            return false;
+    }
+    return true;
+}
+
+// Only a to z change; every other character, full-width letters included, stays as it is.
+std::string UpperCaseAsciiLetters(std::string Text) {
+    for (char& c : Text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return Text;
+}
+
+bool IsReservedDeviceName(const std::string& Name) {
+    const std::string Upper = UpperCaseAsciiLetters(Name);
+    if (Upper == "CON" || Upper == "PRN" || Upper == "AUX" || Upper == "NUL")
+        return true;
+    return Upper.size() == 4 && (Upper.starts_with("COM") || Upper.starts_with("LPT")) &&
+           Upper[3] >= '1' && Upper[3] <= '9';
+}
+
+bool Fail(std::string& Message, std::string Reason) {
+    Message = std::move(Reason);
+    return false;
+}
+
+bool AnythingAt(const std::string& Path) {
+    return DirectoryExists(Path) || FileExists(Path);
+}
+
+} // namespace
+
+bool ValidateFolderName(const std::string& Name, std::string& Message) {
+    Message.clear();
+    if (IsEmptyAfterTrimming(Name))
+        return Fail(Message, "Folder name cannot be empty.");
+    for (char Forbidden : ForbiddenCharacters) {
+        if (Name.find(Forbidden) != std::string::npos)
+            return Fail(Message, "Character \"" + std::string(1, Forbidden) + "\" is not allowed.");
+    }
+    if (Name.back() == '.' || Name.back() == ' ')
+        return Fail(Message, "Folder name cannot end with a dot or space.");
+    if (IsReservedDeviceName(Name))
+        return Fail(Message, "This name is reserved by Windows.");
+    return true;
+}
+
+std::string FormatTimeStamp(const TLocalTime& Time) {
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%04d%02d%02d-%02d%02d%02d", Time.Year, Time.Month,
+                  Time.Day, Time.Hour, Time.Minute, Time.Second);
+    return Buffer;
+}
+
+std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name,
+                               const TClock& Clock) {
+    const std::string Joined = CombinePath(TargetDir, Name);
+    if (AnythingAt(Joined) || AnythingAt(Joined + ".sbd"))
+        return Name + "-" + FormatTimeStamp(Clock());
+    return Name;
+}
+
+std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name) {
+    return MakeUniqueRootName(TargetDir, Name, LocalNow);
+}

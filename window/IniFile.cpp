@@ -1,0 +1,168 @@
+#include "IniFile.h"
+
+#include "FileSystem.h"
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimBlanks(std::string_view Text) {
+    while (!Text.empty() && IsBlank(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlank(Text.back()))
+        Text.remove_suffix(1);
+    return Text;
+}
+
+std::string_view WithoutSurroundingQuotes(std::string_view Value) {
+    if (Value.size() >= 2 && (Value.front() == '"' || Value.front() == '\'') &&
+        Value.back() == Value.front())
+        return Value.substr(1, Value.size() - 2);
+    return Value;
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerAsciiText(std::string_view Text) {
+    std::string Lower(Text);
+    for (char& c : Lower)
+        c = LowerAscii(c);
+    return Lower;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view A, std::string_view B) {
+    if (A.size() != B.size())
+        return false;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        if (LowerAscii(A[i]) != LowerAscii(B[i]))
+            return false;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& Out, char32_t Code) {
+    if (Code < 0x80) {
+        Out += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        Out += static_cast<char>(0xC0 | (Code >> 6));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        Out += static_cast<char>(0xE0 | (Code >> 12));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (Code >> 18));
+        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+}
+
+// Unpaired surrogates become U+FFFD; an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view Bytes, bool BigEndian) {
+    std::string Out;
+    Out.reserve(Bytes.size() / 2);
+    auto Unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(Bytes[i]);
+        const auto b = static_cast<unsigned char>(Bytes[i + 1]);
+        return static_cast<char32_t>(BigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
+        const char32_t First = Unit(i);
+        if (First >= 0xD800 && First <= 0xDBFF && i + 3 < Bytes.size()) {
+            const char32_t Second = Unit(i + 2);
+            if (Second >= 0xDC00 && Second <= 0xDFFF) {
+                AppendUtf8(Out, 0x10000 + ((First - 0xD800) << 10) + (Second - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(Out, (First >= 0xD800 && First <= 0xDFFF) ? 0xFFFD : First);
+    }
+    return Out;
+}
+
+} // namespace
+
+std::string DecodeIniText(std::string_view Bytes) {
+    if (Bytes.starts_with("\xEF\xBB\xBF"))
+        return std::string(Bytes.substr(3));
+    if (Bytes.starts_with("\xFF\xFE"))
+        return Utf16ToUtf8(Bytes.substr(2), false);
+    if (Bytes.starts_with("\xFE\xFF"))
+        return Utf16ToUtf8(Bytes.substr(2), true);
+    return std::string(Bytes);
+}
+
+TIniFile TIniFile::FromBytes(std::string_view Bytes) {
+    const std::string Text = DecodeIniText(Bytes);
+    TIniFile Ini;
+    TSection* Current = nullptr;
+    std::size_t Pos = 0;
+    while (Pos < Text.size()) {
+        const std::size_t End = Text.find_first_of("\r\n", Pos);
+        const std::string_view Line = TrimBlanks(
+            std::string_view(Text).substr(Pos, End == std::string::npos ? End : End - Pos));
+        Pos = End == std::string::npos ? Text.size() : End + 1;
+        if (End != std::string::npos && Text[End] == '\r' && Pos < Text.size() && Text[Pos] == '\n')
+            ++Pos;
+
+        if (Line.empty() || Line.front() == ';' || Line.front() == '#')
+            continue;
+        if (Line.front() == '[') {
+            const std::size_t Close = Line.find(']');
+            const std::string_view Name =
+                Line.substr(1, Close == std::string_view::npos ? Close : Close - 1);
+            Ini.FSections.push_back({std::string(TrimBlanks(Name)), {}});
+            Current = &Ini.FSections.back();
+            Ini.FFirstSection.try_emplace(LowerAsciiText(Current->Name), Ini.FSections.size() - 1);
+            continue;
+        }
+        const std::size_t Equals = Line.find('=');
+        if (Current == nullptr || Equals == std::string_view::npos)
+            continue;
+        Current->Entries.push_back(
+            {std::string(TrimBlanks(Line.substr(0, Equals))),
+             std::string(WithoutSurroundingQuotes(TrimBlanks(Line.substr(Equals + 1))))});
+    }
+    return Ini;
+}
+
+TIniFile TIniFile::Load(const std::string& Path) {
+    TFileStream File(Path, TFileStream::TMode::OpenRead);
+    std::string Bytes;
+    char Buffer[64 * 1024];
+    while (const std::size_t Count = File.Read(Buffer, sizeof Buffer))
+        Bytes.append(Buffer, Count);
+    File.Close();
+    return FromBytes(Bytes);
+}
+
+std::vector<std::string> TIniFile::SectionNames() const {
+    std::vector<std::string> Names;
+    Names.reserve(FSections.size());
+    for (const TSection& Section : FSections)
+        Names.push_back(Section.Name);
+    return Names;
+}
+
+std::optional<std::string> TIniFile::Value(std::string_view Section, std::string_view Key) const {
+    // Only the first section of a name is searched.
+    const auto First = FFirstSection.find(LowerAsciiText(Section));
+    if (First == FFirstSection.end())
+        return std::nullopt;
+    for (const TEntry& Entry : FSections[First->second].Entries) {
+        if (EqualIgnoringAsciiCase(Entry.Key, Key))
+            return Entry.Value;
+    }
+    return std::nullopt;
+}
+
+std::string TIniFile::ReadString(std::string_view Section, std::string_view Key,
+                                 const std::string& Default) const {
+    return Value(Section, Key).value_or(Default);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A reader of INI files following the conventions of the Windows private-profile service,
+// for platforms that do not have that service:
+// - "[name]" opens a section; blanks inside the brackets are ignored. Lines before the first
+//   section belong to none and are ignored.
+// - "key=value": split at the first "="; blanks (space, tab, CR, VT, FF) around the key and
+//   the value are removed; then one pair of matching quotes (" or ') around the whole value
+//   is removed. Text after the value, such as "; remark", is part of the value.
+// - Lines whose first non-blank character is ";" or "#" are comments; blank lines and lines
+//   without "=" are ignored.
+// - Section and key names are matched without regard to ASCII letter case.
+// - A repeated section is listed again at each of its headers, and lookups use the first
+//   section of a name and, in it, the first line of a key; like the Windows service, a key
+//   that only a later section of the same name holds is not found.
+// - The file is UTF-8, with or without the byte-order mark EF BB BF; a UTF-16 byte-order
+//   mark (either byte order) makes it UTF-16. Bytes that are not UTF-8 are kept as they are.
+// - Lines end with LF, CR LF or CR.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TIniFile {
+public:
+    // Parses the raw bytes of a file.
+    static TIniFile FromBytes(std::string_view Bytes);
+    // Reads and parses the file at Path; raises EQuillmereError when it cannot be read.
+    static TIniFile Load(const std::string& Path);
+
+    // Every section header in file order.
+    std::vector<std::string> SectionNames() const;
+    // The value of Key in the first section named Section, or nothing when it is missing.
+    std::optional<std::string> Value(std::string_view Section, std::string_view Key) const;
+    // The value, or Default when the key is missing.
+    std::string ReadString(std::string_view Section, std::string_view Key,
+                           const std::string& Default) const;
+
+private:
+    struct TEntry {
+        std::string Key;
+        std::string Value;
+    };
+    struct TSection {
+        std::string Name;
+        std::vector<TEntry> Entries;
+    };
+    std::vector<TSection> FSections;
+    // Position of the first section of each name, the name in lower case.
+    std::unordered_map<std::string, std::size_t> FFirstSection;
+};
+
+// Text of a file as UTF-8: the byte-order mark removed, UTF-16 converted. Exposed for tests.
+std::string DecodeIniText(std::string_view Bytes);

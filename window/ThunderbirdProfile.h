@@ -1,0 +1,57 @@
+#pragma once
+// Finds the "Local Folders" directory of the user's default Thunderbird profile, the
+// default target of a conversion. Only reads: the environment, the profile list
+// "profiles.ini" and the existence of directories.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The Local Folders directory of the first usable profile, exactly as it was joined, or the
+// empty string. Looks in each of ThunderbirdDirectories() in turn; the first one that yields
+// a directory wins. Raises the "Invalid characters in path" error of CombinePath when a
+// value it has to join holds such a character.
+std::string FindThunderbirdLocalFolders();
+
+// The search in one Thunderbird directory (the one that holds "profiles.ini"): Install
+// sections first, then profile sections flagged as default, each pass in file order.
+std::string FindLocalFoldersIn(const std::string& ThunderbirdDir);
+
+// Where Thunderbird keeps its profile list for the current user, most usual place first.
+// Windows: "APPDATA"\Thunderbird. Linux: $HOME/.thunderbird, then the snap and the Flatpak
+// homes. macOS: $HOME/Library/Thunderbird. Empty when the variable is unset or empty.
+std::vector<std::string> ThunderbirdDirectories();
+
+// "Mail\Local Folders" written with the platform's separator.
+std::string LocalFoldersSubPath();
+
+// The flag rule of the profile list: Text read as a whole number (leading spaces, a sign,
+// decimal digits or hexadecimal digits after "$", "x" or "0x", nothing after them); a
+// non-zero number is true, zero false, anything else gives Default.
+bool ReadProfileFlag(std::string_view Text, bool Default);
+
+// Value cut to its first 2047 UTF-16 code units, the most the Windows profile service
+// returns into the 2048-character buffer used for it; a character is never split in half.
+std::string LimitProfileValue(std::string Value);
+
+// Read access to one profile list through the platform's INI service. A list that cannot be
+// read behaves as an empty one.
+class TProfileList {
+public:
+    explicit TProfileList(const std::string& Path);
+    ~TProfileList();
+    TProfileList(const TProfileList&) = delete;
+    TProfileList& operator=(const TProfileList&) = delete;
+
+    // Every section name in file order.
+    std::vector<std::string> SectionNames() const;
+    // The value of Key in Section (names matched without regard to case), or Default.
+    std::string ReadString(const std::string& Section, const std::string& Key,
+                           const std::string& Default) const;
+
+    struct TImpl;
+
+private:
+    std::unique_ptr<TImpl> FImpl;
+};

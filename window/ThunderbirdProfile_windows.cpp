@@ -1,0 +1,94 @@
+// Profile discovery on Windows: the private-profile (INI) service of the system and the
+// user's roaming application-data directory.
+#include "ThunderbirdProfile.h"
+
+#include "FileSystem.h"
+#include "Platform.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring Widen(const std::string& Text) {
+    if (Text.empty())
+        return {};
+    const int Size =
+        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(), Size);
+    return Wide;
+}
+
+std::string Narrow(const wchar_t* Text, std::size_t Length) {
+    if (Length == 0)
+        return {};
+    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text, static_cast<int>(Length), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string Out(static_cast<std::size_t>(Size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text, static_cast<int>(Length), Out.data(), Size, nullptr,
+                        nullptr);
+    return Out;
+}
+
+// Calls the service with a growing buffer until what it returns is complete. Truncation
+// shows as a result of Size - 2 for lists (no section and key given) and Size - 1 for a
+// single value.
+std::wstring QueryProfile(const wchar_t* Section, const wchar_t* Key, const wchar_t* Default,
+                          const std::wstring& Path) {
+    const DWORD Truncated = (Section == nullptr || Key == nullptr) ? 2 : 1;
+    std::wstring Buffer(2048, L'\0');
+    for (;;) {
+        const DWORD Size = static_cast<DWORD>(Buffer.size());
+        const DWORD Length =
+            GetPrivateProfileStringW(Section, Key, Default, Buffer.data(), Size, Path.c_str());
+        if (Length < Size - Truncated) {
+            Buffer.resize(Length);
+            return Buffer;
+        }
+        Buffer.assign(Buffer.size() * 2, L'\0');
+    }
+}
+
+} // namespace
+
+struct TProfileList::TImpl {
+    std::wstring Path;
+};
+
+TProfileList::TProfileList(const std::string& Path)
+    : FImpl(std::make_unique<TImpl>(TImpl{Widen(Path)})) {}
+
+TProfileList::~TProfileList() = default;
+
+std::vector<std::string> TProfileList::SectionNames() const {
+    // The names come back one after the other, each ended by a NUL.
+    const std::wstring List = QueryProfile(nullptr, nullptr, L"", FImpl->Path);
+    std::vector<std::string> Names;
+    std::size_t Start = 0;
+    while (Start < List.size()) {
+        std::size_t End = List.find(L'\0', Start);
+        if (End == std::wstring::npos)
+            End = List.size();
+        Names.push_back(Narrow(List.data() + Start, End - Start));
+        Start = End + 1;
+    }
+    return Names;
+}
+
+std::string TProfileList::ReadString(const std::string& Section, const std::string& Key,
+                                     const std::string& Default) const {
+    const std::wstring Value = QueryProfile(Widen(Section).c_str(), Widen(Key).c_str(),
+                                            Widen(Default).c_str(), FImpl->Path);
+    return Narrow(Value.data(), Value.size());
+}
+
+std::vector<std::string> ThunderbirdDirectories() {
+    const std::string AppData = ReadEnvironmentVariable("APPDATA").value_or("");
+    if (AppData.empty())
+        return {};
+    return {CombinePath(AppData, "Thunderbird")};
+}
+
+std::string LocalFoldersSubPath() {
+    return "Mail\\Local Folders";
+}
