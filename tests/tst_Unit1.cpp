@@ -1,0 +1,671 @@
+// The window: start-up defaults, layout, About panel, Convert with its progress, log and
+// error display, the Browse buttons, closing during a run, and the error box.
+// Runs under QT_QPA_PLATFORM=offscreen; modal boxes are answered by TModalCloser.
+
+#include "Error.h"
+#include "ErrorBox.h"
+#include "PictureBox.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a message box showed, and whether the window's inputs were enabled at that moment.
+struct TSeenBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    bool InputsEnabled = false;
+};
+
+// Answers every modal message box (OK) and folder dialog that opens while it lives.
+class TModalCloser : public QObject {
+public:
+    using TDialogAction = std::function<void(QFileDialog&)>;
+
+    explicit TModalCloser(TForm1* Form = nullptr, TDialogAction OnDialog = {})
+        : FForm(Form), FOnDialog(std::move(OnDialog)) {
+        FTimer.setInterval(5);
+        connect(&FTimer, &QTimer::timeout, this, [this] { Poll(); });
+        FTimer.start();
+    }
+    void SetForm(TForm1* Form) { FForm = Form; }
+
+    QList<TSeenBox> Boxes;
+    QStringList DialogTitles;
+
+private:
+    void Poll() {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
+            Boxes.append({Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons(),
+                          FForm && FForm->btnImport->isEnabled() &&
+                              FForm->edtSourceDir->isEnabled() && FForm->About1->isEnabled()});
+            Box->button(QMessageBox::Ok)->click();
+        } else if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+            DialogTitles.append(Dialog->windowTitle());
+            if (FOnDialog)
+                FOnDialog(*Dialog);
+            else
+                Dialog->reject();
+        }
+    }
+    TForm1* FForm;
+    TDialogAction FOnDialog;
+    QTimer FTimer;
+};
+
+void WriteFile(const QString& Path, const QByteArray& Bytes) {
+    QDir().mkpath(QFileInfo(Path).path());
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+}
+
+QByteArray Message(int Number) {
+    return QByteArray("From: sender@example.org\r\nDate: Mon, 1 Mar 2027 10:00:00 +0000\r\n"
+                      "Subject: note ") +
+           QByteArray::number(Number) + "\r\n\r\nBody\r\n";
+}
+
+QStringList LogLines(const TForm1& Form) {
+    return Form.MemoLog->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The eight controls that ctrEnable and ctrDisable switch, by name.
+QStringList EnabledInputs(const TForm1& Form) {
+    QStringList Names;
+    const QList<QWidget*> Widgets = {Form.edtSourceDir, Form.edtTargetDir, Form.edtOutputFolderName,
+                                     Form.btnImport,    Form.btnSourceDir, Form.btnTargetDir};
+    for (QWidget* Widget : Widgets) {
+        if (Widget->isEnabled())
+            Names << Widget->objectName();
+    }
+    for (QAction* Action : {Form.About1, Form.About2}) {
+        if (Action->isEnabled())
+            Names << Action->objectName();
+    }
+    return Names;
+}
+
+const QStringList AllInputs = {"edtSourceDir", "edtTargetDir", "edtOutputFolderName",
+                               "btnImport",    "btnSourceDir", "btnTargetDir",
+                               "About1",       "About2"};
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FHome; // HOME of the window under test: no real profile
+    std::unique_ptr<QTemporaryDir> FWork; // source trees and targets
+
+    std::unique_ptr<TForm1> MakeForm() {
+        auto Form = std::make_unique<TForm1>();
+        Form->show();
+        return Form;
+    }
+    QString WorkPath(const QString& Relative) const { return FWork->filePath(Relative); }
+
+    // Converts with the inputs given and returns when Convert has returned.
+    static void Convert(TForm1& Form, const QString& Source, const QString& Target) {
+        Form.edtSourceDir->setText(Source);
+        Form.edtTargetDir->setText(Target);
+        QTest::mouseClick(Form.btnImport, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        FHome = std::make_unique<QTemporaryDir>();
+        FWork = std::make_unique<QTemporaryDir>();
+        QVERIFY(FHome->isValid() && FWork->isValid());
+        qputenv("HOME", FHome->path().toUtf8());
+    }
+
+    void startUpDefaults_data() {
+        QTest::addColumn<QByteArray>("ProfileList");
+        QTest::addColumn<bool>("MakeLocalFolders");
+        QTest::addColumn<QString>("ExpectedTarget"); // relative to HOME
+        QTest::addColumn<QString>("ExpectedName");
+        QTest::addColumn<QString>("ExpectedVersion");
+        QTest::addColumn<QString>("ExpectedError");
+
+        QTest::newRow("no profile list") << QByteArray() << false << QString() << "Converted"
+                                         << "Software version: 1.0.0.0" << QString();
+        QTest::newRow("default profile") << QByteArray("[Profile0]\nName=default\n"
+                                                       "IsRelative=1\nPath=p.default\nDefault=1\n")
+                                         << true << ".thunderbird/p.default/Mail/Local Folders"
+                                         << "Converted"
+                                         << "Software version: 1.0.0.0" << QString();
+        QTest::newRow("profile without Local Folders")
+            << QByteArray("[Profile0]\nPath=p.default\nDefault=1\n") << false << QString()
+            << "Converted"
+            << "Software version: 1.0.0.0" << QString();
+        // A path no file system accepts: the error box comes first, the window opens with
+        // the main-folder box and the version line left unset.
+        QTest::newRow("discovery raises")
+            << QByteArray("[Profile0]\nPath=p\0d\nDefault=1\n", 29) << false << QString()
+            << QString() << QString() << "Invalid characters in path.";
+    }
+    void startUpDefaults() {
+        QFETCH(QByteArray, ProfileList);
+        QFETCH(bool, MakeLocalFolders);
+        QFETCH(QString, ExpectedTarget);
+        QFETCH(QString, ExpectedName);
+        QFETCH(QString, ExpectedVersion);
+        QFETCH(QString, ExpectedError);
+        const QDir Home(FHome->path());
+        if (!ProfileList.isEmpty())
+            WriteFile(Home.filePath(".thunderbird/profiles.ini"), ProfileList);
+        if (MakeLocalFolders)
+            QVERIFY(Home.mkpath(".thunderbird/p.default/Mail/Local Folders"));
+
+        TModalCloser Closer;
+        const auto Form = MakeForm();
+
+        QCOMPARE(Closer.Boxes.size(), ExpectedError.isEmpty() ? 0 : 1);
+        if (!ExpectedError.isEmpty()) {
+            QCOMPARE(Closer.Boxes[0].Text, ExpectedError);
+            QCOMPARE(Closer.Boxes[0].Icon, QMessageBox::Critical);
+        }
+        QCOMPARE(Form->edtTargetDir->text(),
+                 ExpectedTarget.isEmpty() ? QString() : Home.filePath(ExpectedTarget));
+        QCOMPARE(Form->edtOutputFolderName->text(), ExpectedName);
+        QCOMPARE(Form->lblOutputFolderName->text(),
+                 ExpectedError.isEmpty() ? QString("Main Folder:") : QString());
+        QCOMPARE(Form->lblVersion->text(), ExpectedVersion);
+        // What comes before the discovery is done in every case.
+        QCOMPARE(Form->windowTitle(), QString("Quillmere"));
+        QCOMPARE(Form->lblAboutTitle->text(), QString("Quillmere"));
+        QCOMPARE(Form->edtSourceDir->text(), QString());
+        QCOMPARE(Form->lblStatus->text(), QString("Status"));
+        QCOMPARE(Form->MemoLog->toPlainText(), QString());
+        QVERIFY(Form->MemoLog->isReadOnly());
+        QVERIFY(!Form->pnlAbout->isVisible());
+        QCOMPARE(EnabledInputs(*Form), AllInputs);
+    }
+
+    void layoutAndTexts() {
+        const auto Form = MakeForm();
+        // Every component can be found under its own name.
+        for (const char* Name : {"pnlLog",
+                                 "MemoLog",
+                                 "pnlTop",
+                                 "lblInstruction1",
+                                 "Image1",
+                                 "lblInstruction2",
+                                 "pnlAbout",
+                                 "btnClose",
+                                 "lblAboutTitle",
+                                 "lblCopyright",
+                                 "pnlMain",
+                                 "Panel2",
+                                 "lblOutputFolderName",
+                                 "edtOutputFolderName",
+                                 "Panel3",
+                                 "edtSourceDir",
+                                 "lblSourceDir",
+                                 "Panel1",
+                                 "lblTargetDir",
+                                 "edtTargetDir",
+                                 "pnlBottom",
+                                 "ProgressBar1",
+                                 "btnImport",
+                                 "btnTargetDir",
+                                 "btnSourceDir",
+                                 "lblStatus",
+                                 "lblVersion",
+                                 "Label1",
+                                 "Label2",
+                                 "Label3",
+                                 "StatusBar1",
+                                 "MainMenu1",
+                                 "About1",
+                                 "About2"})
+            QVERIFY2(Form->findChild<QObject*>(Name), Name);
+
+        // Texts, with the non-breaking hyphen and the typographic apostrophe.
+        QCOMPARE(Form->lblInstruction2->text(),
+                 QString::fromUtf8("Automatically converts EML files into Thunderbird\u2011"
+                                   "compatible folders."));
+        QCOMPARE(Form->edtTargetDir->toolTip(),
+                 QString::fromUtf8("Destination folder for converted mail (best placed in "
+                                   "Thunderbird\u2019s Local Folders)."));
+        QCOMPARE(Form->btnImport->text(), QString("Convert"));
+        QCOMPARE(Form->lblSourceDir->text(), QString("Source Directory:"));
+
+        // Two commands directly on the menu bar; no default button.
+        const QList<QAction*> Actions = Form->MainMenu1->actions();
+        QCOMPARE(Actions.size(), 2);
+        QCOMPARE(Actions[0]->text(), QString("Exit"));
+        QCOMPARE(Actions[1]->text(), QString("About"));
+        QVERIFY(!Actions[0]->menu() && !Actions[1]->menu());
+        for (QPushButton* Button : Form->findChildren<QPushButton*>())
+            QVERIFY(!Button->isDefault() && !Button->autoDefault());
+
+        // At most 50 characters can be typed into the main-folder box.
+        Form->edtOutputFolderName->clear();
+        QTest::keyClicks(Form->edtOutputFolderName, QString(60, QLatin1Char('x')));
+        QCOMPARE(Form->edtOutputFolderName->text().size(), 50);
+
+        // Keyboard order over the focusable controls.
+        QStringList Chain;
+        QWidget* Widget = Form->MemoLog;
+        do {
+            if (Widget->focusPolicy() & Qt::TabFocus && Widget->isVisible())
+                Chain << Widget->objectName();
+            Widget = Widget->nextInFocusChain();
+        } while (Widget != Form->MemoLog);
+        QCOMPARE(Chain, QStringList({"MemoLog", "edtOutputFolderName", "edtSourceDir",
+                                     "btnSourceDir", "edtTargetDir", "btnTargetDir", "btnImport"}));
+
+        // The design's sizes (the offscreen screen has 96 dots per inch), and what takes the
+        // extra room when the window grows.
+        QCOMPARE(Form->centralWidget()->height() + Form->StatusBar1->height(), 464);
+        QCOMPARE(Form->width(), 629);
+        QCOMPARE(Form->pnlTop->height(), 87);
+        QCOMPARE(Form->pnlMain->height(), 158);
+        QCOMPARE(Form->pnlLog->height(), 200);
+        QCOMPARE(Form->Image1->geometry(), QRect(15, 3, 85, 81));
+        QCOMPARE(Form->btnSourceDir->size(), QSize(70, 28));
+        QCOMPARE(Form->btnTargetDir->size(), QSize(70, 27));
+        QCOMPARE(Form->edtSourceDir->height(), Form->btnSourceDir->height());
+        QCOMPARE(Form->edtTargetDir->height(), Form->btnTargetDir->height());
+        QCOMPARE(Form->btnImport->width(), 70);
+        QCOMPARE(Form->MemoLog->geometry(), QRect(3, 3, 629 - 6, 200 - 6));
+        const int EditWidth = Form->edtSourceDir->width();
+        Form->resize(Form->width() + 100, Form->height() + 150);
+        QTRY_COMPARE(Form->pnlLog->height(), 350);
+        QCOMPARE(Form->pnlMain->height(), 158);
+        QCOMPARE(Form->btnSourceDir->size(), QSize(70, 28));
+        QCOMPARE(Form->edtSourceDir->width(), EditWidth + 100);
+        QCOMPARE(Form->btnImport->geometry().right(), Form->pnlBottom->width() - 4);
+    }
+
+    void aboutPanel() {
+        const auto Form = MakeForm();
+        Form->MemoLog->setPlainText("earlier line");
+        Form->About2->trigger();
+        QVERIFY(Form->pnlAbout->isVisible());
+        QCOMPARE(Form->pnlAbout->geometry(), Form->MemoLog->geometry());
+        QWidget* OnTop = Form->pnlLog->childAt(Form->MemoLog->geometry().center());
+        QVERIFY(OnTop == Form->pnlAbout || Form->pnlAbout->isAncestorOf(OnTop));
+        QCOMPARE(EnabledInputs(*Form), QStringList());
+        // Nothing else is switched off.
+        QVERIFY(Form->MemoLog->isEnabled() && Form->ProgressBar1->isEnabled() &&
+                Form->btnClose->isEnabled());
+        QVERIFY(Form->lblVersion->text().startsWith("Software version: "));
+
+        QTest::mouseClick(Form->btnClose, Qt::LeftButton);
+        QVERIFY(!Form->pnlAbout->isVisible());
+        QCOMPARE(EnabledInputs(*Form), AllInputs);
+        QCOMPARE(Form->MemoLog->toPlainText(), QString("earlier line"));
+
+        // The switches do not count.
+        Form->ctrDisable();
+        Form->ctrDisable();
+        Form->ctrEnable();
+        QCOMPARE(EnabledInputs(*Form), AllInputs);
+    }
+
+    void convertEndToEnd() {
+        WriteFile(WorkPath("src/a.eml"), Message(1));
+        WriteFile(WorkPath("src/Sub/b.eml"), Message(2));
+        WriteFile(WorkPath("src/Sub/c.eml"), Message(3));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
+        const auto Form = MakeForm();
+
+        // A zero-interval timer runs whenever pending events are processed: it shows what
+        // the user sees between files.
+        QStringList SeenDuringRun;
+        QTimer Sampler;
+        Sampler.setInterval(0);
+        connect(&Sampler, &QTimer::timeout, [&] {
+            const QString Sample = QString("%1 %2 %3")
+                                       .arg(Form->ProgressBar1->value())
+                                       .arg(Form->lblStatus->text())
+                                       .arg(EnabledInputs(*Form).join(','));
+            if (SeenDuringRun.isEmpty() || SeenDuringRun.last() != Sample)
+                SeenDuringRun << Sample;
+        });
+        Sampler.start();
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+        Sampler.stop();
+
+        // Each file was announced, with the window repainting and its inputs disabled.
+        const QStringList DuringRun = SeenDuringRun.filter(QRegularExpression(" / 3: "));
+        QCOMPARE(DuringRun.size(), 3);
+        QVERIFY(DuringRun[0].startsWith("33 1 / 3: a.eml "));
+        QVERIFY(QRegularExpression("^67 2 / 3: [bc]\\.eml $").match(DuringRun[1]).hasMatch());
+        QVERIFY(QRegularExpression("^100 3 / 3: [bc]\\.eml $").match(DuringRun[2]).hasMatch());
+
+        const QStringList Lines = LogLines(*Form);
+        QCOMPARE(Lines.first(), QString("Starting Thunderbird mailbox build. Root=\"Converted\", "
+                                        "Total EML=3"));
+        QVERIFY(Lines.contains("Summary: Folders=2, Mailboxes=2, EML=3, MalformedRead=0, "
+                               "MalformedHeaders=0"));
+        QCOMPARE(Lines.last(), QString("Thunderbird mailbox build completed."));
+        QCOMPARE(Form->ProgressBar1->value(), 100);
+        QVERIFY(Form->lblStatus->text().startsWith("3 / 3: "));
+        QCOMPARE(EnabledInputs(*Form), AllInputs);
+        QVERIFY(QFileInfo(WorkPath("out/Converted")).isFile());
+        QVERIFY(QFileInfo(WorkPath("out/Converted.msf")).isFile());
+        QVERIFY(QFileInfo(WorkPath("out/Converted.sbd/Sub")).isFile());
+
+        // A second run finds the first one's folder: new name, fresh log.
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+        QVERIFY(Form->edtOutputFolderName->text().startsWith("Converted-"));
+        QCOMPARE(LogLines(*Form).first(),
+                 QString("Starting Thunderbird mailbox build. Root=\"%1\", Total EML=3")
+                     .arg(Form->edtOutputFolderName->text()));
+    }
+
+    void progressRounding_data() {
+        QTest::addColumn<int>("Files");
+        QTest::addColumn<QList<int>>("Expected");
+        // Halves go to the even neighbour: 12.5 -> 12, 37.5 -> 38, 62.5 -> 62, 87.5 -> 88.
+        QTest::newRow("8 files") << 8 << QList<int>{12, 25, 38, 50, 62, 75, 88, 100};
+        QTest::newRow("3 files") << 3 << QList<int>{33, 67, 100};
+        QTest::newRow("no files") << 0 << QList<int>{};
+    }
+    void progressRounding() {
+        QFETCH(int, Files);
+        QFETCH(QList<int>, Expected);
+        QVERIFY(QDir().mkpath(WorkPath("src")) && QDir().mkpath(WorkPath("out")));
+        for (int i = 1; i <= Files; ++i)
+            WriteFile(WorkPath(QString("src/m%1.eml").arg(i)), Message(i));
+        const auto Form = MakeForm();
+        QList<int> Values;
+        connect(Form->ProgressBar1, &QProgressBar::valueChanged,
+                [&](int Value) { Values << Value; });
+
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+
+        QCOMPARE(Values, Expected);
+        if (Files == 0) {
+            QCOMPARE(Form->lblStatus->text(), QString("Status"));
+            QCOMPARE(LogLines(*Form), QStringList("No EML files found in source (including "
+                                                  "subfolders). Nothing to do."));
+        }
+    }
+
+    // Convert refused before the run, or ended by the builder's first checks.
+    void convertRefused_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Source"); // "fixture", "missing" or empty
+        QTest::addColumn<QString>("Target"); // "fixture" or a literal text
+        QTest::addColumn<int>("Icon");
+        QTest::addColumn<QString>("Text"); // %1: path of the missing source
+        QTest::addColumn<bool>("LogKept");
+
+        QTest::newRow("refused name")
+            << "a;b"
+            << "fixture"
+            << "fixture" << int(QMessageBox::NoIcon)
+            << "Root Folder name is invalid: Character \";\" is not allowed." << true;
+        QTest::newRow("empty source box: no full stop after the space")
+            << "Converted" << QString() << "fixture" << int(QMessageBox::Critical)
+            << "Source directory does not exist: " << false;
+        QTest::newRow("missing source: full stop appended")
+            << "Converted"
+            << "missing"
+            << "fixture" << int(QMessageBox::Critical) << "Source directory does not exist: %1."
+            << false;
+        QTest::newRow("blank target") << "Converted"
+                                      << "fixture"
+                                      << "   " << int(QMessageBox::Critical)
+                                      << "Output directory must be specified." << false;
+    }
+    void convertRefused() {
+        QFETCH(QString, Name);
+        QFETCH(QString, Source);
+        QFETCH(QString, Target);
+        QFETCH(int, Icon);
+        QFETCH(QString, Text);
+        QFETCH(bool, LogKept);
+        WriteFile(WorkPath("src/a.eml"), Message(1));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
+        const QString SourcePath = Source == "fixture"   ? WorkPath("src")
+                                   : Source == "missing" ? WorkPath("nowhere")
+                                                         : Source;
+        const auto Form = MakeForm();
+        TModalCloser Closer(Form.get());
+        Form->MemoLog->setPlainText("line of an earlier run");
+        Form->edtOutputFolderName->setText(Name);
+
+        Convert(*Form, SourcePath, Target == "fixture" ? WorkPath("out") : Target);
+
+        QCOMPARE(Closer.Boxes.size(), 1);
+        const TSeenBox& Box = Closer.Boxes[0];
+        QCOMPARE(Box.Title, QString("Quillmere"));
+        QCOMPARE(int(Box.Icon), Icon);
+        QCOMPARE(Box.Text, Text.contains("%1") ? Text.arg(SourcePath) : Text);
+        QCOMPARE(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(Box.InputsEnabled, "the inputs are enabled before the box shows");
+        QCOMPARE(Form->MemoLog->toPlainText(), LogKept ? "line of an earlier run" : QString());
+        QCOMPARE(Form->edtOutputFolderName->text(), Name);
+        QCOMPARE(EnabledInputs(*Form), AllInputs);
+        QVERIFY(QDir(WorkPath("out")).isEmpty());
+    }
+
+    void builderFailsMidRun() {
+        // The parent folder is done before its subfolder. While the subfolder's file is
+        // announced, its output directory is replaced by a plain file: the run fails there.
+        WriteFile(WorkPath("src/first.eml"), Message(1));
+        WriteFile(WorkPath("src/Sub/second.eml"), Message(2));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
+        const auto Form = MakeForm();
+        TModalCloser Closer(Form.get());
+        QTimer Saboteur;
+        Saboteur.setInterval(0);
+        connect(&Saboteur, &QTimer::timeout, [&] {
+            if (Form->lblStatus->text() != "2 / 2: second.eml")
+                return;
+            Saboteur.stop();
+            QVERIFY(QDir(WorkPath("out/Converted.sbd")).removeRecursively());
+            WriteFile(WorkPath("out/Converted.sbd"), "in the way");
+        });
+        Saboteur.start();
+
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+
+        QCOMPARE(Closer.Boxes.size(), 1);
+        QCOMPARE(Closer.Boxes[0].Icon, QMessageBox::Critical);
+        QVERIFY(Closer.Boxes[0].Text.endsWith('.'));
+        QVERIFY(Closer.Boxes[0].InputsEnabled);
+        const QStringList Lines = LogLines(*Form);
+        QVERIFY(Lines.first().startsWith("Starting Thunderbird mailbox build."));
+        QVERIFY(Lines.contains("Created mailbox and MSF: " + WorkPath("out/Converted")));
+        QVERIFY(Lines.filter("completed").isEmpty());
+        QCOMPARE(Form->ProgressBar1->value(), 100);
+        QCOMPARE(Form->lblStatus->text(), QString("2 / 2: second.eml"));
+        QCOMPARE(EnabledInputs(*Form), AllInputs);
+    }
+
+    void uniqueNameWriteBack_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("Converted") << "Converted";
+        // The stamped name is longer than the 50 characters that can be typed: kept whole.
+        QTest::newRow("45 characters") << QString(45, QLatin1Char('n'));
+    }
+    void uniqueNameWriteBack() {
+        QFETCH(QString, Name);
+        WriteFile(WorkPath("src/a.eml"), Message(1));
+        QVERIFY(QDir().mkpath(WorkPath("out/" + Name)));
+        const auto Form = MakeForm();
+        Form->edtOutputFolderName->setText(Name);
+
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+
+        const QString Used = Form->edtOutputFolderName->text();
+        QVERIFY2(QRegularExpression("^" + Name + "-\\d{8}-\\d{6}$").match(Used).hasMatch(),
+                 qPrintable(Used));
+        QCOMPARE(LogLines(*Form).first(),
+                 QString("Starting Thunderbird mailbox build. Root=\"%1\", Total EML=1").arg(Used));
+        QVERIFY(QFileInfo(WorkPath("out/" + Used)).isFile());
+    }
+
+    void browse_data() {
+        QTest::addColumn<QString>("Button");
+        QTest::addColumn<QString>("Title");
+        QTest::addColumn<bool>("Accept");
+        QTest::newRow("source, chosen") << "btnSourceDir"
+                                        << "Select a Source folder" << true;
+        QTest::newRow("target, chosen") << "btnTargetDir"
+                                        << "Select an Empty Target folder" << true;
+        QTest::newRow("source, cancelled") << "btnSourceDir"
+                                           << "Select a Source folder" << false;
+    }
+    void browse() {
+        QFETCH(QString, Button);
+        QFETCH(QString, Title);
+        QFETCH(bool, Accept);
+        QVERIFY(QDir().mkpath(WorkPath("picked")));
+        const QString Picked = QDir::toNativeSeparators(WorkPath("picked"));
+        const auto Form = MakeForm();
+        auto* Box = Button == "btnSourceDir" ? Form->edtSourceDir : Form->edtTargetDir;
+        Box->setText("before");
+        TModalCloser Closer(Form.get(), [&](QFileDialog& Dialog) {
+            if (!Accept) {
+                Dialog.reject();
+                return;
+            }
+            Dialog.setDirectory(Picked);
+            static_cast<QDialog&>(Dialog).accept(); // QFileDialog's own accept, by dispatch
+        });
+
+        QTest::mouseClick(Form->findChild<QPushButton*>(Button), Qt::LeftButton);
+
+        QCOMPARE(Closer.DialogTitles, QStringList(Title));
+        QCOMPARE(Box->text(), Accept ? Picked : QString("before"));
+    }
+
+    // A close request during a run: the run ends normally with the window on screen, the
+    // inputs come back, and only then does the message loop end.
+    void closeDuringRun() {
+        for (int i = 1; i <= 3; ++i)
+            WriteFile(WorkPath(QString("src/m%1.eml").arg(i)), Message(i));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
+        const auto Form = MakeForm();
+        Form->edtSourceDir->setText(WorkPath("src"));
+        Form->edtTargetDir->setText(WorkPath("out"));
+
+        bool VisibleAfterRun = false;
+        QStringList EnabledAfterRun;
+        QString LastLogLine;
+        QTimer::singleShot(0, [&] {
+            // Handled by the run's first pass over pending events.
+            QTimer::singleShot(0, [&] { Form->close(); });
+            QTest::mouseClick(Form->btnImport, Qt::LeftButton);
+            VisibleAfterRun = Form->isVisible();
+            EnabledAfterRun = EnabledInputs(*Form);
+            LastLogLine = LogLines(*Form).last();
+        });
+        bool TimedOut = false;
+        QTimer::singleShot(10000, [&] {
+            TimedOut = true;
+            QCoreApplication::exit(1);
+        });
+
+        const int ExitCode = QCoreApplication::exec();
+
+        QVERIFY2(!TimedOut, "the message loop did not end after the run");
+        QCOMPARE(ExitCode, 0);
+        QVERIFY(VisibleAfterRun);
+        QCOMPARE(EnabledAfterRun, AllInputs);
+        QCOMPARE(LastLogLine, QString("Thunderbird mailbox build completed."));
+    }
+
+    void exitEndsTheLoop() {
+        const auto Form = MakeForm();
+        QTimer::singleShot(0, [&] { Form->About1->trigger(); });
+        bool TimedOut = false;
+        QTimer::singleShot(10000, [&] {
+            TimedOut = true;
+            QCoreApplication::exit(1);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!TimedOut);
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("Message");
+        QTest::addColumn<QString>("Shown");
+        QTest::newRow("letter") << "Source directory does not exist: C:\\Mail"
+                                << "Source directory does not exist: C:\\Mail.";
+        QTest::newRow("full stop") << "Output directory must be specified."
+                                   << "Output directory must be specified.";
+        QTest::newRow("space") << "Source directory does not exist: "
+                               << "Source directory does not exist: ";
+        QTest::newRow("bracket after path") << "Cannot open\r\n[/tmp/x]"
+                                            << "Cannot open\r\n[/tmp/x].";
+        QTest::newRow("parenthesis, below U+002E") << "failed (code 5)"
+                                                   << "failed (code 5)";
+        QTest::newRow("slash, just above U+002E") << "a/"
+                                                  << "a/.";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Ordner f\u00fcr M\u00e4")
+                                   << QString::fromUtf8("Ordner f\u00fcr M\u00e4.");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void errorBoxText() {
+        QFETCH(QString, Message);
+        QFETCH(QString, Shown);
+        QCOMPARE(ErrorBoxText(Message), Shown);
+    }
+
+    // The last resort: an error that escapes event delivery reaches the error box through
+    // the application's dispatch, and the program goes on.
+    void errorEscapingDispatch() {
+        class TThrowing : public QObject {
+        public:
+            bool event(QEvent* Event) override {
+                if (Event->type() == QEvent::User)
+                    throw EQuillmereError("Thrown while handling an event");
+                return QObject::event(Event);
+            }
+        } Receiver;
+        const auto Form = MakeForm(); // sets the application title
+        TModalCloser Closer(Form.get());
+        QEvent Event(QEvent::User);
+
+        QCoreApplication::sendEvent(&Receiver, &Event);
+
+        QCOMPARE(Closer.Boxes.size(), 1);
+        QCOMPARE(Closer.Boxes[0].Title, QString("Quillmere"));
+        QCOMPARE(Closer.Boxes[0].Text, QString("Thrown while handling an event."));
+        QCOMPARE(Closer.Boxes[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Closer.Boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+};
+
+int main(int argc, char** argv) {
+    // The Qt folder dialog, which the test can answer, also where a native one exists.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    TQuillmereApplication Application(argc, argv);
+    TestUnit1 Test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "tst_Unit1.moc"
