@@ -1,0 +1,28 @@
+#pragma once
+// Writes deterministic trees of .eml files for the benchmark. The same arguments give the
+// same bytes on every run.
+
+#include <cstdint>
+#include <string>
+
+struct TGeneratedTree {
+    std::int64_t Messages = 0;
+    std::int64_t Bytes = 0;
+};
+
+// A realistic tree: nested folders, heavy-tailed message sizes (most a few kilobytes, a few
+// megabytes) with base64 attachments, CR LF and LF files, some long lines, some 8-bit
+// (ISO 8859-1) bodies, a few UTF-16 files, some files without a Date line. About
+// TotalBytes in Messages files.
+TGeneratedTree GenerateRealisticTree(const std::string& Dir, std::int64_t Messages,
+                                     std::int64_t TotalBytes, std::uint64_t Seed);
+
+// One folder with one message of about Bytes bytes, mostly a base64 attachment.
+TGeneratedTree GenerateBigMessage(const std::string& Dir, std::int64_t Bytes);
+
+// One folder with one message whose body is a single line of LineBytes bytes.
+TGeneratedTree GenerateLongLine(const std::string& Dir, std::int64_t LineBytes);
+
+// One folder with one message whose only Date: line comes after Bytes of body lines, so the
+// converter has to give up holding lines and read the file a second time.
+TGeneratedTree GenerateLateDate(const std::string& Dir, std::int64_t Bytes);

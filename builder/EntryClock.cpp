@@ -1,0 +1,59 @@
+#include "EntryClock.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string TwoDigits(int Value) {
+    char Text[8];
+    std::snprintf(Text, sizeof Text, "%02d", Value);
+    return Text;
+}
+
+std::string FourDigits(int Value) {
+    char Text[16];
+    std::snprintf(Text, sizeof Text, "%04d", Value);
+    return Text;
+}
+
+} // namespace
+
+TEntryClock TEntryClock::System() {
+    TEntryClock Clock;
+    Clock.Names = UserLocaleNames();
+    Clock.Now = [] {
+        TTimeStamp Stamp;
+        Stamp.Utc = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        Stamp.Local = LocalNow();
+        return Stamp;
+    };
+    return Clock;
+}
+
+std::string FormatSeparatorLine(const TLocalTime& Time, const TLocaleNames& Names) {
+    const std::string& Day = Names.ShortDayNames[static_cast<std::size_t>(Time.DayOfWeek % 7)];
+    const std::string& Month =
+        Names.ShortMonthNames[static_cast<std::size_t>((Time.Month + 11) % 12)];
+    const std::string& Sep = Names.TimeSeparator;
+    return "From - " + Day + " " + Month + " " + TwoDigits(Time.Day) + " " + TwoDigits(Time.Hour) +
+           Sep + TwoDigits(Time.Minute) + Sep + TwoDigits(Time.Second) + " " +
+           FourDigits(Time.Year);
+}
+
+std::string FormatRfc5322Date(std::chrono::sys_seconds Utc) {
+    using namespace std::chrono;
+    static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const sys_days Date = floor<days>(Utc);
+    const year_month_day Ymd{Date};
+    const hh_mm_ss<seconds> Time{Utc - Date};
+    const weekday Weekday{Date};
+    return std::string(Days[Weekday.c_encoding()]) + ", " +
+           TwoDigits(static_cast<int>(static_cast<unsigned>(Ymd.day()))) + " " +
+           Months[static_cast<unsigned>(Ymd.month()) - 1] + " " +
+           FourDigits(static_cast<int>(Ymd.year())) + " " +
+           TwoDigits(static_cast<int>(Time.hours().count())) + ":" +
+           TwoDigits(static_cast<int>(Time.minutes().count())) + ":" +
+           TwoDigits(static_cast<int>(Time.seconds().count())) + " +0000";
+}

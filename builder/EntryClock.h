@@ -1,0 +1,31 @@
+#pragma once
+// The time stamps the mailbox writer puts on each entry: the "From - " separator line in
+// the user's local time and day / month names, and the Date: header of a placeholder entry.
+
+#include "Platform.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+// One reading of the clock, in local calendar time and as a UTC instant.
+struct TTimeStamp {
+    TLocalTime Local;
+    std::chrono::sys_seconds Utc;
+};
+
+// Where the writer takes its names and its time from; tests put fixed ones in place.
+struct TEntryClock {
+    TLocaleNames Names = EnglishLocaleNames();
+    std::function<TTimeStamp()> Now;
+
+    // The user's locale names, read once now, and the system clock.
+    static TEntryClock System();
+};
+
+// "From - Sat Jan 31 08:41:30 2026": day, month, two-digit day of month, the time joined by
+// the locale's time separator, four-digit year.
+std::string FormatSeparatorLine(const TLocalTime& Time, const TLocaleNames& Names);
+
+// "Sat, 31 Jan 2026 08:41:30 +0000" (RFC 5322, always in English and UTC).
+std::string FormatRfc5322Date(std::chrono::sys_seconds Utc);

@@ -1,0 +1,176 @@
+#include "MailboxWriter.h"
+
+#include "Error.h"
+#include "FileSystem.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view FromPrefix = "From ";
+constexpr std::string_view LineEnd = "\r\n";
+
+std::string CannotCreateMessage(const std::string& Path, const char* SystemText) {
+    return "Cannot create file \"" + Path + "\". " + SystemText;
+}
+
+// A file name as it may stand in a header line: no line breaks or other control bytes.
+std::string HeaderSafe(std::string Text) {
+    for (char& C : Text)
+        if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F)
+            C = '?';
+    return Text;
+}
+
+} // namespace
+
+TMailboxWriter::TMailboxWriter(const std::string& FinalMailboxPath, TEntryClock Clock)
+    : FTempPath(FinalMailboxPath + ".tmp"), FFinalPath(FinalMailboxPath),
+      FMsfPath(FinalMailboxPath + ".msf"), FClock(std::move(Clock)), FBuffer(new char[BufferSize]) {
+    try {
+        FStream = std::make_unique<TFileStream>(FTempPath, TFileStream::TMode::CreateWrite);
+    } catch (const EQuillmereError& Error) {
+        throw EQuillmereError(CannotCreateMessage(FTempPath, Error.what()));
+    }
+    StartLine();
+}
+
+TMailboxWriter::~TMailboxWriter() {
+    if (!FStream)
+        return;
+    try { // the release keeps every byte written so far; it has no one to report to
+        Flush();
+        FStream->Close();
+    } catch (const EQuillmereError&) {
+    }
+}
+
+void TMailboxWriter::Flush() {
+    if (FBuffered == 0)
+        return;
+    if (!FStream)
+        throw EQuillmereError("Stream write error");
+    const std::size_t Size = FBuffered;
+    FBuffered = 0; // bytes that fail to reach the file are dropped, not retried
+    FStream->Write(FBuffer.get(), Size);
+}
+
+void TMailboxWriter::PutLarge(std::string_view Bytes) {
+    Flush();
+    if (Bytes.size() >= BufferSize) {
+        if (!FStream)
+            throw EQuillmereError("Stream write error");
+        FStream->Write(Bytes.data(), Bytes.size());
+        return;
+    }
+    std::memcpy(FBuffer.get(), Bytes.data(), Bytes.size());
+    FBuffered = Bytes.size();
+}
+
+void TMailboxWriter::PutMarks(std::size_t Count) {
+    static constexpr std::string_view Marks =
+        ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>";
+    while (Count > 0) {
+        const std::size_t N = Count < Marks.size() ? Count : Marks.size();
+        Put(Marks.substr(0, N));
+        Count -= N;
+    }
+}
+
+void TMailboxWriter::PutLineEnd() {
+    Put(LineEnd);
+}
+
+void TMailboxWriter::StartLine() {
+    FEscapeDecided = false;
+    FPendingMarks = 0;
+    FFromMatched = 0;
+}
+
+void TMailboxWriter::WriteSeparator() {
+    Put(FormatSeparatorLine(FClock.Now().Local, FClock.Names));
+    PutLineEnd();
+    FHasMessages = true;
+}
+
+void TMailboxWriter::WriteEscapedLine(std::string_view Line) {
+    WriteLinePiece(Line, true);
+}
+
+void TMailboxWriter::WriteLinePiece(std::string_view Piece, bool EndsLine) {
+    std::size_t I = 0;
+    if (!FEscapeDecided && FPendingMarks == 0 && FFromMatched == 0 && !Piece.empty() &&
+        Piece[0] != '>' && Piece[0] != 'F')
+        FEscapeDecided = true; // the usual line: nothing to hold back
+    while (!FEscapeDecided && I < Piece.size()) {
+        const char C = Piece[I];
+        if (FFromMatched == 0 && C == '>') {
+            ++FPendingMarks;
+        } else if (C == FromPrefix[FFromMatched]) {
+            if (++FFromMatched == FromPrefix.size()) { // ^>*From : one more ">"
+                PutMarks(FPendingMarks + 1);
+                Put(FromPrefix);
+                FEscapeDecided = true;
+            }
+        } else { // not the pattern: what was held back goes out as it came
+            PutMarks(FPendingMarks);
+            Put(FromPrefix.substr(0, FFromMatched));
+            FEscapeDecided = true;
+            break;
+        }
+        ++I;
+    }
+    if (FEscapeDecided)
+        Put(Piece.substr(I));
+    if (EndsLine) {
+        if (!FEscapeDecided) {
+            PutMarks(FPendingMarks);
+            Put(FromPrefix.substr(0, FFromMatched));
+        }
+        PutLineEnd();
+        StartLine();
+    }
+}
+
+void TMailboxWriter::WriteBlankLine() {
+    PutLineEnd();
+}
+
+void TMailboxWriter::WriteMalformed(const std::string& Reason, const std::string& FileName) {
+    const TTimeStamp Stamp = FClock.Now();
+    Put(FormatSeparatorLine(Stamp.Local, FClock.Names));
+    PutLineEnd();
+    FHasMessages = true;
+    Put("Subject: " + Reason);
+    if (!FileName.empty())
+        Put(" (" + HeaderSafe(FileName) + ")");
+    PutLineEnd();
+    Put("Date: " + FormatRfc5322Date(Stamp.Utc));
+    PutLineEnd();
+    PutLineEnd();
+    Put(">" + Reason);
+    PutLineEnd();
+    WriteBlankLine();
+}
+
+void TMailboxWriter::Commit() {
+    if (FStream) {
+        Flush();
+        FStream->Close();
+        FStream.reset();
+    }
+    if (!FHasMessages) {
+        if (FileExists(FTempPath))
+            DeleteFile(FTempPath);
+        return;
+    }
+    if (FileExists(FTempPath))
+        ReplaceFile(FTempPath, FFinalPath);
+    try {
+        TFileStream Msf(FMsfPath, TFileStream::TMode::CreateWrite);
+        Msf.Close();
+    } catch (const EQuillmereError& Error) {
+        throw EQuillmereError(
+            MessageWithPath(CannotCreateMessage(FMsfPath, Error.what()), FMsfPath));
+    }
+}

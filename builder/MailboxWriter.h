@@ -1,0 +1,83 @@
+#pragma once
+// Writes one Thunderbird mailbox file (mboxrd): every entry is a "From - <local time>"
+// separator line, its text lines and an empty line, every line ending in CR LF. The file is
+// written as FinalMailboxPath + ".tmp" and put in place, with an empty ".msf" companion, by
+// Commit; until then the final path is never touched.
+
+#include "EntryClock.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TFileStream;
+
+class TMailboxWriter {
+public:
+    // Bytes collected before they are handed to the file in one write.
+    static constexpr std::size_t BufferSize = 256 * 1024;
+
+    // Creates (or empties) FinalMailboxPath + ".tmp", open with no sharing. Raises
+    // "Cannot create file "<tmp path>". <system text>" when it cannot.
+    explicit TMailboxWriter(const std::string& FinalMailboxPath,
+                            TEntryClock Clock = TEntryClock::System());
+    // Hands what is buffered to the temporary file and closes it; never commits, deletes or
+    // raises.
+    virtual ~TMailboxWriter();
+    TMailboxWriter(const TMailboxWriter&) = delete;
+    TMailboxWriter& operator=(const TMailboxWriter&) = delete;
+
+    // The separator line that opens an entry.
+    void WriteSeparator();
+    // One whole text line; ">" is put before a line that matches ^>*From (mboxrd), so that
+    // Thunderbird, which removes one ">" from such lines, shows the line as it came.
+    void WriteEscapedLine(std::string_view Line);
+    // The same for a line handed over in pieces: the escaping is decided across pieces, and
+    // the line ends with the piece that has EndsLine set.
+    void WriteLinePiece(std::string_view Piece, bool EndsLine);
+    // An empty line: CR LF alone.
+    void WriteBlankLine();
+    // A placeholder entry for a source file that could not be used: a minimal message whose
+    // Subject gives the reason and the file's name, with the time of conversion as its Date,
+    // and ">" + Reason as its text. Thunderbird shows it as a message of its own.
+    void WriteMalformed(const std::string& Reason, const std::string& FileName = {});
+    // Closes the temporary file (a write error is raised before any old mailbox is touched)
+    // and, when an entry was written, puts it in place of the mailbox in one step and
+    // writes the empty ".msf"; otherwise deletes it. Call once, write nothing after it.
+    void Commit();
+
+private:
+    void Put(std::string_view Bytes) {
+        if (Bytes.size() <= BufferSize - FBuffered) { // the common case, kept inline
+            if (Bytes.empty())                        // an empty view may hold no pointer at all
+                return;
+            std::memcpy(FBuffer.get() + FBuffered, Bytes.data(), Bytes.size());
+            FBuffered += Bytes.size();
+        } else {
+            PutLarge(Bytes);
+        }
+    }
+    void PutLarge(std::string_view Bytes);
+    void PutMarks(std::size_t Count); // Count times ">"
+    void PutLineEnd();
+    void Flush();
+    void StartLine();
+
+    std::string FTempPath;
+    std::string FFinalPath;
+    std::string FMsfPath;
+    std::unique_ptr<TFileStream> FStream;
+    bool FHasMessages = false;
+
+    TEntryClock FClock;
+    std::unique_ptr<char[]> FBuffer;
+    std::size_t FBuffered = 0;
+
+    // Escaping of the line in progress: until it is decided, the leading ">" characters are
+    // only counted and the matched part of "From " is held back.
+    bool FEscapeDecided = false;
+    std::size_t FPendingMarks = 0;
+    std::size_t FFromMatched = 0;
+};

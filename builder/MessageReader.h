@@ -1,0 +1,73 @@
+#pragma once
+// Reads a message file as lines of text without ever holding a whole line: the lines come
+// out in pieces that point into the reader's buffer.
+//
+// The first bytes choose the encoding: EF BB BF (UTF-8, skipped), FF FE / FE FF (UTF-16
+// little / big endian, skipped, decoded to UTF-8), anything else is passed on byte for byte
+// (UTF-8 or an 8-bit character set alike). A line ends at LF, CR LF or a lone CR; the break
+// is not part of the line; text after the last break is a last line.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+class TFileStream;
+
+enum class TTextEncoding { Bytes, Utf8WithMark, Utf16LE, Utf16BE };
+
+// One piece of a line. A line is one or more pieces, the last with EndsLine set; only the
+// last piece of a line may be empty. Text stays valid until the next call of NextPiece.
+struct TLinePiece {
+    std::string_view Text;
+    bool EndsLine = false;
+};
+
+class TMessageReader {
+public:
+    static constexpr std::size_t DefaultBufferSize = 256 * 1024;
+
+    // BufferSize is the number of file bytes read at a time (small sizes serve tests of
+    // buffer boundaries). One reader serves many files in turn, keeping its buffers.
+    explicit TMessageReader(std::size_t BufferSize = DefaultBufferSize);
+    ~TMessageReader();
+    TMessageReader(const TMessageReader&) = delete;
+    TMessageReader& operator=(const TMessageReader&) = delete;
+
+    // Starts on File, which must stay open while its pieces are read.
+    void Start(TFileStream& File);
+    // The next piece; false at the end of the text. Raises the file's read errors.
+    bool NextPiece(TLinePiece& Piece);
+    // Starts again from the first line of the same file.
+    void Rewind();
+    // Known after the first call of NextPiece.
+    TTextEncoding Encoding() const { return FEncoding; }
+
+private:
+    void Reset();
+    bool FillText(); // next block of text into FText; false at the end of the file
+    std::size_t ReadRaw(char* Into, std::size_t Size);
+    std::size_t DecodeUtf16(const unsigned char* Raw, std::size_t Size, bool AtEnd);
+
+    TFileStream* FFile = nullptr;
+    std::size_t FBufferSize;
+    std::unique_ptr<char[]> FRaw;     // file bytes
+    std::unique_ptr<char[]> FDecoded; // UTF-8 from UTF-16; unused otherwise
+    TTextEncoding FEncoding = TTextEncoding::Bytes;
+    bool FStarted = false;
+    bool FEndOfFile = false; // the current block is the last
+    bool FRawEnd = false;    // the file has reported its end
+
+    // The current block of text and the scan position in it.
+    const char* FText = nullptr;
+    std::size_t FTextSize = 0;
+    std::size_t FPos = 0;
+    // Cached positions of the next CR and LF at or after FPos (FTextSize when none).
+    std::size_t FNextCr = 0;
+    std::size_t FNextLf = 0;
+
+    bool FSkipLf = false;      // the block before ended with CR: a leading LF belongs to it
+    bool FInsideLine = false;  // a piece of the current line went out without its end
+    unsigned char FCarry[2]{}; // UTF-16: odd byte carried to the next block
+    std::size_t FCarrySize = 0;
+    char16_t FHighSurrogate = 0; // UTF-16: high surrogate waiting for its partner
+};

@@ -1,0 +1,186 @@
+#include "ThunderbirdMailboxBuilder.h"
+
+#include "BuildRun.h"
+#include "EntryClock.h"
+#include "Error.h"
+#include "FileSystem.h"
+#include "MailboxNames.h"
+#include "MailboxWriter.h"
+#include "MessageReader.h"
+#include "MessageTransfer.h"
+
+#include <optional>
+
+namespace {
+
+const char* const EmlMask = "*.eml";
+
+bool IsBlankOrControl(char C) {
+    return static_cast<unsigned char>(C) <= 0x20;
+}
+
+bool IsBlank(const std::string& Text) {
+    for (char C : Text)
+        if (!IsBlankOrControl(C))
+            return false;
+    return true;
+}
+
+// Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
+class TBuildRun {
+public:
+    TBuildRun(const TMailboxOptions& Options, const TLogCallback& Log,
+              const TProgressCallback& Progress, const TEntryClock& Clock)
+        : FOptions(Options), FLog(Log), FProgress(Progress), FClock(Clock) {}
+
+    void Run(const std::string& SourceDir);
+
+private:
+    void Log(const std::string& Line) {
+        if (FLog)
+            FLog(Line);
+    }
+    std::int32_t CountEmlFiles(const std::string& Dir);
+    void ProcessFolder(const std::string& SourceDir, const std::string& RelativeDir,
+                       const std::string& MailboxName);
+    void TransferFile(TMailboxWriter& Writer, const std::string& Path);
+    void EnsureMailboxBesideSbd(const std::string& MailboxPath);
+
+    const TMailboxOptions& FOptions;
+    const TLogCallback& FLog;
+    const TProgressCallback& FProgress;
+    TEntryClock FClock;
+    TMessageReader FReader;
+    TMessageTransfer FTransfer;
+
+    std::int32_t FTotal = 0;
+    std::int32_t FFileNumber = 0;
+    std::int32_t FFolders = 0;
+    std::int32_t FMailboxes = 0;
+    std::int32_t FMalformedRead = 0;
+    std::int32_t FMalformedHeaders = 0;
+};
+
+void TBuildRun::Run(const std::string& SourceDir) {
+    if (!DirectoryExists(SourceDir))
+        throw EQuillmereError("Source directory does not exist: " + SourceDir);
+    if (IsBlank(FOptions.OutputDir))
+        throw EQuillmereError("Output directory must be specified.");
+    EnsureDirectory(FOptions.OutputDir);
+
+    FTotal = CountEmlFiles(SourceDir);
+    if (FTotal == 0) {
+        Log("No EML files found in source (including subfolders). Nothing to do.");
+        return;
+    }
+    const std::string RootName = FOptions.RootMailboxName.empty()
+                                     ? MailboxNameFromDirectory(SourceDir)
+                                     : SanitizeMailboxName(FOptions.RootMailboxName);
+    Log("Starting Thunderbird mailbox build. Root=\"" + RootName +
+        "\", Total EML=" + std::to_string(FTotal));
+
+    ProcessFolder(SourceDir, std::string(), RootName);
+
+    Log("Summary: Folders=" + std::to_string(FFolders) +
+        ", Mailboxes=" + std::to_string(FMailboxes) + ", EML=" + std::to_string(FTotal) +
+        ", MalformedRead=" + std::to_string(FMalformedRead) +
+        ", MalformedHeaders=" + std::to_string(FMalformedHeaders));
+    Log(std::string());
+    Log("Thunderbird mailbox build completed.");
+}
+
+std::int32_t TBuildRun::CountEmlFiles(const std::string& Dir) {
+    auto Count = static_cast<std::int32_t>(ListFiles(Dir, EmlMask).size());
+    if (FOptions.Recursive)
+        for (const std::string& Subdir : ListSubdirectories(Dir))
+            Count += CountEmlFiles(Subdir);
+    return Count;
+}
+
+void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& RelativeDir,
+                              const std::string& MailboxName) {
+    ++FFolders;
+    const std::string LevelDir = CombinePath(FOptions.OutputDir, RelativeDir);
+    EnsureDirectory(LevelDir);
+    const std::string MailboxPath = CombinePath(LevelDir, MailboxName);
+
+    const std::vector<std::string> Files = ListFiles(SourceDir, EmlMask);
+    if (Files.empty()) {
+        Log("No EML files in: " + SourceDir);
+    } else {
+        Log("Creating mailbox \"" + MailboxPath + "\" from " + std::to_string(Files.size()) +
+            " EML file(s) in \"" + SourceDir + "\"");
+        TMailboxWriter Writer(MailboxPath, FClock);
+        for (const std::string& File : Files)
+            TransferFile(Writer, File);
+        Writer.Commit();
+        ++FMailboxes;
+        Log("Created mailbox and MSF: " + MailboxPath);
+    }
+
+    if (!FOptions.Recursive)
+        return;
+    const std::vector<std::string> Subdirs = ListSubdirectories(SourceDir);
+    if (Subdirs.empty())
+        return;
+    const std::string ChildRelativeDir = CombinePath(RelativeDir, MailboxName + ".sbd");
+    EnsureDirectory(CombinePath(FOptions.OutputDir, ChildRelativeDir));
+    EnsureMailboxBesideSbd(MailboxPath);
+
+    TSiblingNames ChildNames(NativeFileNamesIgnoreCase());
+    for (const std::string& Subdir : Subdirs)
+        ProcessFolder(Subdir, ChildRelativeDir, ChildNames.Claim(MailboxNameFromDirectory(Subdir)));
+}
+
+// Thunderbird shows a ".sbd" directory, and everything below it, only when the mailbox file
+// of the same name exists: an empty one does.
+void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
+    if (FileExists(MailboxPath) || DirectoryExists(MailboxPath))
+        return;
+    for (const std::string& Path : {MailboxPath, MailboxPath + ".msf"}) {
+        if (Path != MailboxPath && FileExists(Path))
+            continue;
+        try {
+            TFileStream Empty(Path, TFileStream::TMode::CreateWrite);
+            Empty.Close();
+        } catch (const EQuillmereError& Error) {
+            throw EQuillmereError(
+                MessageWithPath("Cannot create file \"" + Path + "\". " + Error.what(), Path));
+        }
+    }
+}
+
+void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
+    ++FFileNumber;
+    if (FProgress)
+        FProgress(FFileNumber, FTotal, Path);
+
+    std::optional<TFileStream> File;
+    try {
+        File.emplace(Path, TFileStream::TMode::OpenRead);
+    } catch (const EQuillmereError&) { // any failure to open: counted, and the run goes on
+        ++FMalformedRead;
+        Log("Malformed EML (cannot read): " + Path);
+        Writer.WriteMalformed("Malformed EML: unable to read file", ExtractFileName(Path));
+        return;
+    }
+    FReader.Start(*File);
+    if (FTransfer.Run(FReader, Writer) == TTransferResult::MissingHeaders) {
+        ++FMalformedHeaders;
+        Log("Malformed EML (missing headers): " + Path);
+        Writer.WriteMalformed("Malformed EML: missing required headers", ExtractFileName(Path));
+    }
+}
+
+} // namespace
+
+void BuildThunderbirdMailboxes(const std::string& SourceDir, const TMailboxOptions& Options,
+                               const TLogCallback& Log, const TProgressCallback& Progress) {
+    RunMailboxBuild(SourceDir, Options, Log, Progress, TEntryClock::System());
+}
+
+void RunMailboxBuild(const std::string& SourceDir, const TMailboxOptions& Options,
+                     const TLogCallback& Log, const TProgressCallback& Progress,
+                     const TEntryClock& Clock) {
+    TBuildRun(Options, Log, Progress, Clock).Run(SourceDir);
+}

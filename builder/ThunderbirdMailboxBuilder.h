@@ -1,0 +1,23 @@
+#pragma once
+// The conversion engine: turns a tree of .eml files into Thunderbird's local-folder layout.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TMailboxOptions {
+    bool Recursive = false;
+    std::string OutputDir;
+    std::string RootMailboxName;
+};
+
+// One complete log line, without a line break.
+using TLogCallback = std::function<void(const std::string& Line)>;
+// The 1-based number of the file about to be read, the total of the run, and its path.
+using TProgressCallback =
+    std::function<void(std::int32_t Current, std::int32_t Total, const std::string& Path)>;
+
+// Converts SourceDir into mailboxes under Options.OutputDir. Returns after the completion
+// line (or the nothing-to-convert line); raises EQuillmereError otherwise.
+void BuildThunderbirdMailboxes(const std::string& SourceDir, const TMailboxOptions& Options,
+                               const TLogCallback& Log, const TProgressCallback& Progress);

@@ -1,0 +1,42 @@
+#include "Console.h"
+
+#include <windows.h>
+
+#include <io.h>
+#include <shellapi.h>
+#include <stdio.h>
+
+namespace {
+
+std::string ToUtf8(const wchar_t* Text) {
+    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text, -1, nullptr, 0, nullptr, nullptr);
+    if (Size <= 1)
+        return std::string();
+    std::string Result(static_cast<std::size_t>(Size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text, -1, Result.data(), Size, nullptr, nullptr);
+    Result.resize(static_cast<std::size_t>(Size - 1));
+    return Result;
+}
+
+} // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    // argv holds the arguments in the ANSI code page; the wide command line has them all.
+    int Count = 0;
+    LPWSTR* Wide = CommandLineToArgvW(GetCommandLineW(), &Count);
+    if (!Wide)
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> Result;
+    for (int I = 1; I < Count; ++I)
+        Result.push_back(ToUtf8(Wide[I]));
+    LocalFree(Wide);
+    return Result;
+}
+
+void PrepareConsoleOutput() {
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+bool StandardErrorIsTerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}

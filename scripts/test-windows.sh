@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Cross-compiles the non-Qt part of Quillmere and its tests for 64-bit Windows with
+# mingw-w64 (cmake/mingw-w64-x86_64.cmake) and runs the whole test suite under wine.
+# Called by scripts/test.sh (stage "windows"); runs on its own as well.
+#   QUILLMERE_WINDOWS_BUILD_DIR  build directory (default build/windows)
+#   QUILLMERE_WINEPREFIX         wine prefix (default build/wineprefix; created when missing)
+#   QUILLMERE_JOBS               parallel build jobs (default 2)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+
+quillmere_ensure_packages cmake make googletest g++-mingw-w64-x86-64-posix wine64 wine
+for tool in cmake x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver wineboot; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "test-windows: '$tool' is missing (Debian packages g++-mingw-w64-x86-64-posix, wine64, wine)" >&2
+        exit 1
+    fi
+done
+
+build_dir=${QUILLMERE_WINDOWS_BUILD_DIR:-build/windows}
+prefix=${QUILLMERE_WINEPREFIX:-build/wineprefix}
+mkdir -p "$prefix" # 'wineserver -p' refuses a prefix directory that does not exist
+export WINEPREFIX
+WINEPREFIX=$(cd "$prefix" && pwd)
+# No debug channels (also silences the wrapper's "wine32 is missing" hint), and no offer
+# to install Mono or Gecko.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+jobs=${QUILLMERE_JOBS:-2}
+
+elapsed() { echo "$((SECONDS - $1)) s"; }
+
+# Start-up order matters. Wine's helper processes (services.exe, winedevice.exe, ...) live
+# as long as the wineserver and inherit the output of the wine process that starts them.
+# Started from inside a test they would hold CTest's output pipe: every test then waits
+# for them to go (about 3 s each), or CTest hangs for good when the server is persistent.
+# So: a persistent server and the prefix with its services first, all with their output
+# detached, before anything runs an .exe (GoogleTest's discovery already does at build time).
+start=$SECONDS
+wineserver -p </dev/null >/dev/null 2>&1
+server_rc=$? # 0 started, 2 a server for this prefix runs already
+if [ "$server_rc" -ne 0 ] && [ "$server_rc" -ne 2 ]; then
+    echo "test-windows: wineserver -p failed ($server_rc) for $WINEPREFIX" >&2
+    exit 1
+fi
+# Stops the server and its services again (it saves the registry), also on failure.
+trap 'wineserver -k >/dev/null 2>&1' EXIT
+if ! wineboot --init </dev/null >/dev/null 2>&1; then
+    echo "test-windows: wineboot --init failed for $WINEPREFIX" >&2
+    exit 1
+fi
+echo "wine prefix $WINEPREFIX ready: $(elapsed "$start")"
+
+start=$SECONDS
+cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_BENCH=OFF \
+    >/dev/null || exit 1
+echo "configure: $(elapsed "$start")"
+
+start=$SECONDS
+cmake --build "$build_dir" -j"$jobs" || exit 1
+echo "build: $(elapsed "$start")"
+
+start=$SECONDS
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300
+rc=$?
+echo "ctest under wine: $(elapsed "$start")"
+exit "$rc"

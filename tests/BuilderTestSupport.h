@@ -1,0 +1,80 @@
+#pragma once
+// Small helpers shared by the engine's tests: a temporary directory, whole-file reads and
+// writes, and a clock that always gives the same time.
+
+#include "EntryClock.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace BuilderTest {
+
+// A fresh directory under the system's temporary directory, removed with its content.
+class TTempDir {
+public:
+    TTempDir() {
+        std::random_device Random;
+        FPath = std::filesystem::temp_directory_path() /
+                ("quillmere-test-" + std::to_string(Random()) + std::to_string(Random()));
+        std::filesystem::create_directories(FPath);
+    }
+    ~TTempDir() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(FPath, Ignored);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    // Path of Relative inside the directory ("" for the directory itself), as UTF-8.
+    std::string operator/(const std::string& Relative) const {
+        return Relative.empty()
+                   ? FPath.string()
+                   : (FPath / std::filesystem::path(Relative).make_preferred()).string();
+    }
+
+private:
+    std::filesystem::path FPath;
+};
+
+inline void WriteBytes(const std::string& Path, const std::string& Bytes) {
+    std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+inline std::string ReadBytes(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& Path) {
+    return std::filesystem::exists(Path);
+}
+
+// Saturday 31 January 2026, 08:41:30, local time and UTC alike, English names.
+inline TEntryClock FixedClock() {
+    TEntryClock Clock;
+    Clock.Names = EnglishLocaleNames();
+    Clock.Now = [] {
+        TTimeStamp Stamp;
+        Stamp.Local = TLocalTime{2026, 1, 31, 8, 41, 30, 6};
+        Stamp.Utc = std::chrono::sys_days{std::chrono::year{2026} / 1 / 31} +
+                    std::chrono::hours{8} + std::chrono::minutes{41} + std::chrono::seconds{30};
+        return Stamp;
+    };
+    return Clock;
+}
+
+inline const std::string FixedSeparator = "From - Sat Jan 31 08:41:30 2026\r\n";
+
+// The placeholder entry the writer makes for a rejected file, at the fixed time.
+inline std::string PlaceholderEntry(const std::string& Reason, const std::string& FileName) {
+    return FixedSeparator + "Subject: " + Reason + " (" + FileName + ")\r\n" +
+           "Date: Sat, 31 Jan 2026 08:41:30 +0000\r\n\r\n>" + Reason + "\r\n\r\n";
+}
+
+} // namespace BuilderTest

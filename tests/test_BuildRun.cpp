@@ -1,0 +1,391 @@
+// The build run over small trees made in a temporary directory: layout, counters, log lines,
+// progress numbers, the header rule, rejected files, names, errors in the middle of a run.
+
+#include "BuildRun.h"
+#include "BuilderTestSupport.h"
+#include "Error.h"
+#include "FileSystem.h"
+#include "MailboxNames.h"
+#include "MailboxWriter.h"
+#include "MessageReader.h"
+#include "MessageTransfer.h"
+#include "OsFileSystem.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+using namespace BuilderTest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+const std::string MissingHeaders = "Malformed EML: missing required headers";
+const std::string Unreadable = "Malformed EML: unable to read file";
+
+struct TRecordedRun {
+    std::vector<std::string> Log;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> Progress;
+};
+
+TRecordedRun BuildTree(const std::string& Source, const std::string& Output,
+                       const std::string& RootName = "Root", bool Recursive = true) {
+    TRecordedRun Result;
+    TMailboxOptions Options;
+    Options.Recursive = Recursive;
+    Options.OutputDir = Output;
+    Options.RootMailboxName = RootName;
+    RunMailboxBuild(
+        Source, Options, [&](const std::string& Line) { Result.Log.push_back(Line); },
+        [&](std::int32_t Current, std::int32_t Total, const std::string& Path) {
+            Result.Progress.emplace_back(Current, Total, Path);
+        },
+        FixedClock());
+    return Result;
+}
+
+// Every file and directory under Dir, relative, sorted; directories end with "/".
+std::vector<std::string> Tree(const std::string& Dir) {
+    std::vector<std::string> Entries;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir)) {
+        std::string Name = std::filesystem::relative(Entry.path(), Dir).generic_string();
+        Entries.push_back(Entry.is_directory() ? Name + "/" : Name);
+    }
+    std::sort(Entries.begin(), Entries.end());
+    return Entries;
+}
+
+const std::string Message = "From: a@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\n"
+                            "Subject: s\r\n\r\nBody\r\n";
+
+std::string EntryOf(const std::string& Lines) {
+    return FixedSeparator + Lines + "\r\n";
+}
+
+// Passes every call through, except that the files whose names end in FailName fail as the
+// flag says: on opening, or on the first read.
+class TFailingFiles : public TForwardingOsFileSystem {
+public:
+    TFailingFiles(std::string FailName, bool FailOnOpen)
+        : FFailName(std::move(FailName)), FFailOnOpen(FailOnOpen) {}
+
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        const bool Hit =
+            Path.size() >= FFailName.size() &&
+            Path.compare(Path.size() - FFailName.size(), FFailName.size(), FFailName) == 0;
+        if (Hit && FFailOnOpen)
+            throw EQuillmereError("The process cannot access the file");
+        auto File = TForwardingOsFileSystem::OpenFile(Path, Mode);
+        return Hit ? std::make_unique<TBrokenRead>(std::move(File)) : std::move(File);
+    }
+
+private:
+    class TBrokenRead : public TForwardingOsFile {
+    public:
+        using TForwardingOsFile::TForwardingOsFile;
+        std::size_t Read(void*, std::size_t) override {
+            throw EQuillmereError("The device is not ready");
+        }
+    };
+    std::string FFailName;
+    bool FFailOnOpen;
+};
+
+} // namespace
+
+TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
+    TTempDir Dir;
+    const std::string Src = Dir / "src";
+    const std::string Out = Dir / "out";
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "src/Inbox/b.eml", Message);
+    WriteBytes(Dir / "src/Inbox/Old/c.eml", "Subject: no sender\r\n");
+    std::filesystem::create_directories(Dir / "src/Empty/Deeper/Deepest");
+    WriteBytes(Dir / "src/notes.txt", "not a message");
+
+    const TRecordedRun R = BuildTree(Src, Out, "Root");
+
+    // Paths as the run forms them, with the host's separator.
+    const std::string Root = CombinePath(Out, "Root");
+    const std::string Inbox = CombinePath(Root + ".sbd", "Inbox");
+    const std::string Old = CombinePath(Inbox + ".sbd", "Old");
+    const std::string SrcInbox = CombinePath(Src, "Inbox");
+    const std::string SrcEmpty = CombinePath(Src, "Empty");
+    const std::string SrcDeeper = CombinePath(SrcEmpty, "Deeper");
+    EXPECT_EQ(R.Log.front(), "Starting Thunderbird mailbox build. Root=\"Root\", Total EML=3");
+    EXPECT_EQ(std::vector<std::string>(R.Log.end() - 3, R.Log.end()),
+              (std::vector<std::string>{"Summary: Folders=6, Mailboxes=3, EML=3, MalformedRead=0, "
+                                        "MalformedHeaders=1",
+                                        "", "Thunderbird mailbox build completed."}));
+    // Parent before children; the sibling order is the listing's.
+    const std::vector<std::string> Walk(R.Log.begin() + 1, R.Log.end() - 3);
+    const std::vector<std::string> RootLines = {"Creating mailbox \"" + Root +
+                                                    "\" from 1 EML file(s) in \"" + Src + "\"",
+                                                "Created mailbox and MSF: " + Root};
+    EXPECT_EQ(std::vector<std::string>(Walk.begin(), Walk.begin() + 2), RootLines);
+    EXPECT_THAT(std::vector<std::string>(Walk.begin() + 2, Walk.end()),
+                UnorderedElementsAre(
+                    "Creating mailbox \"" + Inbox + "\" from 1 EML file(s) in \"" + SrcInbox + "\"",
+                    "Created mailbox and MSF: " + Inbox,
+                    "Creating mailbox \"" + Old + "\" from 1 EML file(s) in \"" +
+                        CombinePath(SrcInbox, "Old") + "\"",
+                    "Malformed EML (missing headers): " +
+                        CombinePath(CombinePath(SrcInbox, "Old"), "c.eml"),
+                    "Created mailbox and MSF: " + Old, "No EML files in: " + SrcEmpty,
+                    "No EML files in: " + SrcDeeper,
+                    "No EML files in: " + CombinePath(SrcDeeper, "Deepest")));
+
+    // Every folder with a .sbd directory has a mailbox file, an empty one where it had no
+    // messages: Thunderbird shows nothing below a .sbd without one.
+    EXPECT_EQ(
+        Tree(Out),
+        (std::vector<std::string>{
+            "Root", "Root.msf", "Root.sbd/", "Root.sbd/Empty", "Root.sbd/Empty.msf",
+            "Root.sbd/Empty.sbd/", "Root.sbd/Empty.sbd/Deeper", "Root.sbd/Empty.sbd/Deeper.msf",
+            "Root.sbd/Empty.sbd/Deeper.sbd/", "Root.sbd/Inbox", "Root.sbd/Inbox.msf",
+            "Root.sbd/Inbox.sbd/", "Root.sbd/Inbox.sbd/Old", "Root.sbd/Inbox.sbd/Old.msf"}));
+    EXPECT_EQ(ReadBytes(Root), EntryOf(Message));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Empty"), "");
+    EXPECT_EQ(ReadBytes(Old), PlaceholderEntry(MissingHeaders, "c.eml"));
+
+    ASSERT_EQ(R.Progress.size(), 3u);
+    EXPECT_EQ(R.Progress[0], std::make_tuple(1, 3, CombinePath(Src, "a.eml")));
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(std::get<0>(R.Progress[I]), I + 1);
+        EXPECT_EQ(std::get<1>(R.Progress[I]), 3);
+    }
+}
+
+TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
+    struct TCase {
+        const char* Name;
+        std::string File;
+        std::string Mailbox; // empty: the missing-headers placeholder
+    };
+    auto Utf16LE = [](const std::u16string& Text) {
+        std::string Bytes = "\xFF\xFE";
+        for (char16_t U : Text) {
+            Bytes.push_back(static_cast<char>(U & 0xFF));
+            Bytes.push_back(static_cast<char>(U >> 8));
+        }
+        return Bytes;
+    };
+    const std::vector<TCase> Cases = {
+        {"Date before From", "Date: d\nX: 1\nFrom: f\nbody",
+         EntryOf("Date: d\r\nX: 1\r\nFrom: f\r\nbody\r\n")},
+        {"any letter case", "DATE: d\r\nfrom: f\r\n", EntryOf("DATE: d\r\nfrom: f\r\n")},
+        {"Date only in the body", "From: f\n\nbody\nDate: late\nend\n",
+         EntryOf("From: f\r\n\r\nbody\r\nDate: late\r\nend\r\n")},
+        {"lines held before both are escaped", "From x\nFrom: f\nDate: d\n",
+         EntryOf(">From x\r\nFrom: f\r\nDate: d\r\n")},
+        {"blank before the name", " From: f\nDate: d\n", ""},
+        {"blank before the colon", "From : f\nDate: d\n", ""},
+        {"mbox envelope line is no From:", "From f@x Sat Jan 31 2026\nDate: d\n", ""},
+        {"empty file", "", ""},
+        {"lone CR and CR CR LF", "From: f\rDate: d\r\r\nb",
+         EntryOf("From: f\r\nDate: d\r\n\r\nb\r\n")},
+        {"byte-order mark before From:",
+         "\xEF\xBB\xBF"
+         "From: f\nDate: d\n",
+         EntryOf("From: f\r\nDate: d\r\n")},
+        {"8-bit text byte for byte", "From: f\nDate: d\n\nCaf\xE9 \xFC\n",
+         EntryOf("From: f\r\nDate: d\r\n\r\nCaf\xE9 \xFC\r\n")},
+        {"UTF-16 decoded to UTF-8", Utf16LE(u"From: f\r\nDate: d\r\n\r\n\u00E9\xD800"),
+         EntryOf("From: f\r\nDate: d\r\n\r\n\xC3\xA9\xEF\xBF\xBD\r\n")},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        WriteBytes(Dir / "src/m.eml", Case.File);
+        const TRecordedRun R = BuildTree(Dir / "src", Dir / "out");
+        const std::string Expected =
+            Case.Mailbox.empty() ? PlaceholderEntry(MissingHeaders, "m.eml") : Case.Mailbox;
+        EXPECT_EQ(ReadBytes(Dir / "out/Root"), Expected);
+        EXPECT_THAT(R.Log[R.Log.size() - 3],
+                    HasSubstr(Case.Mailbox.empty() ? "MalformedHeaders=1" : "MalformedHeaders=0"));
+    }
+}
+
+TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
+    // A bounded buffer must give the same mailbox as an unbounded one, also when the limit
+    // falls inside a line that comes in pieces.
+    TTempDir Dir;
+    std::string File = "From: f\r\n";
+    for (int I = 0; I < 50; ++I)
+        File += "X-Line-" + std::to_string(I) + ": " + std::string(I * 7, 'v') + "\r\n";
+    File += "From x\r\nDate: d\r\nbody\r\n";
+    WriteBytes(Dir / "m.eml", File);
+    WriteBytes(Dir / "never.eml", "From: only\r\n" + std::string(5000, 'z') + "\r\n");
+
+    auto Transfer = [&](const std::string& Name, std::size_t Limit) {
+        const std::string Box = Dir / ("box-" + std::to_string(Limit));
+        TTransferResult Result;
+        {
+            TMailboxWriter Writer(Box, FixedClock());
+            TFileStream Stream(Dir / Name, TFileStream::TMode::OpenRead);
+            TMessageReader Reader(64);
+            Reader.Start(Stream);
+            TMessageTransfer Transfer(Limit);
+            Result = Transfer.Run(Reader, Writer);
+        }
+        return std::make_pair(Result, ReadBytes(Box + ".tmp"));
+    };
+    const auto Unbounded = Transfer("m.eml", 1 << 20);
+    EXPECT_EQ(Unbounded.first, TTransferResult::Transferred);
+    for (std::size_t Limit : {0, 10, 100, 1000}) {
+        SCOPED_TRACE(Limit);
+        EXPECT_EQ(Transfer("m.eml", Limit), Unbounded);
+        EXPECT_EQ(Transfer("never.eml", Limit),
+                  std::make_pair(TTransferResult::MissingHeaders, std::string()));
+    }
+}
+
+TEST(BuildRun, UnreadableFilesAreCountedAndTheRunGoesOn) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/locked.eml", Message);
+    WriteBytes(Dir / "src/Sub/ok.eml", Message);
+    TFailingFiles Failing("locked.eml", true);
+    TScopedOsFileSystem Scope(Failing);
+
+    const TRecordedRun R = BuildTree(Dir / "src", Dir / "out");
+
+    EXPECT_EQ(ReadBytes(Dir / "out/Root"), PlaceholderEntry(Unreadable, "locked.eml"));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Sub"), EntryOf(Message));
+    EXPECT_THAT(R.Log,
+                ::testing::Contains("Malformed EML (cannot read): " + (Dir / "src/locked.eml")));
+    EXPECT_THAT(R.Log, ::testing::Contains("Summary: Folders=2, Mailboxes=2, EML=2, "
+                                           "MalformedRead=1, MalformedHeaders=0"));
+    EXPECT_EQ(R.Progress.size(), 2u);
+}
+
+TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndTheTemporaryFile) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "src/Sub/1-good.eml", Message);
+    WriteBytes(Dir / "src/Sub/2-good.eml", Message);
+    WriteBytes(Dir / "src/Sub/broken.eml", Message);
+    WriteBytes(Dir / "out/Root.sbd/Sub", "old mailbox");
+    TFailingFiles Failing("broken.eml", false);
+    TScopedOsFileSystem Scope(Failing);
+
+    std::vector<std::string> Log;
+    TMailboxOptions Options{true, Dir / "out", "Root"};
+    try {
+        RunMailboxBuild(
+            Dir / "src", Options, [&](const std::string& Line) { Log.push_back(Line); }, {},
+            FixedClock());
+        FAIL() << "no error";
+    } catch (const EQuillmereError& Error) {
+        EXPECT_STREQ(Error.what(), "The device is not ready");
+    }
+    EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Sub"), "old mailbox");
+    EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Sub.msf"));
+    // The files read before the broken one, whatever the listing order, are in the .tmp file.
+    const std::string Tmp = ReadBytes(Dir / "out/Root.sbd/Sub.tmp");
+    EXPECT_EQ(Tmp.size() % EntryOf(Message).size(), 0u);
+    EXPECT_TRUE(Exists(Dir / "out/Root.sbd/Sub.tmp"));
+    EXPECT_EQ(Log.back().rfind("Creating mailbox", 0), 0u) << Log.back(); // no summary
+}
+
+TEST(BuildRun, RefusesBadArgumentsBeforeDoingAnything) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/Sub/a.eml", Message);
+    struct TCase {
+        std::string Source, Output, Error;
+    };
+    const std::vector<TCase> Cases = {
+        {Dir / "missing", "", "Source directory does not exist: " + (Dir / "missing")},
+        {Dir / "src/Sub/a.eml", Dir / "out",
+         "Source directory does not exist: " + (Dir / "src/Sub/a.eml")},
+        {Dir / "src", " \t ", "Output directory must be specified."},
+    };
+    for (const TCase& Case : Cases) {
+        std::vector<std::string> Log;
+        TMailboxOptions Options{true, Case.Output, "Root"};
+        try {
+            RunMailboxBuild(
+                Case.Source, Options, [&](const std::string& Line) { Log.push_back(Line); }, {},
+                FixedClock());
+            ADD_FAILURE() << "no error for " << Case.Source;
+        } catch (const EQuillmereError& Error) {
+            EXPECT_EQ(Error.what(), Case.Error);
+        }
+        EXPECT_TRUE(Log.empty());
+    }
+    EXPECT_FALSE(Exists(Dir / "out"));
+
+    // Nothing to convert: one line, the output directory exists, nothing else is made.
+    const TRecordedRun R = BuildTree(Dir / "src", Dir / "out", "Root", false);
+    EXPECT_EQ(R.Log, std::vector<std::string>{
+                         "No EML files found in source (including subfolders). Nothing to do."});
+    EXPECT_TRUE(Tree(Dir / "out").empty());
+}
+
+TEST(BuildRun, SiblingsWithTheSameMailboxNameStayApart) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/Inbox/a.eml", "From: one\nDate: d\n");
+    WriteBytes(Dir / "src/ Inbox/a.eml", "From: two\nDate: d\n");
+    WriteBytes(Dir / "src/ Inbox/Child/a.eml", "From: child\nDate: d\n");
+    WriteBytes(Dir / "src/Inbox.sbd/a.eml", "From: three\nDate: d\n"); // Inbox's .sbd
+    WriteBytes(Dir / "out/Root", "existing mailbox, not truncated");
+
+    BuildTree(Dir / "src", Dir / "out");
+
+    // Whatever the listing order, each folder has a mailbox of its own.
+    std::vector<std::string> Mailboxes;
+    std::vector<std::string> Children;
+    for (const std::string& Entry : Tree(Dir / "out/Root.sbd")) {
+        if (Entry.find('/') == std::string::npos && Entry.find(".msf") == std::string::npos)
+            Mailboxes.push_back(ReadBytes(Dir / ("out/Root.sbd/" + Entry)));
+        if (Entry.size() > 6 && Entry.compare(Entry.size() - 6, 6, "/Child") == 0)
+            Children.push_back(ReadBytes(Dir / ("out/Root.sbd/" + Entry)));
+    }
+    EXPECT_THAT(Mailboxes, UnorderedElementsAre(EntryOf("From: one\r\nDate: d\r\n"),
+                                                EntryOf("From: two\r\nDate: d\r\n"),
+                                                EntryOf("From: three\r\nDate: d\r\n")));
+    EXPECT_THAT(Children, ElementsAre(EntryOf("From: child\r\nDate: d\r\n")));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root"), "existing mailbox, not truncated");
+}
+
+TEST(MailboxNames, SanitizesNamesAndNumbersClashes) {
+    const std::vector<std::pair<std::string, std::string>> Names = {
+        {"  Inbox \t", "Inbox"},
+        {"Mail. .", "Mail"},
+        {"a\\b/c", "a_b_c"},
+        {"   ", "Mailbox"},
+        {"...", "Mailbox"},
+        {"Entw\xC3\xBC"
+         "rfe",
+         "Entw\xC3\xBC"
+         "rfe"},
+        {"", "Mailbox"},
+        {" .x. ", ".x"},
+    };
+    for (const auto& [Name, Expected] : Names)
+        EXPECT_EQ(SanitizeMailboxName(Name), Expected) << "\"" << Name << "\"";
+
+    std::string WithDelimiter = CombinePath(CombinePath("base", "Sent Items."), "x");
+    WithDelimiter.pop_back(); // "base/Sent Items./"
+    EXPECT_EQ(MailboxNameFromDirectory(WithDelimiter), "Sent Items");
+
+    TSiblingNames Exact(false);
+    EXPECT_EQ(Exact.Claim("Inbox"), "Inbox");
+    EXPECT_EQ(Exact.Claim("Inbox"), "Inbox (2)");
+    EXPECT_EQ(Exact.Claim("inbox"), "inbox");
+    EXPECT_EQ(Exact.Claim("Inbox.sbd"), "Inbox.sbd (2)"); // would be Inbox's .sbd directory
+    EXPECT_EQ(Exact.Claim("Inbox"), "Inbox (3)");
+    EXPECT_EQ(Exact.Claim("Sent.msf"), "Sent.msf");
+    EXPECT_EQ(Exact.Claim("Sent"), "Sent (2)"); // its .msf would be the sibling's mailbox
+
+    TSiblingNames IgnoreCase(true);
+    EXPECT_EQ(IgnoreCase.Claim("Inbox"), "Inbox");
+    EXPECT_EQ(IgnoreCase.Claim("INBOX"), "INBOX (2)");
+    EXPECT_EQ(IgnoreCase.Claim("inbox.SBD"), "inbox.SBD (2)");
+}

@@ -1,0 +1,197 @@
+// The message reader: encodings chosen by the byte-order mark, UTF-16 decoding, line breaks
+// (also where a block boundary cuts a CR LF or a surrogate pair), long lines in pieces.
+
+#include "BuilderTestSupport.h"
+#include "FileSystem.h"
+#include "MessageReader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace BuilderTest;
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// Reads every line of the file, joining its pieces and checking that only the last piece of
+// a line is ever empty and no piece is longer than the decoded form of one block can be.
+TLines ReadLines(TMessageReader& Reader, std::size_t BufferSize) {
+    TLines Lines;
+    std::string Line;
+    TLinePiece Piece;
+    while (Reader.NextPiece(Piece)) {
+        EXPECT_LE(Piece.Text.size(), 3 * (BufferSize / 2 + 2) + 16);
+        if (!Piece.EndsLine) {
+            EXPECT_FALSE(Piece.Text.empty());
+        }
+        Line.append(Piece.Text);
+        if (Piece.EndsLine) {
+            Lines.push_back(Line);
+            Line.clear();
+        }
+    }
+    EXPECT_TRUE(Line.empty());
+    return Lines;
+}
+
+TLines ReadFileLines(const std::string& Path, std::size_t BufferSize) {
+    TFileStream File(Path, TFileStream::TMode::OpenRead);
+    TMessageReader Reader(BufferSize);
+    Reader.Start(File);
+    return ReadLines(Reader, BufferSize);
+}
+
+std::string Utf16LE(const std::u16string& Text) {
+    std::string Bytes = "\xFF\xFE";
+    for (char16_t U : Text) {
+        Bytes.push_back(static_cast<char>(U & 0xFF));
+        Bytes.push_back(static_cast<char>(U >> 8));
+    }
+    return Bytes;
+}
+
+std::string Utf16BE(const std::u16string& Text) {
+    std::string Bytes = "\xFE\xFF";
+    for (char16_t U : Text) {
+        Bytes.push_back(static_cast<char>(U >> 8));
+        Bytes.push_back(static_cast<char>(U & 0xFF));
+    }
+    return Bytes;
+}
+
+const std::string Replacement = "\xEF\xBF\xBD"; // U+FFFD
+
+struct TReadCase {
+    const char* Name;
+    std::string Bytes;
+    TLines Lines;
+};
+
+} // namespace
+
+TEST(MessageReader, SplitsAndDecodesAtEveryBlockSize) {
+    const std::vector<TReadCase> Cases = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF, no final break", "a\nb", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"CR CR LF is one empty line", "a\r\r\nb", {"a", "", "b"}},
+        {"blank lines", "\n\r\n\r", {"", "", ""}},
+        {"empty file", "", {}},
+        {"only a UTF-8 mark", "\xEF\xBB\xBF", {}},
+        {"UTF-8 mark is not part of the first line",
+         "\xEF\xBB\xBF"
+         "From: x\r\n",
+         {"From: x"}},
+        {"half a mark is text", "\xEF\xBB", {"\xEF\xBB"}},
+        {"8-bit bytes pass unchanged",
+         "b\xE9"
+         "b\n\xFF\xFE",
+         {"b\xE9"
+          "b",
+          "\xFF\xFE"}},
+        {"NUL, NEL and U+2028 are line content",
+         std::string("a\0b\xC2\x85"
+                     "c\xE2\x80\xA8"
+                     "d\n",
+                     11),
+         {std::string("a\0b\xC2\x85"
+                      "c\xE2\x80\xA8"
+                      "d",
+                      10)}},
+        {"UTF-16LE with a surrogate pair",
+         Utf16LE(u"From: \u00E9\r\n\U0001F600x"),
+         {"From: \xC3\xA9", "\xF0\x9F\x98\x80x"}},
+        {"UTF-16BE, CR CR LF", Utf16BE(u"a\r\r\nb\u20AC"), {"a", "", "b\xE2\x82\xAC"}},
+        {"UTF-16 only a mark", "\xFF\xFE", {}},
+        {"UTF-16 lone high surrogate",
+         Utf16LE(u"a\xD83D"
+                 u"b"),
+         {"a" + Replacement + "b"}},
+        {"UTF-16 lone low surrogate",
+         Utf16LE(u"a\xDE00"
+                 u"b"),
+         {"a" + Replacement + "b"}},
+        {"UTF-16 high surrogate at the end", Utf16LE(u"a\xD83D"), {"a" + Replacement}},
+        {"UTF-16 odd trailing byte", Utf16LE(u"ab") + "c", {"ab" + Replacement}},
+        {"UTF-16 surrogate then odd byte", Utf16BE(u"\xD83D") + "c", {Replacement + Replacement}},
+    };
+    TTempDir Dir;
+    for (const TReadCase& Case : Cases) {
+        const std::string Path = Dir / "m.eml";
+        WriteBytes(Path, Case.Bytes);
+        for (std::size_t BufferSize : {1, 2, 3, 4, 5, 7, 4096}) {
+            SCOPED_TRACE(std::string(Case.Name) + ", block " + std::to_string(BufferSize));
+            EXPECT_EQ(ReadFileLines(Path, BufferSize), Case.Lines);
+        }
+    }
+}
+
+TEST(MessageReader, ReportsTheEncodingOfTheMark) {
+    TTempDir Dir;
+    const std::vector<std::pair<std::string, TTextEncoding>> Cases = {
+        {"From: x\n", TTextEncoding::Bytes},
+        {"\xEF\xBB\xBF"
+         "From: x\n",
+         TTextEncoding::Utf8WithMark},
+        {Utf16LE(u"x\n"), TTextEncoding::Utf16LE},
+        {Utf16BE(u"x\n"), TTextEncoding::Utf16BE},
+    };
+    for (const auto& [Bytes, Encoding] : Cases) {
+        WriteBytes(Dir / "m.eml", Bytes);
+        TFileStream File(Dir / "m.eml", TFileStream::TMode::OpenRead);
+        TMessageReader Reader;
+        Reader.Start(File);
+        TLinePiece Piece;
+        ASSERT_TRUE(Reader.NextPiece(Piece));
+        EXPECT_EQ(Reader.Encoding(), Encoding);
+    }
+}
+
+TEST(MessageReader, StreamsALongLineInPiecesOfOneBlock) {
+    TTempDir Dir;
+    const std::string Long(100000, 'x');
+    WriteBytes(Dir / "m.eml", "a\r\n" + Long + "\r\nb");
+    TFileStream File(Dir / "m.eml", TFileStream::TMode::OpenRead);
+    TMessageReader Reader(4096);
+    Reader.Start(File);
+    std::size_t Pieces = 0;
+    std::size_t Longest = 0;
+    TLinePiece Piece;
+    while (Reader.NextPiece(Piece)) {
+        ++Pieces;
+        Longest = std::max(Longest, Piece.Text.size());
+    }
+    EXPECT_LE(Longest, 4096u);
+    EXPECT_GE(Pieces, 100000u / 4096);
+}
+
+TEST(MessageReader, RewindStartsAgainAfterTheMark) {
+    TTempDir Dir;
+    const std::string Path = Dir / "m.eml";
+    WriteBytes(Path, Utf16LE(u"one\r\ntwo\r\nthree"));
+    TFileStream File(Path, TFileStream::TMode::OpenRead);
+    TMessageReader Reader(3);
+    Reader.Start(File);
+    TLinePiece Piece;
+    for (int I = 0; I < 3; ++I) // stop inside the second line
+        ASSERT_TRUE(Reader.NextPiece(Piece));
+    Reader.Rewind();
+    EXPECT_EQ(ReadLines(Reader, 3), (TLines{"one", "two", "three"}));
+}
+
+TEST(MessageReader, OneReaderServesFilesInTurn) {
+    TTempDir Dir;
+    WriteBytes(Dir / "a.eml", Utf16LE(u"a\r")); // ends with CR and a UTF-16 state
+    WriteBytes(Dir / "b.eml", "\nb\n");
+    TMessageReader Reader(2);
+    {
+        TFileStream File(Dir / "a.eml", TFileStream::TMode::OpenRead);
+        Reader.Start(File);
+        EXPECT_EQ(ReadLines(Reader, 2), TLines{"a"});
+    }
+    TFileStream File(Dir / "b.eml", TFileStream::TMode::OpenRead);
+    Reader.Start(File);
+    EXPECT_EQ(ReadLines(Reader, 2), (TLines{"", "b"}));
+}

@@ -1,0 +1,143 @@
+// Windows only: what the built executables carry (version resource, manifest) and the
+// profile discovery through the real "APPDATA" variable and the system's INI service, with
+// a user directory outside every ANSI code page.
+#include "FileVersion.h"
+#include "Platform.h"
+#include "ThunderbirdProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8Of(const fs::path& Path) {
+    const std::u8string Text = Path.u8string();
+    return std::string(Text.begin(), Text.end());
+}
+
+fs::path PathOf(const std::string& Utf8) {
+    return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
+}
+
+// quillmere-convert.exe as built, found from this test's own executable (the relative
+// path is given by the build).
+fs::path ConvertExecutable() {
+    return PathOf(RunningExecutablePath()).parent_path() / QUILLMERE_CONVERT_RELATIVE_PATH;
+}
+
+TEST(WindowsExecutable, ReportsItsFileVersionUnderItsOneTranslation) {
+    const fs::path Exe = ConvertExecutable();
+    ASSERT_TRUE(fs::exists(Exe)) << Exe;
+    EXPECT_EQ(GetFileVersionString(Utf8Of(Exe)), "1.0.0.0");
+
+    // The translation entry the lookup starts from: U.S. English, Windows-1252.
+    DWORD Ignored = 0;
+    const DWORD Size = GetFileVersionInfoSizeW(Exe.c_str(), &Ignored);
+    ASSERT_GT(Size, 0u);
+    std::vector<char> Block(Size);
+    ASSERT_TRUE(GetFileVersionInfoW(Exe.c_str(), 0, Size, Block.data()));
+    void* Value = nullptr;
+    UINT Length = 0;
+    ASSERT_TRUE(VerQueryValueW(Block.data(), L"\\VarFileInfo\\Translation", &Value, &Length));
+    ASSERT_EQ(Length, 4u); // exactly one entry
+    const auto* Words = static_cast<const WORD*>(Value);
+    EXPECT_EQ(Words[0], 0x0409);
+    EXPECT_EQ(Words[1], 0x04E4);
+}
+
+TEST(WindowsExecutable, EmbedsTheApplicationManifest) {
+    const fs::path Exe = ConvertExecutable();
+    const HMODULE Module = LoadLibraryExW(
+        Exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(Module, nullptr) << Exe;
+    // Resource 1 of type RT_MANIFEST is the manifest the loader applies to a process.
+    std::string Manifest;
+    if (const HRSRC Resource = FindResourceW(Module, MAKEINTRESOURCEW(1), RT_MANIFEST)) {
+        if (const HGLOBAL Loaded = LoadResource(Module, Resource)) {
+            Manifest.assign(static_cast<const char*>(LockResource(Loaded)),
+                            SizeofResource(Module, Resource));
+        }
+    }
+    FreeLibrary(Module);
+    ASSERT_FALSE(Manifest.empty()) << "no manifest in " << Exe;
+    for (const char* Wanted :
+         {">PerMonitorV2</dpiAwareness>", "name=\"Microsoft.Windows.Common-Controls\"",
+          "version=\"6.0.0.0\"", "level=\"asInvoker\""})
+        EXPECT_NE(Manifest.find(Wanted), std::string::npos) << Wanted;
+}
+
+// Sets an environment variable for this process (Win32 and C run-time views alike) and
+// restores its old value when the test is done.
+class TWideEnvironmentOverride {
+public:
+    TWideEnvironmentOverride(const wchar_t* Name, const std::wstring& Value) : FName(Name) {
+        if (const wchar_t* Old = _wgetenv(Name))
+            FOld = Old;
+        Set(Value);
+    }
+    ~TWideEnvironmentOverride() { Set(FOld.value_or(L"")); }
+    TWideEnvironmentOverride(const TWideEnvironmentOverride&) = delete;
+    TWideEnvironmentOverride& operator=(const TWideEnvironmentOverride&) = delete;
+
+private:
+    void Set(const std::wstring& Value) {
+        _wputenv_s(FName.c_str(), Value.c_str());
+        SetEnvironmentVariableW(FName.c_str(), Value.empty() ? nullptr : Value.c_str());
+    }
+    std::wstring FName;
+    std::optional<std::wstring> FOld;
+};
+
+class TTempDir {
+public:
+    TTempDir()
+        : FPath(fs::temp_directory_path() /
+                ("quillmere-windows-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(FPath);
+    }
+    ~TTempDir() {
+        std::error_code Ignored;
+        fs::remove_all(FPath, Ignored);
+    }
+    const fs::path& Path() const { return FPath; }
+
+private:
+    fs::path FPath;
+};
+
+TEST(ProfileDiscovery, ReadsTheProfileListUnderAppDataOutsideTheAnsiCodePage) {
+    const TTempDir Temp;
+    // A user name that no ANSI code page holds in full.
+    const fs::path AppData = Temp.Path() / L"J\u00F6rg \u65E5\u672C" / L"AppData" / L"Roaming";
+    const TWideEnvironmentOverride Override(L"APPDATA", AppData.wstring());
+    const fs::path Thunderbird = AppData / L"Thunderbird";
+    fs::create_directories(Thunderbird / L"Profiles" / L"first.default" / L"Mail" /
+                           L"Local Folders");
+    fs::create_directories(Thunderbird / L"Profiles" / L"second.default" / L"Mail" /
+                           L"Local Folders");
+    const std::string Root = Utf8Of(Thunderbird);
+    ASSERT_EQ(ThunderbirdDirectories(), std::vector<std::string>{Root});
+
+    std::ofstream(Thunderbird / L"profiles.ini", std::ios::binary)
+        << "[Profile1]\r\nName=second\r\nIsRelative=1\r\nPath=Profiles/second.default\r\n"
+           "Default=1\r\n\r\n"
+           "[General]\r\nStartWithLastProfile=1\r\nVersion=2\r\n\r\n"
+           "[Profile0]\r\nName=first\r\nIsRelative=1\r\nPath=Profiles/first.default\r\n\r\n"
+           "[install4F96D1932A9F858E]\r\ndefault=Profiles/first.default\r\nLocked=1\r\n";
+    // The Install section wins over the profile flagged as default; names of sections and
+    // keys match without regard to case, and the path is joined exactly as written.
+    EXPECT_EQ(FindThunderbirdLocalFolders(),
+              Root + "\\Profiles/first.default\\Mail\\Local Folders");
+}
+
+} // namespace
