@@ -18,6 +18,12 @@ void StreamRest(TMessageReader& Reader, TMailboxWriter& Writer) {
         Writer.WriteLinePiece(Piece.Text, Piece.EndsLine);
 }
 
+void SkipLine(TMessageReader& Reader) {
+    TLinePiece Piece;
+    while (Reader.NextPiece(Piece) && !Piece.EndsLine) {
+    }
+}
+
 void WriteHeldLines(std::string_view Held, TMailboxWriter& Writer) {
     while (!Held.empty()) {
         const std::size_t End = Held.find('\n');
@@ -33,6 +39,8 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
     bool SeenFrom = false;
     bool SeenDate = false;
     bool Overflow = false;
+    bool FirstLine = true;
+    bool Envelope = false; // the file begins with an mbox "From " line
     char Prefix[PrefixSize];
     std::size_t PrefixLength = 0; // of the current line, up to PrefixSize
 
@@ -57,6 +65,15 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
 
         const std::string_view Start(Prefix, PrefixLength);
         PrefixLength = 0;
+        if (FirstLine) {
+            // An mbox envelope line is not part of the message: the separator takes its
+            // place. Written escaped, it would stand between the separator and the header,
+            // and Thunderbird would take the message for the end of the previous one.
+            FirstLine = false;
+            Envelope = Start == "From ";
+            if (Envelope && !Overflow)
+                FHeld.clear();
+        }
         if (Start.size() == PrefixSize) {
             SeenFrom = SeenFrom || StartsTextIgnoreCase(Start, "From:");
             SeenDate = SeenDate || StartsTextIgnoreCase(Start, "Date:");
@@ -65,6 +82,8 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
             Writer.WriteSeparator();
             if (Overflow) {
                 Reader.Rewind();
+                if (Envelope)
+                    SkipLine(Reader);
             } else {
                 WriteHeldLines(FHeld, Writer);
                 FHeld.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Moves one message file into a mailbox: lines are held back until both a "From:" and a
 // "Date:" line have been seen (at the start of a line, any letter case, in either order,
-// header or body), then the separator, the held lines and the rest of the file follow.
+// header or body), then the separator, the held lines and the rest of the file follow. A
+// first line that begins "From " (the envelope line of an mbox export) is left out.
 
 #include <cstddef>
 #include <string>

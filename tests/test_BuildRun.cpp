@@ -182,11 +182,13 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
         {"any letter case", "DATE: d\r\nfrom: f\r\n", EntryOf("DATE: d\r\nfrom: f\r\n")},
         {"Date only in the body", "From: f\n\nbody\nDate: late\nend\n",
          EntryOf("From: f\r\n\r\nbody\r\nDate: late\r\nend\r\n")},
-        {"lines held before both are escaped", "From x\nFrom: f\nDate: d\n",
-         EntryOf(">From x\r\nFrom: f\r\nDate: d\r\n")},
+        {"lines held before both are escaped", "X: 1\nFrom x\nFrom: f\nDate: d\n",
+         EntryOf("X: 1\r\n>From x\r\nFrom: f\r\nDate: d\r\n")},
         {"blank before the name", " From: f\nDate: d\n", ""},
         {"blank before the colon", "From : f\nDate: d\n", ""},
         {"mbox envelope line is no From:", "From f@x Sat Jan 31 2026\nDate: d\n", ""},
+        {"mbox envelope line is left out", "From f@x Sat Jan 31 2026\nFrom: f\nDate: d\nFrom x\n",
+         EntryOf("From: f\r\nDate: d\r\n>From x\r\n")},
         {"empty file", "", ""},
         {"lone CR and CR CR LF", "From: f\rDate: d\r\r\nb",
          EntryOf("From: f\r\nDate: d\r\n\r\nb\r\n")},
@@ -216,7 +218,7 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
     // A bounded buffer must give the same mailbox as an unbounded one, also when the limit
     // falls inside a line that comes in pieces.
     TTempDir Dir;
-    std::string File = "From: f\r\n";
+    std::string File = "From f@example.com Sat Jan 31 08:41:30 2026\r\nFrom: f\r\n";
     for (int I = 0; I < 50; ++I)
         File += "X-Line-" + std::to_string(I) + ": " + std::string(I * 7, 'v') + "\r\n";
     File += "From x\r\nDate: d\r\nbody\r\n";
@@ -238,6 +240,9 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
     };
     const auto Unbounded = Transfer("m.eml", 1 << 20);
     EXPECT_EQ(Unbounded.first, TTransferResult::Transferred);
+    std::string Expected = FixedSeparator + File.substr(File.find("From: f")) + "\r\n";
+    Expected.replace(Expected.find("\r\nFrom x"), 2, "\r\n>");
+    EXPECT_EQ(Unbounded.second, Expected);
     for (std::size_t Limit : {0, 10, 100, 1000}) {
         SCOPED_TRACE(Limit);
         EXPECT_EQ(Transfer("m.eml", Limit), Unbounded);

@@ -27,6 +27,11 @@
 #include <functional>
 #include <memory>
 
+#ifdef __linux__
+#include "HeldProfileLock.h"
+#include "ThunderbirdLock.h"
+#endif
+
 namespace {
 
 // What a message box showed, and whether the window's inputs were enabled at that moment.
@@ -380,6 +385,31 @@ private slots:
                  QString("Starting Thunderbird mailbox build. Root=\"%1\", Total EML=3")
                      .arg(Form->edtOutputFolderName->text()));
     }
+
+#ifdef __linux__
+    // After a run into the Local Folders of a profile that a Thunderbird holds, the log and
+    // the status line tell the user to restart it; without the lock nothing is added.
+    void thunderbirdRunningLine() {
+        WriteFile(WorkPath("src/a.eml"), Message(1));
+        const QString Profile = WorkPath("profile");
+        const QString Target = Profile + "/Mail/Local Folders";
+        QVERIFY(QDir().mkpath(Target));
+        QVERIFY(QFile::link(QString("127.0.0.1:+%1").arg(::getpid()), Profile + "/lock"));
+        const auto Form = MakeForm();
+        {
+            THeldLock Held((Profile + "/.parentlock").toStdString());
+            QVERIFY(Held.Held());
+            Convert(*Form, WorkPath("src"), Target);
+            const QStringList Lines = LogLines(*Form);
+            QCOMPARE(Lines.last(), QString::fromUtf8(ThunderbirdRunningMessage));
+            QCOMPARE(Lines[Lines.size() - 2], QString("Thunderbird mailbox build completed."));
+            QCOMPARE(Form->lblStatus->text(), QString::fromUtf8(ThunderbirdRunningMessage));
+        }
+        Convert(*Form, WorkPath("src"), Target);
+        QCOMPARE(LogLines(*Form).last(), QString("Thunderbird mailbox build completed."));
+        QVERIFY(Form->lblStatus->text().startsWith("1 / 1: "));
+    }
+#endif
 
     void progressRounding_data() {
         QTest::addColumn<int>("Files");

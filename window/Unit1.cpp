@@ -7,6 +7,7 @@
 #include "FolderNameRules.h"
 #include "PictureBox.h"
 #include "Platform.h"
+#include "ThunderbirdLock.h"
 #include "ThunderbirdMailboxBuilder.h"
 #include "ThunderbirdProfile.h"
 
@@ -414,6 +415,13 @@ void TForm1::btnImportClick(QObject* /*Sender*/) {
     };
     FConverting = true;
     BuildThunderbirdMailboxes(edtSourceDir->text().toStdString(), Options, Log, Progress);
+
+    // A running Thunderbird does not notice new folders until it is restarted; say so, or
+    // the user finds nothing and believes the conversion failed.
+    if (IsThunderbirdUsingTarget(Options.OutputDir)) {
+        AppendLogLine(ThunderbirdRunningMessage);
+        lblStatus->setText(QString::fromUtf8(ThunderbirdRunningMessage));
+    }
 }
 
 void TForm1::btnSourceDirClick(QObject* /*Sender*/) {
