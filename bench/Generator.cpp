@@ -43,7 +43,11 @@ public:
         FBuffer.reserve(1 << 20);
     }
     ~TOutput() {
-        Flush();
+        try {
+            Flush();
+        } catch (const std::runtime_error& Error) {
+            std::fprintf(stderr, "%s\n", Error.what());
+        }
         std::fclose(FFile);
     }
     void Raw(std::string_view Text) {
@@ -85,21 +89,9 @@ const char* const Latin1Words[] = {"Gr\xFC\xDF"
                                    "na\xEFve",
                                    "\xA3"
                                    "5"};
-const char* const FolderNames[] = {"Inbox",
-                                   "Sent",
-                                   "Archive",
-                                   "Projects",
-                                   "Customers",
-                                   "2019",
-                                   "2020",
-                                   "2021",
-                                   "Invoices",
-                                   "Travel",
-                                   "Family",
-                                   "Newsletters",
-                                   "Entw\xC3\xBC"
-                                   "rfe",
-                                   "Old Mail"};
+const char* const FolderNames[] = {
+    "Inbox",    "Sent",   "Archive", "Projects",    "Customers",       "2019",    "2020", "2021",
+    "Invoices", "Travel", "Family",  "Newsletters", "Entw\xC3\xBCrfe", "Old Mail"};
 
 std::string TextLine(TRandom& Random, bool Latin1, std::size_t Length = 72) {
     std::string Line;

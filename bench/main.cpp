@@ -28,14 +28,22 @@ namespace {
 constexpr std::int64_t MiB = 1024 * 1024;
 
 struct TMeasure {
-    double Seconds = 0;
+    double Seconds = 0;    // wall time
+    double CpuSeconds = 0; // user + system time
     double PeakMiB = 0;
 };
 
+double ToSeconds(const timeval& Time) {
+    return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) / 1e6;
+}
+
 // Runs Argv with standard output to /dev/null; its wall time and peak resident memory.
-// Dirty pages of earlier runs are written out first, so that no run pays for another's.
+// Dirty pages of earlier runs are written out first and the file system is given a moment
+// to settle the deletions of the run before (the journal frees their blocks in the
+// background), so that no run pays for another's.
 TMeasure Measure(const std::vector<std::string>& Argv) {
     ::sync();
+    ::sleep(1);
     std::vector<char*> Args;
     for (const std::string& Arg : Argv)
         Args.push_back(const_cast<char*>(Arg.c_str()));
@@ -59,6 +67,7 @@ TMeasure Measure(const std::vector<std::string>& Argv) {
         std::exit(1);
     }
     return {std::chrono::duration<double>(End - Start).count(),
+            ToSeconds(Usage.ru_utime) + ToSeconds(Usage.ru_stime),
             static_cast<double>(Usage.ru_maxrss) / 1024.0};
 }
 
@@ -170,8 +179,9 @@ int main(int argc, char** argv) {
         Scenarios.push_back(Name);
     const int Repeat = static_cast<int>(Option("repeat", 5));
 
-    std::printf("%-12s %9s %9s | %8s %8s | %8s %6s %9s %8s %9s | %8s\n", "scenario", "messages",
-                "MiB", "cat s", "cat MiB", "conv s", "ratio", "msg/s", "MB/s", "peak MiB", "gen s");
+    std::printf("%-12s %8s %7s | %7s %7s %7s | %7s %7s %6s %7s %7s %7s | %6s\n", "scenario",
+                "messages", "MiB", "cat s", "cat cpu", "cat MiB", "conv s", "cpu s", "ratio",
+                "msg/s", "MB/s", "peakMiB", "gen s");
     for (const std::string& Scenario : Scenarios) {
         const std::filesystem::path Dir = Work / Scenario;
         std::filesystem::remove_all(Dir);
@@ -191,21 +201,25 @@ int main(int argc, char** argv) {
 
         Measure(Cat); // warm the page cache
         std::filesystem::remove(CatOut);
-        TMeasure BestCat{1e30, 0}, BestConvert{1e30, 0};
+        TMeasure BestCat{1e30, 1e30, 0}, BestConvert{1e30, 1e30, 0};
         for (int I = 0; I < Repeat; ++I) {
             const TMeasure C = Measure(Cat);
             std::filesystem::remove(CatOut);
             const TMeasure Q = Measure(Convert);
             std::filesystem::remove_all(Output);
             BestCat.Seconds = std::min(BestCat.Seconds, C.Seconds);
+            BestCat.CpuSeconds = std::min(BestCat.CpuSeconds, C.CpuSeconds);
+            BestConvert.CpuSeconds = std::min(BestConvert.CpuSeconds, Q.CpuSeconds);
             BestCat.PeakMiB = std::max(BestCat.PeakMiB, C.PeakMiB);
             BestConvert.Seconds = std::min(BestConvert.Seconds, Q.Seconds);
             BestConvert.PeakMiB = std::max(BestConvert.PeakMiB, Q.PeakMiB);
         }
         const double MiBs = static_cast<double>(Tree.Bytes) / MiB;
-        std::printf("%-12s %9lld %9.1f | %8.3f %8.1f | %8.3f %6.2f %9.0f %8.1f %9.1f | %8.1f\n",
+        std::printf("%-12s %8lld %7.1f | %7.3f %7.3f %7.1f | %7.3f %7.3f %6.2f %7.0f %7.1f %7.1f | "
+                    "%6.1f\n",
                     Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, BestCat.Seconds,
-                    BestCat.PeakMiB, BestConvert.Seconds, BestConvert.Seconds / BestCat.Seconds,
+                    BestCat.CpuSeconds, BestCat.PeakMiB, BestConvert.Seconds,
+                    BestConvert.CpuSeconds, BestConvert.Seconds / BestCat.Seconds,
                     static_cast<double>(Tree.Messages) / BestConvert.Seconds,
                     static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds,
                     BestConvert.PeakMiB, GenSeconds);
@@ -213,8 +227,9 @@ int main(int argc, char** argv) {
         if (!Keep)
             std::filesystem::remove_all(Dir);
     }
-    std::printf("Best of %d runs each; ratio = convert time / cat time; peak = maximum resident "
-                "set size.\n",
-                Repeat);
+    std::printf(
+        "Best of %d runs each (wall and CPU time, user + system, taken separately); ratio = "
+        "convert wall time / cat wall time; peak = maximum resident set size.\n",
+        Repeat);
     return 0;
 }

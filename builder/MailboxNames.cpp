@@ -1,7 +1,7 @@
 #include "MailboxNames.h"
 
 #include "FileSystem.h"
-#include "PathRules.h"
+#include "Platform.h"
 
 #include <array>
 
@@ -36,13 +36,19 @@ std::string MailboxNameFromDirectory(const std::string& Path) {
     return SanitizeMailboxName(ExtractFileName(ExcludeTrailingPathDelimiter(Path)));
 }
 
+std::string FitMailboxName(const std::string& Name, std::size_t MaxBytes) {
+    if (Name.size() <= MaxBytes)
+        return Name;
+    std::size_t End = MaxBytes;
+    while (End > 0 && (static_cast<unsigned char>(Name[End]) & 0xC0) == 0x80)
+        --End; // not inside a UTF-8 sequence
+    while (End > 0 && (Name[End - 1] == ' ' || Name[End - 1] == '.'))
+        --End;
+    return End == 0 ? "Mailbox" : Name.substr(0, End);
+}
+
 std::string TSiblingNames::Key(const std::string& FileName) const {
-    std::string Result = FileName;
-    if (FIgnoreCase)
-        for (char& C : Result)
-            if (C >= 'A' && C <= 'Z')
-                C = static_cast<char>(C - 'A' + 'a');
-    return Result;
+    return FIgnoreCase ? FileNameCaseKey(FileName) : FileName;
 }
 
 bool TSiblingNames::IsFree(const std::string& Name) const {
@@ -53,15 +59,12 @@ bool TSiblingNames::IsFree(const std::string& Name) const {
 }
 
 std::string TSiblingNames::Claim(const std::string& Name) {
-    std::string Result = Name;
-    for (int Number = 2; !IsFree(Result); ++Number)
-        Result = Name + " (" + std::to_string(Number) + ")";
+    std::string Result = FitMailboxName(Name);
+    for (int Number = 2; !IsFree(Result); ++Number) {
+        const std::string Suffix = " (" + std::to_string(Number) + ")";
+        Result = FitMailboxName(Name, MaxMailboxNameBytes - Suffix.size()) + Suffix;
+    }
     for (const char* Suffix : OccupiedSuffixes)
         FTaken.insert(Key(Result + Suffix));
     return Result;
-}
-
-bool NativeFileNamesIgnoreCase() {
-    // The Windows path rules are the ones whose file systems ignore letter case.
-    return NativePathRules::IsDelimiter('\\');
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How source folders are named as mailboxes.
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -12,13 +13,23 @@ std::string SanitizeMailboxName(const std::string& Name);
 // ignored).
 std::string MailboxNameFromDirectory(const std::string& Path);
 
+// The longest mailbox name in bytes: it leaves room for ".sbd", ".msf" and ".tmp" within the
+// 255 bytes (ext4 and others) or 255 UTF-16 units (NTFS) that a file name may have.
+constexpr std::size_t MaxMailboxNameBytes = 251;
+
+// Name cut to at most MaxBytes bytes at a character boundary, with the spaces and full stops
+// that the cut leaves at its end removed (Windows drops them from file names); "Mailbox"
+// when nothing is left. A name that fits is returned unchanged.
+std::string FitMailboxName(const std::string& Name, std::size_t MaxBytes = MaxMailboxNameBytes);
+
 // Hands out the mailbox names of the children of one folder so that no two share a mailbox
 // file, a ".sbd" directory, a ".msf" or a ".tmp" file: a name that is taken becomes
-// "Name (2)", "Name (3)", ... in the order the names are claimed.
+// "Name (2)", "Name (3)", ... in the order the names are claimed. Names are fitted to
+// MaxMailboxNameBytes first, the number included.
 class TSiblingNames {
 public:
-    // IgnoreCase: names that differ only in ASCII letter case are the same name (as on a
-    // file system that ignores case).
+    // IgnoreCase: names with the same FileNameCaseKey are the same name (as on a file
+    // system that ignores case).
     explicit TSiblingNames(bool IgnoreCase) : FIgnoreCase(IgnoreCase) {}
     std::string Claim(const std::string& Name);
 
@@ -29,6 +40,3 @@ private:
     bool FIgnoreCase;
     std::set<std::string> FTaken; // file names in use, as Key gives them
 };
-
-// True where the native file system takes names that differ only in letter case as one.
-bool NativeFileNamesIgnoreCase();

@@ -37,6 +37,9 @@ public:
     // The same for a line handed over in pieces: the escaping is decided across pieces, and
     // the line ends with the piece that has EndsLine set.
     void WriteLinePiece(std::string_view Piece, bool EndsLine);
+    // Whole lines already in mailbox form, as TMessageReader::TakeCrLfLines gives them: each
+    // ends in CR LF and begins with neither ">" nor "F". Written as they are.
+    void WriteCrLfLines(std::string_view Lines) { Put(Lines); }
     // An empty line: CR LF alone.
     void WriteBlankLine();
     // A placeholder entry for a source file that could not be used: a minimal message whose

@@ -215,3 +215,24 @@ bool TMessageReader::NextPiece(TLinePiece& Piece) {
         return true;
     }
 }
+
+std::string_view TMessageReader::TakeCrLfLines() {
+    if (FInsideLine || FSkipLf)
+        return {};
+    const std::size_t Start = FPos;
+    std::size_t Pos = FPos;
+    while (Pos < FTextSize) {
+        const char First = FText[Pos];
+        if (First == '>' || First == 'F')
+            break;
+        if (FNextLf == Unknown || FNextLf < Pos)
+            FNextLf = FindByte(FText, Pos, FTextSize, '\n');
+        if (FNextCr == Unknown || FNextCr < Pos)
+            FNextCr = FindByte(FText, Pos, FTextSize, '\r');
+        if (FNextLf == FTextSize || FNextCr + 1 != FNextLf)
+            break; // the line goes on in the next block, or it does not end in CR LF alone
+        Pos = FNextLf + 1;
+    }
+    FPos = Pos;
+    return {FText + Start, Pos - Start};
+}

@@ -37,6 +37,12 @@ public:
     void Start(TFileStream& File);
     // The next piece; false at the end of the text. Raises the file's read errors.
     bool NextPiece(TLinePiece& Piece);
+    // At the start of a line: the longest run of whole lines from here that are already in
+    // mailbox form (each ends in CR LF, holds no other CR and begins with neither ">" nor
+    // "F", so no escaping can apply), taken from the current block in one piece; empty when
+    // the next line is not such a line. Mixed freely with NextPiece, it saves the per-line
+    // work on the bulk of a message. Valid until the next call.
+    std::string_view TakeCrLfLines();
     // Starts again from the first line of the same file.
     void Rewind();
     // Known after the first call of NextPiece.

@@ -14,8 +14,16 @@ constexpr std::size_t PrefixSize = 5; // "From:" and "Date:"
 
 void StreamRest(TMessageReader& Reader, TMailboxWriter& Writer) {
     TLinePiece Piece;
-    while (Reader.NextPiece(Piece))
+    for (;;) {
+        const std::string_view Lines = Reader.TakeCrLfLines();
+        if (!Lines.empty()) {
+            Writer.WriteCrLfLines(Lines);
+            continue;
+        }
+        if (!Reader.NextPiece(Piece))
+            return;
         Writer.WriteLinePiece(Piece.Text, Piece.EndsLine);
+    }
 }
 
 void SkipLine(TMessageReader& Reader) {

@@ -8,6 +8,7 @@
 #include "MailboxWriter.h"
 #include "MessageReader.h"
 #include "MessageTransfer.h"
+#include "Platform.h"
 
 #include <optional>
 
@@ -73,9 +74,9 @@ void TBuildRun::Run(const std::string& SourceDir) {
         Log("No EML files found in source (including subfolders). Nothing to do.");
         return;
     }
-    const std::string RootName = FOptions.RootMailboxName.empty()
-                                     ? MailboxNameFromDirectory(SourceDir)
-                                     : SanitizeMailboxName(FOptions.RootMailboxName);
+    const std::string RootName = FitMailboxName(
+        FOptions.RootMailboxName.empty() ? MailboxNameFromDirectory(SourceDir)
+                                         : SanitizeMailboxName(FOptions.RootMailboxName));
     Log("Starting Thunderbird mailbox build. Root=\"" + RootName +
         "\", Total EML=" + std::to_string(FTotal));
 
@@ -127,7 +128,7 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
     EnsureDirectory(CombinePath(FOptions.OutputDir, ChildRelativeDir));
     EnsureMailboxBesideSbd(MailboxPath);
 
-    TSiblingNames ChildNames(NativeFileNamesIgnoreCase());
+    TSiblingNames ChildNames(FileNamesIgnoreCase());
     for (const std::string& Subdir : Subdirs)
         ProcessFolder(Subdir, ChildRelativeDir, ChildNames.Claim(MailboxNameFromDirectory(Subdir)));
 }

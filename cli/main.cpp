@@ -1,9 +1,14 @@
-// quillmere-convert SOURCE TARGET [--name NAME]: converts a tree of .eml files into
-// Thunderbird local mail folders with the same engine as the window program.
+// quillmere-convert SOURCE [TARGET] [--name NAME]: converts a tree of .eml files into
+// Thunderbird local mail folders with the same engine and name rules as the window program.
 
 #include "Console.h"
 #include "Error.h"
+#include "FileSystem.h"
+#include "FolderNameRules.h"
+#include "MailboxNames.h"
+#include "ThunderbirdLock.h"
 #include "ThunderbirdMailboxBuilder.h"
+#include "ThunderbirdProfile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,15 +24,17 @@ constexpr int ExitRunFailed = 1;
 constexpr int ExitUsage = 2;
 
 const char* const UsageText =
-    "Usage: quillmere-convert SOURCE TARGET [--name NAME]\n"
+    "Usage: quillmere-convert SOURCE [TARGET] [--name NAME]\n"
     "\n"
     "Converts the folder tree SOURCE, which holds saved e-mail messages (one .eml file per\n"
     "message), into Thunderbird local mail folders under the directory TARGET (created when\n"
-    "missing; for example the \"Mail/Local Folders\" directory of a Thunderbird profile).\n"
+    "missing). Without TARGET, the \"Local Folders\" directory of the default Thunderbird\n"
+    "profile is used.\n"
     "\n"
     "The .eml files of SOURCE become the mailbox NAME, those of every subfolder a mailbox of\n"
     "the subfolder's name inside NAME.sbd, at any depth; each mailbox gets an empty .msf file.\n"
-    "An existing mailbox of the same name is replaced. SOURCE is only read.\n"
+    "When TARGET already holds a folder or mailbox NAME, a time stamp is appended to NAME\n"
+    "(NAME-yyyymmdd-hhnnss), so nothing there is replaced. SOURCE is only read.\n"
     "\n"
     "Options:\n"
     "  --name NAME  name of the top mailbox (default: the last component of SOURCE)\n"
@@ -72,12 +79,13 @@ std::optional<TArguments> ParseArguments(const std::vector<std::string>& Args) {
     }
     if (Result.Help)
         return Result;
-    if (Positional.size() != 2) {
-        std::fprintf(stderr, "quillmere-convert: expected SOURCE and TARGET\n");
+    if (Positional.empty() || Positional.size() > 2) {
+        std::fprintf(stderr, "quillmere-convert: expected SOURCE and an optional TARGET\n");
         return std::nullopt;
     }
     Result.Source = Positional[0];
-    Result.Target = Positional[1];
+    if (Positional.size() == 2)
+        Result.Target = Positional[1];
     return Result;
 }
 
@@ -153,6 +161,39 @@ std::string ForConsole(std::string Text) {
     return Text;
 }
 
+std::string TrimBlanksAndControls(const std::string& Text) {
+    std::size_t Begin = 0;
+    std::size_t End = Text.size();
+    while (Begin < End && static_cast<unsigned char>(Text[Begin]) <= 0x20)
+        ++Begin;
+    while (End > Begin && static_cast<unsigned char>(Text[End - 1]) <= 0x20)
+        --End;
+    return Text.substr(Begin, End - Begin);
+}
+
+// The target directory: the one given, else the Local Folders of the default Thunderbird
+// profile when that exists. Empty when there is none.
+std::string ChooseTarget(const TArguments& Args) {
+    if (!Args.Target.empty())
+        return Args.Target;
+    const std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());
+    return !Found.empty() && DirectoryExists(Found) ? Found : std::string();
+}
+
+// The root folder name under the same rules as the window's Convert command: made unique
+// against the target, then validated. Empty optional after the refusal has been printed.
+std::optional<std::string> ChooseRootName(const TArguments& Args, const std::string& Target) {
+    const std::string Wanted =
+        Args.Name.empty() ? MailboxNameFromDirectory(Args.Source) : Args.Name;
+    const std::string Name = MakeUniqueRootName(Target, Wanted);
+    std::string Reason;
+    if (!ValidateFolderName(Name, Reason)) {
+        std::fprintf(stderr, "Root Folder name is invalid: %s\n", Reason.c_str());
+        return std::nullopt;
+    }
+    return Name;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -169,8 +210,21 @@ int main(int argc, char** argv) {
 
     TMailboxOptions Options;
     Options.Recursive = true;
-    Options.OutputDir = Args->Target;
-    Options.RootMailboxName = Args->Name;
+    try {
+        Options.OutputDir = ChooseTarget(*Args);
+        if (Options.OutputDir.empty()) {
+            std::fprintf(stderr, "quillmere-convert: no TARGET given and no Thunderbird Local "
+                                 "Folders directory found\n");
+            return ExitUsage;
+        }
+        const std::optional<std::string> Name = ChooseRootName(*Args, Options.OutputDir);
+        if (!Name)
+            return ExitUsage;
+        Options.RootMailboxName = *Name;
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "%s\n", ForConsole(Error.what()).c_str());
+        return ExitUsage;
+    }
 
     TProgressLine Progress(StandardErrorIsTerminal());
     const TLogCallback Log = [&Progress](const std::string& Line) {
@@ -191,5 +245,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", ForConsole(Error.what()).c_str());
         return ExitRunFailed;
     }
+    // A running Thunderbird shows the new folders only after a restart.
+    if (IsThunderbirdUsingTarget(Options.OutputDir))
+        std::fprintf(stderr, "%s\n", ThunderbirdRunningMessage);
     return ExitSuccess;
 }

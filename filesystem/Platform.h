@@ -28,6 +28,13 @@ TLocaleNames LocaleNamesFor(const std::string& LocaleName);
 // letter case (the user's locale on Windows, ASCII letter folding elsewhere).
 bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix);
 
+// True where the native file systems take names that differ only in letter case as one
+// name (Windows, macOS).
+bool FileNamesIgnoreCase();
+// A key under which two names such a file system takes as one compare equal: the name
+// upper-cased as the system upper-cases file names on Windows, ASCII letters elsewhere.
+std::string FileNameCaseKey(const std::string& Name);
+
 // The value of an environment variable, empty optional when it is not set.
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name);
 

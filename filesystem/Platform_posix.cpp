@@ -188,6 +188,22 @@ bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix) {
     return true;
 }
 
+bool FileNamesIgnoreCase() {
+#ifdef __APPLE__
+    return true; // APFS and HFS+ ignore case unless formatted otherwise
+#else
+    return false;
+#endif
+}
+
+std::string FileNameCaseKey(const std::string& Name) {
+    std::string Key = Name;
+    for (char& C : Key)
+        if (C >= 'a' && C <= 'z')
+            C = static_cast<char>(C - 'a' + 'A');
+    return Key;
+}
+
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {
     const char* value = std::getenv(Name.c_str());
     if (!value)

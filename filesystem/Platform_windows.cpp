@@ -78,6 +78,25 @@ bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix) {
                             static_cast<int>(prefix.size())) == CSTR_EQUAL;
 }
 
+bool FileNamesIgnoreCase() {
+    return true;
+}
+
+std::string FileNameCaseKey(const std::string& Name) {
+    // NTFS compares names after an invariant upper-casing of each UTF-16 unit.
+    std::wstring Wide = WideFromUtf8(Name);
+    if (Wide.empty())
+        return std::string();
+    std::wstring Upper(Wide.size(), L'\0');
+    const int N = ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, Wide.c_str(),
+                                  static_cast<int>(Wide.size()), Upper.data(),
+                                  static_cast<int>(Upper.size()), nullptr, nullptr, 0);
+    if (N <= 0)
+        return Name;
+    Upper.resize(static_cast<std::size_t>(N));
+    return Utf8FromWide(Upper);
+}
+
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {
     const std::wstring name = WideFromUtf8(Name);
     std::wstring value(256, L'\0');

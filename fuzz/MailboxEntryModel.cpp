@@ -125,9 +125,12 @@ TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& File
     TExpectedEntry Entry;
     Entry.Bytes = Stamp.SeparatorLine + LineEnd;
     if (SeenFrom && SeenDate) {
-        // Every line of the file, in order: those before the completing line included.
-        for (const std::string& Line : Lines)
-            Entry.Bytes += Escape(Line) + LineEnd;
+        // Every line of the file, in order, those before the completing line included; an
+        // mbox envelope line at the very start ("From " and the sender) gives way to the
+        // separator.
+        const bool Envelope = !Lines.empty() && StartsWith(Lines.front(), "From ");
+        for (std::size_t I = Envelope ? 1 : 0; I < Lines.size(); ++I)
+            Entry.Bytes += Escape(Lines[I]) + LineEnd;
     } else {
         const std::string Reason = "Malformed EML: missing required headers";
         Entry.Placeholder = true;

@@ -35,7 +35,9 @@ struct TExpectedEntry {
     bool Placeholder = false; // the file lacked a "From:" or a "Date:" line
 };
 
-// The entry for a message file named FileName holding FileBytes.
+// The entry for a message file named FileName holding FileBytes: the separator, every line
+// escaped (less a leading mbox envelope line) and an empty line when the file has both header
+// lines; otherwise the placeholder, a minimal message naming the reason and the file.
 TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& FileName,
                              const TEntryStamp& Stamp);
 

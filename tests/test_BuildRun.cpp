@@ -389,6 +389,22 @@ TEST(MailboxNames, SanitizesNamesAndNumbersClashes) {
     EXPECT_EQ(Exact.Claim("Sent.msf"), "Sent.msf");
     EXPECT_EQ(Exact.Claim("Sent"), "Sent (2)"); // its .msf would be the sibling's mailbox
 
+    // Names too long for a file name beside its ".sbd", ".msf" and ".tmp" are cut short.
+    const std::string Long(300, 'x');
+    const std::string Umlauts = std::string(250, 'x') + "\xC3\xBC\xC3\xBC"; // 254 bytes
+    const std::vector<std::pair<std::string, std::string>> Fitted = {
+        {Long, std::string(251, 'x')},
+        {Umlauts, std::string(250, 'x')}, // never half a character
+        {std::string(249, 'x') + " . y", std::string(249, 'x')},
+        {std::string(251, 'x'), std::string(251, 'x')},
+        {std::string(260, '.'), "Mailbox"},
+    };
+    for (const auto& [Name, Expected] : Fitted)
+        EXPECT_EQ(FitMailboxName(Name), Expected) << Name.size() << " bytes";
+    TSiblingNames LongNames(false);
+    EXPECT_EQ(LongNames.Claim(Long + "1"), std::string(251, 'x'));
+    EXPECT_EQ(LongNames.Claim(Long + "2"), std::string(247, 'x') + " (2)");
+
     TSiblingNames IgnoreCase(true);
     EXPECT_EQ(IgnoreCase.Claim("Inbox"), "Inbox");
     EXPECT_EQ(IgnoreCase.Claim("INBOX"), "INBOX (2)");

@@ -17,11 +17,28 @@ using TLines = std::vector<std::string>;
 
 // Reads every line of the file, joining its pieces and checking that only the last piece of
 // a line is ever empty and no piece is longer than the decoded form of one block can be.
-TLines ReadLines(TMessageReader& Reader, std::size_t BufferSize) {
+// With UseRuns, whole lines are taken in runs wherever the reader offers them, and each run
+// is checked to hold only lines that need no change in a mailbox.
+TLines ReadLines(TMessageReader& Reader, std::size_t BufferSize, bool UseRuns = false) {
     TLines Lines;
     std::string Line;
     TLinePiece Piece;
-    while (Reader.NextPiece(Piece)) {
+    for (;;) {
+        std::string_view Run = UseRuns && Line.empty() ? Reader.TakeCrLfLines() : "";
+        if (!Run.empty()) {
+            while (!Run.empty()) {
+                const std::size_t End = Run.find("\r\n");
+                EXPECT_NE(End, std::string_view::npos);
+                const std::string_view RunLine = Run.substr(0, End);
+                EXPECT_EQ(RunLine.find_first_of("\r\n"), std::string_view::npos);
+                EXPECT_TRUE(RunLine.empty() || (RunLine[0] != '>' && RunLine[0] != 'F'));
+                Lines.emplace_back(RunLine);
+                Run.remove_prefix(End + 2);
+            }
+            continue;
+        }
+        if (!Reader.NextPiece(Piece))
+            break;
         EXPECT_LE(Piece.Text.size(), 3 * (BufferSize / 2 + 2) + 16);
         if (!Piece.EndsLine) {
             EXPECT_FALSE(Piece.Text.empty());
@@ -36,11 +53,11 @@ TLines ReadLines(TMessageReader& Reader, std::size_t BufferSize) {
     return Lines;
 }
 
-TLines ReadFileLines(const std::string& Path, std::size_t BufferSize) {
+TLines ReadFileLines(const std::string& Path, std::size_t BufferSize, bool UseRuns) {
     TFileStream File(Path, TFileStream::TMode::OpenRead);
     TMessageReader Reader(BufferSize);
     Reader.Start(File);
-    return ReadLines(Reader, BufferSize);
+    return ReadLines(Reader, BufferSize, UseRuns);
 }
 
 std::string Utf16LE(const std::u16string& Text) {
@@ -74,6 +91,9 @@ struct TReadCase {
 TEST(MessageReader, SplitsAndDecodesAtEveryBlockSize) {
     const std::vector<TReadCase> Cases = {
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR LF runs broken by lines to escape or to mend",
+         "a\r\n\r\nFrom x\r\nb\r\n>c\r\nd\ne\r\nf\rg\r\nh",
+         {"a", "", "From x", "b", ">c", "d", "e", "f", "g", "h"}},
         {"LF, no final break", "a\nb", {"a", "b"}},
         {"lone CR", "a\rb\r", {"a", "b"}},
         {"CR CR LF is one empty line", "a\r\r\nb", {"a", "", "b"}},
@@ -121,10 +141,12 @@ TEST(MessageReader, SplitsAndDecodesAtEveryBlockSize) {
     for (const TReadCase& Case : Cases) {
         const std::string Path = Dir / "m.eml";
         WriteBytes(Path, Case.Bytes);
-        for (std::size_t BufferSize : {1, 2, 3, 4, 5, 7, 4096}) {
-            SCOPED_TRACE(std::string(Case.Name) + ", block " + std::to_string(BufferSize));
-            EXPECT_EQ(ReadFileLines(Path, BufferSize), Case.Lines);
-        }
+        for (std::size_t BufferSize : {1, 2, 3, 4, 5, 7, 4096})
+            for (bool UseRuns : {false, true}) {
+                SCOPED_TRACE(std::string(Case.Name) + ", block " + std::to_string(BufferSize) +
+                             (UseRuns ? ", in runs" : ""));
+                EXPECT_EQ(ReadFileLines(Path, BufferSize, UseRuns), Case.Lines);
+            }
     }
 }
 

@@ -218,3 +218,14 @@ TEST(LocalNow, FieldsFormAConsistentDate) {
 }
 
 } // namespace
+
+TEST(FileNameCase, KeysFollowTheFileSystemsRule) {
+    EXPECT_EQ(FileNameCaseKey("Inbox"), FileNameCaseKey("INBOX"));
+    EXPECT_NE(FileNameCaseKey("Inbox"), FileNameCaseKey("Inbox2"));
+#ifdef _WIN32
+    EXPECT_TRUE(FileNamesIgnoreCase());
+    EXPECT_EQ(FileNameCaseKey(u8"Ärger"), FileNameCaseKey(u8"äRGER"));
+#elif defined(__linux__)
+    EXPECT_FALSE(FileNamesIgnoreCase());
+#endif
+}

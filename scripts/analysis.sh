@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Static analysis and fuzzing of the project's own non-Qt code (engine, path layer,
+# command-line program, window-side rules, fuzz target):
+#   1. a clang build with AddressSanitizer, UBSan and the libFuzzer target (build/fuzz);
+#   2. clang-tidy with the checks chosen in .clang-tidy, over that build's compile database;
+#   3. cppcheck (warnings, style, performance, portability) over the same files;
+#   4. a short fuzzing run of fuzz_MessageTransfer from the seed corpus in fuzz/corpus.
+# QUILLMERE_FUZZ_SECONDS sets the length of the run (default 60); a long run:
+#   QUILLMERE_FUZZ_SECONDS=3600 QUILLMERE_FUZZ_CORPUS=fuzz-out/corpus scripts/analysis.sh
+set -uo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+quillmere_ensure_packages cmake make g++ python3 clang libclang-rt-14-dev clang-tidy cppcheck
+
+build=build/fuzz
+fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-60}
+own_sources='/(filesystem|builder|window|cli|fuzz)/[^/]+\.cpp$'
+failed=()
+
+step() { # name, then the command
+    local name=$1
+    shift
+    echo "--- $name"
+    "$@" || failed+=("$name")
+}
+
+configure_and_build() {
+    cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON \
+        -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF \
+        >/dev/null &&
+        cmake --build "$build" -j"$(nproc)"
+}
+
+run_clang_tidy() {
+    # Prints only the findings; fails when any file has one (WarningsAsErrors in .clang-tidy).
+    run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$own_sources" 2>&1 |
+        grep -vE '^(clang-tidy-[0-9]+ |[0-9]+ warnings? generated|Suppressed [0-9]+ warnings|Use -header-filter|Running clang-tidy|Enabled checks:|$)'
+    return "${PIPESTATUS[0]}"
+}
+
+# The compile database less everything that is not the project's own code.
+own_compile_database() {
+    python3 - "$build/compile_commands.json" "$own_sources" <<'EOF'
+import json, re, sys
+entries = json.load(open(sys.argv[1]))
+print(json.dumps([e for e in entries if re.search(sys.argv[2], e["file"])]))
+EOF
+}
+
+run_cppcheck() {
+    local database
+    database=$(mktemp -d)/compile_commands.json
+    own_compile_database >"$database" || return 1
+    # Suppressed, with the reason:
+    #  missingIncludeSystem: cppcheck is not given the standard library's headers;
+    #  useStlAlgorithm: a matter of taste; the plain loops read as well;
+    #  unusedStructMember: false alarms on members read through std::optional.
+    cppcheck --project="$database" --std=c++20 --error-exitcode=1 --inline-suppr -q \
+        --enable=warning,style,performance,portability -j "$(nproc)" \
+        --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
+        --suppress=unusedStructMember \
+        --template='{file}:{line}: {severity} [{id}] {message}'
+    local rc=$?
+    rm -rf "$(dirname "$database")"
+    return $rc
+}
+
+run_fuzzer() {
+    # New inputs go to a scratch corpus (or QUILLMERE_FUZZ_CORPUS); the seeds stay as they are.
+    local corpus=${QUILLMERE_FUZZ_CORPUS:-$(mktemp -d)}
+    local artifacts=$build/fuzz-artifacts/
+    mkdir -p "$corpus" "$artifacts"
+    "$build/fuzz/fuzz_MessageTransfer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+        -artifact_prefix="$artifacts" "$corpus" fuzz/corpus 2>&1 |
+        grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==|MISMATCH|CHECK FAILED|.*runtime error|SUMMARY|artifact_prefix|Test unit written)|^  (expected|actual)'
+    local rc=${PIPESTATUS[0]}
+    [ -z "${QUILLMERE_FUZZ_CORPUS:-}" ] && rm -rf "$corpus"
+    [ "$rc" -eq 0 ] || echo "fuzz_MessageTransfer found a fault; the input is in $artifacts"
+    return "$rc"
+}
+
+if ! configure_and_build; then
+    echo "analysis: the clang build failed"
+    exit 1
+fi
+step "clang-tidy" run_clang_tidy
+step "cppcheck" run_cppcheck
+step "fuzzing (${fuzz_seconds} s)" run_fuzzer
+
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "analysis: failed: ${failed[*]}"
+    exit 1
+fi
+echo "analysis: clang-tidy and cppcheck clean, no fault found in ${fuzz_seconds} s of fuzzing"

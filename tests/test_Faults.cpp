@@ -1,0 +1,459 @@
+// The build run under faults: a target file system that fills up, a target without write
+// permission, source files and folders that vanish or change while the run is under way, and
+// failures injected through the file layer's seam where the machine cannot make them for
+// real. Whatever happens, no committed mailbox is lost and no existing mailbox is replaced
+// by a partial one.
+
+#include "BuildRun.h"
+#include "BuilderTestSupport.h"
+#include "Error.h"
+#include "FileSystem.h"
+#include "OsFileSystem.h"
+#include "Platform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <tuple>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#endif
+
+using namespace BuilderTest;
+using ::testing::AnyOf;
+using ::testing::Contains;
+using ::testing::Eq;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Unreadable = "Malformed EML: unable to read file";
+const std::string MissingHeaders = "Malformed EML: missing required headers";
+
+// A well-formed message of about Size bytes, CR LF throughout.
+std::string Message(const std::string& Tag, std::size_t Size = 0) {
+    std::string Text = "From: " + Tag + "@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\n"
+                       "Subject: " + Tag + "\r\n\r\n";
+    while (Text.size() < Size)
+        Text += Tag + " " + std::string(70, 'x') + "\r\n";
+    return Text;
+}
+
+// The mailbox entry of a message written as above.
+std::string EntryOf(const std::string& MessageText) { return FixedSeparator + MessageText + "\r\n"; }
+
+struct TRun {
+    std::vector<std::string> Log;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> Progress;
+    std::string Error; // empty when the run returned normally
+};
+
+// Runs the build with a fixed clock; OnProgress runs after each progress call is recorded.
+TRun Build(const std::string& Source, const std::string& Output,
+           const std::function<void(const std::string&)>& OnProgress = {}) {
+    TRun Run;
+    TMailboxOptions Options{true, Output, "Root"};
+    try {
+        RunMailboxBuild(
+            Source, Options, [&](const std::string& Line) { Run.Log.push_back(Line); },
+            [&](std::int32_t Current, std::int32_t Total, const std::string& Path) {
+                Run.Progress.emplace_back(Current, Total, Path);
+                if (OnProgress)
+                    OnProgress(Path);
+            },
+            FixedClock());
+    } catch (const EQuillmereError& Error) {
+        Run.Error = Error.what();
+    }
+    return Run;
+}
+
+bool EndsWith(const std::string& Text, const std::string& Tail) {
+    return Text.size() >= Tail.size() &&
+           Text.compare(Text.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+bool HasSummary(const TRun& Run) {
+    for (const std::string& Line : Run.Log)
+        if (Line.rfind("Summary:", 0) == 0)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Faults injected through the file layer's seam: each hits the folder B, whose old mailbox
+// must come through unchanged (or, once the new one is in place, be the complete new one).
+
+enum class TSeamFault { ReadFailsMidFile, WriteFails, ReplaceFails, MsfCannotBeCreated };
+
+class TFaultOnFolderB : public TForwardingOsFileSystem {
+public:
+    explicit TFaultOnFolderB(TSeamFault Fault) : FFault(Fault) {}
+
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        if (FFault == TSeamFault::MsfCannotBeCreated && EndsWith(Path, "B.msf"))
+            throw EQuillmereError(SystemErrorText(EACCES));
+        auto File = TForwardingOsFileSystem::OpenFile(Path, Mode);
+        if (FFault == TSeamFault::ReadFailsMidFile && EndsWith(Path, "b.eml"))
+            return std::make_unique<TReadFailsAfterFirst>(std::move(File));
+        if (FFault == TSeamFault::WriteFails && EndsWith(Path, "B.tmp"))
+            return std::make_unique<TWriteFails>(std::move(File));
+        return File;
+    }
+    void ReplaceFile(const std::string& Source, const std::string& Dest) override {
+        if (FFault == TSeamFault::ReplaceFails && EndsWith(Dest, "B"))
+            throw EQuillmereError(SystemErrorText(EIO));
+        TForwardingOsFileSystem::ReplaceFile(Source, Dest);
+    }
+
+private:
+    struct TReadFailsAfterFirst : TForwardingOsFile {
+        using TForwardingOsFile::TForwardingOsFile;
+        std::size_t Read(void* Buffer, std::size_t Size) override {
+            if (FReads++ > 0)
+                throw EQuillmereError(SystemErrorText(EIO));
+            return TForwardingOsFile::Read(Buffer, Size);
+        }
+        int FReads = 0;
+    };
+    struct TWriteFails : TForwardingOsFile {
+        using TForwardingOsFile::TForwardingOsFile;
+        std::size_t Write(const void*, std::size_t) override { return 0; }
+    };
+    TSeamFault FFault;
+};
+
+TEST(Faults, SeamFaultsEndTheRunWithoutCostingAMailbox) {
+    struct TCase {
+        TSeamFault Fault;
+        std::size_t MessageSize; // of b.eml: large enough to need more than one read
+        std::string Error;       // empty: the message for the .msf below
+        bool NewMailboxInPlace;  // the fault came after the new mailbox was put in place
+    };
+    const std::vector<TCase> Cases = {
+        {TSeamFault::ReadFailsMidFile, 700 * 1024, SystemErrorText(EIO), false},
+        {TSeamFault::WriteFails, 100, "Stream write error", false},
+        {TSeamFault::ReplaceFails, 100, SystemErrorText(EIO), false},
+        {TSeamFault::MsfCannotBeCreated, 100, "", true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(static_cast<int>(Case.Fault));
+        TTempDir Dir;
+        WriteBytes(Dir / "src/a.eml", Message("a"));
+        WriteBytes(Dir / "src/B/b.eml", Message("b", Case.MessageSize));
+        WriteBytes(Dir / "out/Root.sbd/B", "old mailbox of B\r\n");
+        TFaultOnFolderB Faulty(Case.Fault);
+        TScopedOsFileSystem Scope(Faulty);
+
+        const TRun Run = Build(Dir / "src", Dir / "out");
+
+        const std::string Msf = Dir / "out/Root.sbd/B.msf";
+        EXPECT_EQ(Run.Error, Case.Error.empty() ? MessageWithPath("Cannot create file \"" + Msf +
+                                                                      "\". " +
+                                                                      SystemErrorText(EACCES),
+                                                                  Msf)
+                                                : Case.Error);
+        EXPECT_FALSE(HasSummary(Run));
+        EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message("a")));
+        EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"), Case.NewMailboxInPlace
+                                                         ? EntryOf(Message("b", Case.MessageSize))
+                                                         : "old mailbox of B\r\n");
+        EXPECT_FALSE(Exists(Msf));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The source changes under the run: a file that vanishes or turns into something else
+// between the count and its turn, files and folders added while the run is under way.
+
+TEST(Faults, FileThatChangesBeforeItsTurnIsCountedAndTheRunGoesOn) {
+    struct TCase {
+        std::string Name;
+        std::function<void(const std::string&)> Change;
+        std::string Reason;
+        std::string LogLine;
+        std::string Summary;
+    };
+    std::vector<TCase> Cases = {
+        {"deleted", [](const std::string& Path) { fs::remove(Path); }, Unreadable,
+         "Malformed EML (cannot read): ",
+         "Folders=2, Mailboxes=2, EML=3, MalformedRead=1, MalformedHeaders=0"},
+        {"replaced by a directory",
+         [](const std::string& Path) {
+             fs::remove(Path);
+             fs::create_directory(Path);
+         },
+         // The new directory is met as a subfolder too, without .eml files.
+         Unreadable, "Malformed EML (cannot read): ",
+         "Folders=3, Mailboxes=2, EML=3, MalformedRead=1, MalformedHeaders=0"},
+    };
+#ifndef _WIN32
+    // A pipe with no writer must neither hang the open nor the read: it reads as empty.
+    Cases.push_back({"replaced by a pipe",
+                     [](const std::string& Path) {
+                         fs::remove(Path);
+                         ASSERT_EQ(::mkfifo(Path.c_str(), 0644), 0) << std::strerror(errno);
+                     },
+                     MissingHeaders, "Malformed EML (missing headers): ",
+                     "Folders=2, Mailboxes=2, EML=3, MalformedRead=0, MalformedHeaders=1"});
+#endif
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        WriteBytes(Dir / "src/keep.eml", Message("keep"));
+        WriteBytes(Dir / "src/victim.eml", Message("victim"));
+        WriteBytes(Dir / "src/Sub/later.eml", Message("later"));
+        const std::string Victim = Dir / "src/victim.eml";
+
+        const TRun Run = Build(Dir / "src", Dir / "out", [&](const std::string& Path) {
+            if (Path == Victim)
+                Case.Change(Path);
+        });
+
+        EXPECT_EQ(Run.Error, "");
+        const std::string Kept = EntryOf(Message("keep"));
+        const std::string Placeholder = PlaceholderEntry(Case.Reason, "victim.eml");
+        EXPECT_THAT(ReadBytes(Dir / "out/Root"), AnyOf(Eq(Kept + Placeholder), Eq(Placeholder + Kept)));
+        EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Sub"), EntryOf(Message("later")));
+        EXPECT_THAT(Run.Log, Contains(Case.LogLine + Victim));
+        EXPECT_THAT(Run.Log, Contains("Summary: " + Case.Summary));
+        EXPECT_EQ(Run.Progress.size(), 3u);
+    }
+}
+
+TEST(Faults, TreeThatGrowsDuringTheRunGivesASaneResult) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message("a"));
+    WriteBytes(Dir / "src/B/b.eml", Message("b"));
+    bool Changed = false;
+
+    const TRun Run = Build(Dir / "src", Dir / "out", [&](const std::string&) {
+        if (Changed)
+            return;
+        Changed = true; // on the first file, in the top folder:
+        WriteBytes(Dir / "src/a2.eml", Message("a2"));         // a folder already listed
+        WriteBytes(Dir / "src/B/b2.eml", Message("b2"));       // a folder not listed yet
+        WriteBytes(Dir / "src/B/New/n.eml", Message("n"));     // a new folder
+        WriteBytes(Dir / "src/Late/l.eml", Message("l"));      // a new sibling of B
+    });
+
+    ASSERT_EQ(Run.Error, "");
+    // What was listed before the change is converted as it was; what a later listing meets
+    // is converted too. The total stays the count made at the start.
+    EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message("a")));
+    EXPECT_THAT(ReadBytes(Dir / "out/Root.sbd/B"),
+                AnyOf(Eq(EntryOf(Message("b")) + EntryOf(Message("b2"))),
+                      Eq(EntryOf(Message("b2")) + EntryOf(Message("b")))));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B.sbd/New"), EntryOf(Message("n")));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Late"), EntryOf(Message("l")));
+    EXPECT_THAT(Run.Log,
+                Contains("Summary: Folders=4, Mailboxes=4, EML=2, MalformedRead=0, "
+                         "MalformedHeaders=0"));
+    ASSERT_EQ(Run.Progress.size(), 5u); // a, b, b2, n, l
+    for (std::size_t I = 0; I < Run.Progress.size(); ++I) {
+        EXPECT_EQ(std::get<0>(Run.Progress[I]), static_cast<std::int32_t>(I + 1));
+        EXPECT_EQ(std::get<1>(Run.Progress[I]), 2);
+    }
+}
+
+TEST(Faults, FolderThatVanishesBeforeItsTurnEndsTheRunAndKeepsWhatWasDone) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message("a"));
+    WriteBytes(Dir / "src/X/x.eml", Message("x"));
+    WriteBytes(Dir / "src/Y/y.eml", Message("y"));
+    std::string Removed;
+
+    // Whichever of X and Y comes first takes the other away, after both were listed.
+    const TRun Run = Build(Dir / "src", Dir / "out", [&](const std::string& Path) {
+        if (!Removed.empty() || EndsWith(Path, "a.eml"))
+            return;
+        Removed = EndsWith(Path, "x.eml") ? "Y" : "X";
+        fs::remove_all(Dir / ("src/" + Removed));
+    });
+
+    ASSERT_FALSE(Removed.empty());
+    const std::string Kept = Removed == "X" ? "Y" : "X";
+    EXPECT_EQ(Run.Error, "The specified path was not found");
+    EXPECT_FALSE(HasSummary(Run));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message("a")));
+    std::string KeptTag = Kept == "X" ? "x" : "y";
+    EXPECT_EQ(ReadBytes(Dir / ("out/Root.sbd/" + Kept)), EntryOf(Message(KeptTag)));
+    EXPECT_FALSE(Exists(Dir / ("out/Root.sbd/" + Removed)));
+}
+
+#ifdef __linux__
+
+// ---------------------------------------------------------------------------------------
+// A target on a tmpfs of 2 MiB that fills up. Needs root (mount); skipped otherwise.
+
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a small file system needs root";
+        fs::create_directories(FTarget);
+        if (::mount("tmpfs", FTarget.c_str(), "tmpfs", 0, "size=2m") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+        FMounted = true;
+    }
+    void TearDown() override {
+        if (FMounted)
+            ::umount2(FTarget.c_str(), MNT_DETACH);
+    }
+    void Grow() { // more room, the content kept
+        ASSERT_EQ(::mount("tmpfs", FTarget.c_str(), "tmpfs", MS_REMOUNT, "size=16m"), 0)
+            << std::strerror(errno);
+    }
+    // Fills the target with one file until only Left bytes stay free.
+    void FillLeaving(std::size_t Left) {
+        struct statvfs Info {};
+        ASSERT_EQ(::statvfs(FTarget.c_str(), &Info), 0);
+        const std::size_t Free = Info.f_bavail * Info.f_frsize;
+        ASSERT_GT(Free, Left);
+        WriteBytes(FTarget + "/filler", std::string(Free - Left, 'f'));
+        ASSERT_EQ(fs::file_size(FTarget + "/filler"), Free - Left);
+    }
+
+    TTempDir FDir;
+    std::string FSource = FDir / "src";
+    std::string FTarget = FDir / "target";
+    bool FMounted = false;
+};
+
+bool IsDiskFullError(const std::string& Error) {
+    return Error == "Stream write error" || Error.find(SystemErrorText(ENOSPC)) != std::string::npos;
+}
+
+// The third folder's message does not fit: the first two mailboxes stay whole, the third
+// folder's old mailbox stays as it was, and with room again a second run completes all.
+TEST_F(FullDisk, MidFolderKeepsCommittedAndOldMailboxes) {
+    const std::string Big = Message("c", 3 * 1024 * 1024);
+    WriteBytes(FSource + "/a.eml", Message("a"));
+    WriteBytes(FSource + "/B/b.eml", Message("b", 300 * 1024));
+    WriteBytes(FSource + "/B/C/c.eml", Big);
+    WriteBytes(FTarget + "/Root.sbd/B.sbd/C", "old mailbox of C\r\n");
+    WriteBytes(FTarget + "/Root.sbd/B.sbd/C.msf", "");
+
+    const TRun Failed = Build(FSource, FTarget);
+
+    EXPECT_TRUE(IsDiskFullError(Failed.Error)) << Failed.Error;
+    EXPECT_FALSE(HasSummary(Failed));
+    EXPECT_EQ(ReadBytes(FTarget + "/Root"), EntryOf(Message("a")));
+    EXPECT_EQ(ReadBytes(FTarget + "/Root.sbd/B"), EntryOf(Message("b", 300 * 1024)));
+    EXPECT_EQ(ReadBytes(FTarget + "/Root.sbd/B.sbd/C"), "old mailbox of C\r\n");
+
+    Grow();
+    const TRun Again = Build(FSource, FTarget);
+    ASSERT_EQ(Again.Error, "");
+    EXPECT_EQ(ReadBytes(FTarget + "/Root"), EntryOf(Message("a")));
+    EXPECT_EQ(ReadBytes(FTarget + "/Root.sbd/B"), EntryOf(Message("b", 300 * 1024)));
+    EXPECT_EQ(ReadBytes(FTarget + "/Root.sbd/B.sbd/C"), EntryOf(Big));
+    EXPECT_FALSE(Exists(FTarget + "/Root.sbd/B.sbd/C.tmp"));
+}
+
+// A folder small enough to stay in the writer's buffer meets the full disk only when Commit
+// hands the buffer to the file: that must fail before the old mailbox is touched.
+TEST_F(FullDisk, AtCommitLeavesTheOldMailbox) {
+    WriteBytes(FSource + "/a.eml", Message("a", 150 * 1024));
+    WriteBytes(FTarget + "/Root", "old mailbox\r\n");
+    WriteBytes(FTarget + "/Root.msf", "");
+    FillLeaving(64 * 1024);
+
+    const TRun Failed = Build(FSource, FTarget);
+
+    EXPECT_TRUE(IsDiskFullError(Failed.Error)) << Failed.Error;
+    EXPECT_EQ(ReadBytes(FTarget + "/Root"), "old mailbox\r\n");
+    EXPECT_TRUE(Exists(FTarget + "/Root.msf"));
+
+    fs::remove(FTarget + "/filler");
+    const TRun Again = Build(FSource, FTarget);
+    ASSERT_EQ(Again.Error, "");
+    EXPECT_EQ(ReadBytes(FTarget + "/Root"), EntryOf(Message("a", 150 * 1024)));
+}
+
+// ---------------------------------------------------------------------------------------
+// A target the user may not write to, a real permission fault: quillmere-convert runs as
+// nobody (as root, whom permissions do not stop) or as the user (otherwise).
+
+struct TCommandResult {
+    int ExitCode = -1;
+    std::string Out, Err;
+};
+
+TCommandResult RunConvertWithoutPrivileges(const TTempDir& Dir, const std::string& Source,
+                                           const std::string& Target) {
+    // A copy beside the fixture, so that nobody can run it whatever the checkout's rights.
+    const std::string Program = Dir / "quillmere-convert";
+    fs::copy_file(QUILLMERE_CONVERT_PATH, Program, fs::copy_options::overwrite_existing);
+    fs::permissions(Program, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    std::string Command = "\"" + Program + "\" \"" + Source + "\" \"" + Target + "\" --name Root";
+    if (::geteuid() == 0)
+        Command = "setpriv --reuid=65534 --regid=65534 --clear-groups -- " + Command;
+    Command += " > \"" + (Dir / "stdout.txt") + "\" 2> \"" + (Dir / "stderr.txt") + "\"";
+    TCommandResult Result;
+    const int Status = std::system(Command.c_str());
+    Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    Result.Out = ReadBytes(Dir / "stdout.txt");
+    Result.Err = ReadBytes(Dir / "stderr.txt");
+    return Result;
+}
+
+TEST(Faults, TargetWithoutWritePermissionFailsCleanly) {
+    if (::geteuid() == 0 && std::system("setpriv --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setpriv (util-linux) is needed to drop root's rights";
+    struct TCase {
+        std::string Name;
+        std::string Target;    // relative to the locked directory
+        std::string LockedTmp; // the file the run fails to create
+        std::string SystemText;
+    };
+    const std::vector<TCase> Cases = {
+        {"target itself", "", "Root.tmp", SystemErrorText(EACCES)},
+        {"target inside it", "new", "new/Root.tmp", SystemErrorText(ENOENT)},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        fs::permissions(Dir / "", fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+        WriteBytes(Dir / "src/a.eml", Message("a"));
+        fs::create_directories(Dir / "locked");
+        for (const std::string& Path : {Dir / "src", Dir / "src/a.eml"})
+            fs::permissions(Path, fs::perms::others_read | fs::perms::others_exec,
+                            fs::perm_options::add);
+        fs::permissions(Dir / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                            fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+        const std::string Target =
+            Case.Target.empty() ? Dir / "locked" : Dir / ("locked/" + Case.Target);
+
+        const TCommandResult R = RunConvertWithoutPrivileges(Dir, Dir / "src", Target);
+
+        EXPECT_EQ(R.ExitCode, 1) << R.Out << R.Err;
+        EXPECT_THAT(R.Err, HasSubstr("Cannot create file \"" + (Dir / ("locked/" + Case.LockedTmp)) +
+                                     "\". " + Case.SystemText));
+        EXPECT_THAT(R.Out, Not(HasSubstr("Summary:")));
+        EXPECT_TRUE(fs::is_empty(Dir / "locked"));
+        fs::permissions(Dir / "locked", fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+#endif // __linux__
+
+} // namespace
