@@ -1,6 +1,7 @@
 #include "MessageReader.h"
 
 #include "FileSystem.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,35 +13,6 @@ constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
 std::size_t FindByte(const char* Text, std::size_t From, std::size_t Size, char Byte) {
     const void* Found = std::memchr(Text + From, Byte, Size - From);
     return Found ? static_cast<std::size_t>(static_cast<const char*>(Found) - Text) : Size;
-}
-
-// Appends the UTF-8 form of a code point below U+10000 or a supplementary one.
-char* PutUtf8(char* Out, char32_t C) {
-    if (C < 0x80) {
-        *Out++ = static_cast<char>(C);
-    } else if (C < 0x800) {
-        *Out++ = static_cast<char>(0xC0 | (C >> 6));
-        *Out++ = static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        *Out++ = static_cast<char>(0xE0 | (C >> 12));
-        *Out++ = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        *Out++ = static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        *Out++ = static_cast<char>(0xF0 | (C >> 18));
-        *Out++ = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        *Out++ = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        *Out++ = static_cast<char>(0x80 | (C & 0x3F));
-    }
-    return Out;
-}
-
-constexpr char32_t ReplacementCharacter = 0xFFFD;
-
-bool IsHighSurrogate(char16_t U) {
-    return U >= 0xD800 && U <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t U) {
-    return U >= 0xDC00 && U <= 0xDFFF;
 }
 
 } // namespace

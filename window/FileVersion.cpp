@@ -1,6 +1,7 @@
 #include "FileVersion.h"
 
 #include "FileSystem.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -111,43 +112,17 @@ std::optional<TNode> Query(TBytes Block, std::string_view SubBlock) {
     return Node;
 }
 
-void AppendUtf8(std::string& Out, char32_t Code) {
-    if (Code < 0x80) {
-        Out += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        Out += static_cast<char>(0xC0 | (Code >> 6));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += static_cast<char>(0xE0 | (Code >> 12));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (Code >> 18));
-        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    }
-}
-
 // The UTF-16 text from Start up to its NUL or to End, as UTF-8; unpaired surrogates become
 // U+FFFD.
 std::string TextAt(TBytes Block, std::size_t Start, std::size_t End) {
-    std::string Out;
+    std::u16string Units;
     for (std::size_t Pos = Start; Pos + 2 <= End; Pos += 2) {
-        const char32_t Unit = Read16(Block, Pos);
+        const auto Unit = static_cast<char16_t>(Read16(Block, Pos));
         if (Unit == 0)
             break;
-        if (Unit >= 0xD800 && Unit <= 0xDBFF && Pos + 4 <= End) {
-            const char32_t Low = Read16(Block, Pos + 2);
-            if (Low >= 0xDC00 && Low <= 0xDFFF) {
-                AppendUtf8(Out, 0x10000 + ((Unit - 0xD800) << 10) + (Low - 0xDC00));
-                Pos += 2;
-                continue;
-            }
-        }
-        AppendUtf8(Out, (Unit >= 0xD800 && Unit <= 0xDFFF) ? 0xFFFD : Unit);
+        Units += Unit;
     }
-    return Out;
+    return Utf16ToUtf8(Units);
 }
 
 // "VS_VERSION_INFO" and its NUL as UTF-16LE bytes, built at run time so that the pattern

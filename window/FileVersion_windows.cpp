@@ -3,36 +3,14 @@
 
 #include <windows.h>
 
+#include "WideText_windows.h"
+
 #include <cwchar>
 #include <vector>
 
-namespace {
-
-std::wstring Widen(const std::string& Text) {
-    if (Text.empty())
-        return {};
-    const int Size =
-        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(), Size);
-    return Wide;
-}
-
-std::string Narrow(const wchar_t* Text, std::size_t MaxLength) {
-    const int Length = static_cast<int>(wcsnlen(Text, MaxLength));
-    if (Length == 0)
-        return {};
-    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text, Length, nullptr, 0, nullptr, nullptr);
-    std::string Out(static_cast<std::size_t>(Size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text, Length, Out.data(), Size, nullptr, nullptr);
-    return Out;
-}
-
-} // namespace
-
 std::string GetFileVersionString(const std::string& Path) {
     try {
-        const std::wstring WidePath = Widen(Path);
+        const std::wstring WidePath = WideFromUtf8(Path);
         DWORD Handle = 0;
         const DWORD Size = GetFileVersionInfoSizeW(WidePath.c_str(), &Handle);
         if (Size == 0)
@@ -64,7 +42,8 @@ std::string GetFileVersionString(const std::string& Path) {
         const auto* BufferEnd = reinterpret_cast<const wchar_t*>(Info.data() + Info.size());
         if (Text >= BufferEnd)
             return {};
-        return Narrow(Text, static_cast<std::size_t>(BufferEnd - Text));
+        return Utf8FromWide(
+            std::wstring_view(Text, wcsnlen(Text, static_cast<std::size_t>(BufferEnd - Text))));
     } catch (...) {
         return {};
     }

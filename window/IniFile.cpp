@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "FileSystem.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -44,46 +45,16 @@ bool EqualIgnoringAsciiCase(std::string_view A, std::string_view B) {
     return true;
 }
 
-void AppendUtf8(std::string& Out, char32_t Code) {
-    if (Code < 0x80) {
-        Out += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        Out += static_cast<char>(0xC0 | (Code >> 6));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += static_cast<char>(0xE0 | (Code >> 12));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (Code >> 18));
-        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    }
-}
-
 // Unpaired surrogates become U+FFFD; an odd last byte is dropped.
-std::string Utf16ToUtf8(std::string_view Bytes, bool BigEndian) {
-    std::string Out;
-    Out.reserve(Bytes.size() / 2);
-    auto Unit = [&](std::size_t i) {
+std::string Utf16BytesToUtf8(std::string_view Bytes, bool BigEndian) {
+    std::u16string Units;
+    Units.reserve(Bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
         const auto a = static_cast<unsigned char>(Bytes[i]);
         const auto b = static_cast<unsigned char>(Bytes[i + 1]);
-        return static_cast<char32_t>(BigEndian ? (a << 8 | b) : (b << 8 | a));
-    };
-    for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
-        const char32_t First = Unit(i);
-        if (First >= 0xD800 && First <= 0xDBFF && i + 3 < Bytes.size()) {
-            const char32_t Second = Unit(i + 2);
-            if (Second >= 0xDC00 && Second <= 0xDFFF) {
-                AppendUtf8(Out, 0x10000 + ((First - 0xD800) << 10) + (Second - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(Out, (First >= 0xD800 && First <= 0xDFFF) ? 0xFFFD : First);
+        Units += static_cast<char16_t>(BigEndian ? (a << 8 | b) : (b << 8 | a));
     }
-    return Out;
+    return Utf16ToUtf8(Units);
 }
 
 } // namespace
@@ -92,9 +63,9 @@ std::string DecodeIniText(std::string_view Bytes) {
     if (Bytes.starts_with("\xEF\xBB\xBF"))
         return std::string(Bytes.substr(3));
     if (Bytes.starts_with("\xFF\xFE"))
-        return Utf16ToUtf8(Bytes.substr(2), false);
+        return Utf16BytesToUtf8(Bytes.substr(2), false);
     if (Bytes.starts_with("\xFE\xFF"))
-        return Utf16ToUtf8(Bytes.substr(2), true);
+        return Utf16BytesToUtf8(Bytes.substr(2), true);
     return std::string(Bytes);
 }
 

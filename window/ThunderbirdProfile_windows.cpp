@@ -7,28 +7,9 @@
 
 #include <windows.h>
 
+#include "WideText_windows.h"
+
 namespace {
-
-std::wstring Widen(const std::string& Text) {
-    if (Text.empty())
-        return {};
-    const int Size =
-        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(), Size);
-    return Wide;
-}
-
-std::string Narrow(const wchar_t* Text, std::size_t Length) {
-    if (Length == 0)
-        return {};
-    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text, static_cast<int>(Length), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string Out(static_cast<std::size_t>(Size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text, static_cast<int>(Length), Out.data(), Size, nullptr,
-                        nullptr);
-    return Out;
-}
 
 // Calls the service with a growing buffer until what it returns is complete. Truncation
 // shows as a result of Size - 2 for lists (no section and key given) and Size - 1 for a
@@ -56,7 +37,7 @@ struct TProfileList::TImpl {
 };
 
 TProfileList::TProfileList(const std::string& Path)
-    : FImpl(std::make_unique<TImpl>(TImpl{Widen(Path)})) {}
+    : FImpl(std::make_unique<TImpl>(TImpl{WideFromUtf8(Path)})) {}
 
 TProfileList::~TProfileList() = default;
 
@@ -69,7 +50,7 @@ std::vector<std::string> TProfileList::SectionNames() const {
         std::size_t End = List.find(L'\0', Start);
         if (End == std::wstring::npos)
             End = List.size();
-        Names.push_back(Narrow(List.data() + Start, End - Start));
+        Names.push_back(Utf8FromWide(std::wstring_view(List.data() + Start, End - Start)));
         Start = End + 1;
     }
     return Names;
@@ -77,9 +58,10 @@ std::vector<std::string> TProfileList::SectionNames() const {
 
 std::string TProfileList::ReadString(const std::string& Section, const std::string& Key,
                                      const std::string& Default) const {
-    const std::wstring Value = QueryProfile(Widen(Section).c_str(), Widen(Key).c_str(),
-                                            Widen(Default).c_str(), FImpl->Path);
-    return Narrow(Value.data(), Value.size());
+    const std::wstring Value =
+        QueryProfile(WideFromUtf8(Section).c_str(), WideFromUtf8(Key).c_str(),
+                     WideFromUtf8(Default).c_str(), FImpl->Path);
+    return Utf8FromWide(Value);
 }
 
 std::vector<std::string> ThunderbirdDirectories() {

@@ -1,0 +1,56 @@
+#pragma once
+// UTF-8 encoding of code points and of UTF-16 text, shared by every reader of UTF-16 data.
+
+#include <string>
+#include <string_view>
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+constexpr bool IsHighSurrogate(char32_t U) {
+    return U >= 0xD800 && U <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t U) {
+    return U >= 0xDC00 && U <= 0xDFFF;
+}
+
+// Writes the UTF-8 form of Code (1 to 4 bytes) at Out and returns the position after it.
+inline char* PutUtf8(char* Out, char32_t Code) {
+    if (Code < 0x80) {
+        *Out++ = static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        *Out++ = static_cast<char>(0xC0 | (Code >> 6));
+        *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        *Out++ = static_cast<char>(0xE0 | (Code >> 12));
+        *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+        *Out++ = static_cast<char>(0xF0 | (Code >> 18));
+        *Out++ = static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+        *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+    }
+    return Out;
+}
+
+inline void AppendUtf8(std::string& Out, char32_t Code) {
+    char Bytes[4];
+    Out.append(Bytes, PutUtf8(Bytes, Code));
+}
+
+// UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
+inline std::string Utf16ToUtf8(std::u16string_view Units) {
+    std::string Out;
+    Out.reserve(Units.size());
+    for (std::size_t I = 0; I < Units.size(); ++I) {
+        const char32_t Unit = Units[I];
+        if (IsHighSurrogate(Unit) && I + 1 < Units.size() && IsLowSurrogate(Units[I + 1])) {
+            AppendUtf8(Out, 0x10000 + ((Unit - 0xD800) << 10) + (Units[I + 1] - 0xDC00));
+            ++I;
+        } else {
+            AppendUtf8(Out,
+                       IsHighSurrogate(Unit) || IsLowSurrogate(Unit) ? ReplacementCharacter : Unit);
+        }
+    }
+    return Out;
+}
