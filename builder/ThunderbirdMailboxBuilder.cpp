@@ -9,6 +9,7 @@
 #include "MessageReader.h"
 #include "MessageTransfer.h"
 #include "Platform.h"
+#include "WalkGuards.h"
 
 #include <optional>
 
@@ -53,6 +54,7 @@ private:
     TEntryClock FClock;
     TMessageReader FReader;
     TMessageTransfer FTransfer;
+    TFolderTrail FTrail; // the folders from the source directory down to the current one
 
     std::int32_t FTotal = 0;
     std::int32_t FFileNumber = 0;
@@ -67,7 +69,12 @@ void TBuildRun::Run(const std::string& SourceDir) {
         throw EQuillmereError("Source directory does not exist: " + SourceDir);
     if (IsBlank(FOptions.OutputDir))
         throw EQuillmereError("Output directory must be specified.");
+    // Written inside the source, the output would be read back by the walk and grow with it.
+    if (LiesInsideDirectory(FOptions.OutputDir, SourceDir))
+        throw EQuillmereError("Target directory lies inside the source directory: " +
+                              FOptions.OutputDir);
     EnsureDirectory(FOptions.OutputDir);
+    FTrail = TFolderTrail(DirectoryIdentity(FOptions.OutputDir));
 
     FTotal = CountEmlFiles(SourceDir);
     if (FTotal == 0) {
@@ -90,16 +97,20 @@ void TBuildRun::Run(const std::string& SourceDir) {
     Log("Thunderbird mailbox build completed.");
 }
 
+// Skips the folders that the walk skips, so that the total is what the walk meets.
 std::int32_t TBuildRun::CountEmlFiles(const std::string& Dir) {
+    const TFolderTrail::TStep Step = FTrail.Enter(Dir);
     auto Count = static_cast<std::int32_t>(ListFiles(Dir, EmlMask).size());
     if (FOptions.Recursive)
         for (const std::string& Subdir : ListSubdirectories(Dir))
-            Count += CountEmlFiles(Subdir);
+            if (FTrail.Refusal(Subdir).empty())
+                Count += CountEmlFiles(Subdir);
     return Count;
 }
 
 void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& RelativeDir,
                               const std::string& MailboxName) {
+    const TFolderTrail::TStep Step = FTrail.Enter(SourceDir);
     ++FFolders;
     const std::string LevelDir = CombinePath(FOptions.OutputDir, RelativeDir);
     EnsureDirectory(LevelDir);
@@ -121,7 +132,16 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
 
     if (!FOptions.Recursive)
         return;
-    const std::vector<std::string> Subdirs = ListSubdirectories(SourceDir);
+    std::vector<std::string> Subdirs;
+    for (const std::string& Subdir : ListSubdirectories(SourceDir)) {
+        // A link back to a folder on the way down, or the output itself: walked, it would
+        // never end.
+        const std::string Refusal = FTrail.Refusal(Subdir);
+        if (Refusal.empty())
+            Subdirs.push_back(Subdir);
+        else
+            Log("Skipped folder (" + Refusal + "): " + Subdir);
+    }
     if (Subdirs.empty())
         return;
     const std::string ChildRelativeDir = CombinePath(RelativeDir, MailboxName + ".sbd");

@@ -28,7 +28,7 @@ bool StartsWith(const std::wstring& s, const wchar_t* prefix) {
 
 // The full path as GetFullPathNameW gives it (current directory applied, "." and ".."
 // resolved, '/' made '\'); the input when that fails.
-std::wstring FullWidePath(const std::wstring& wide) {
+std::wstring SystemFullPath(const std::wstring& wide) {
     if (wide.empty())
         return wide;
     DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -44,6 +44,22 @@ std::wstring FullWidePath(const std::wstring& wide) {
         size = n; // the current directory changed between the calls
     }
     return wide;
+}
+
+// As SystemFullPath, but a reserved device name as the last part ("C:\Mail\CON",
+// "C:\Mail\nul.eml") stays the entry of that name in that directory, reached through the
+// extended form. Windows 10 (and wine) would make it the device itself ("\\.\CON"), which
+// always "exists": the main folder name "CON" would then be stamped as taken instead of
+// being refused by the name rules.
+std::wstring FullWidePath(const std::wstring& wide) {
+    const std::wstring full = SystemFullPath(wide);
+    if (!StartsWith(full, L"\\\\.\\") || StartsWith(wide, L"\\\\.\\"))
+        return full;
+    const std::size_t cut = wide.find_last_of(L"\\/:");
+    std::wstring dir = SystemFullPath(cut == std::wstring::npos ? L"." : wide.substr(0, cut + 1));
+    if (!dir.empty() && dir.back() != L'\\')
+        dir += L'\\';
+    return dir + (cut == std::wstring::npos ? wide : wide.substr(cut + 1));
 }
 
 // The form every Windows call below receives.

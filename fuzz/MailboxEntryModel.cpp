@@ -28,8 +28,12 @@ void AppendUtf8(std::string& Out, std::uint32_t CodePoint) {
 
 constexpr std::uint32_t Replacement = 0xFFFD;
 
-bool IsHigh(std::uint32_t Unit) { return Unit >= 0xD800 && Unit <= 0xDBFF; }
-bool IsLow(std::uint32_t Unit) { return Unit >= 0xDC00 && Unit <= 0xDFFF; }
+bool IsHigh(std::uint32_t Unit) {
+    return Unit >= 0xD800 && Unit <= 0xDBFF;
+}
+bool IsLow(std::uint32_t Unit) {
+    return Unit >= 0xDC00 && Unit <= 0xDFFF;
+}
 
 std::string DecodeUtf16(std::string_view Bytes, bool BigEndian) {
     std::vector<std::uint32_t> Units;
@@ -59,7 +63,9 @@ bool StartsWith(std::string_view Text, std::string_view Prefix) {
     return Text.substr(0, Prefix.size()) == Prefix;
 }
 
-char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+char LowerAscii(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 bool StartsWithIgnoringCase(std::string_view Line, std::string_view LowerPrefix) {
     if (Line.size() < LowerPrefix.size())
@@ -101,15 +107,18 @@ std::vector<std::string> SplitLines(std::string_view Text) {
     return Lines;
 }
 
-bool IsFromLine(std::string_view Line) { return StartsWithIgnoringCase(Line, "from:"); }
-bool IsDateLine(std::string_view Line) { return StartsWithIgnoringCase(Line, "date:"); }
+bool IsFromLine(std::string_view Line) {
+    return StartsWithIgnoringCase(Line, "from:");
+}
+bool IsDateLine(std::string_view Line) {
+    return StartsWithIgnoringCase(Line, "date:");
+}
 
 std::string Escape(std::string_view Line) {
     std::size_t Marks = 0;
     while (Marks < Line.size() && Line[Marks] == '>')
         ++Marks;
-    return StartsWith(Line.substr(Marks), "From ") ? ">" + std::string(Line)
-                                                   : std::string(Line);
+    return StartsWith(Line.substr(Marks), "From ") ? ">" + std::string(Line) : std::string(Line);
 }
 
 TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& FileName,

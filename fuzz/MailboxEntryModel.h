@@ -31,7 +31,7 @@ struct TEntryStamp {
 };
 
 struct TExpectedEntry {
-    std::string Bytes;       // the entry as the mailbox holds it, every line ending CR LF
+    std::string Bytes;        // the entry as the mailbox holds it, every line ending CR LF
     bool Placeholder = false; // the file lacked a "From:" or a "Date:" line
 };
 

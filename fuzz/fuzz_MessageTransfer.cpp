@@ -56,8 +56,8 @@ struct TScratch {
     fs::path Root, Source, Output, Direct;
 
     TScratch() {
-        const fs::path Base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                          : fs::temp_directory_path();
+        const fs::path Base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string Template = (Base / "quillmere-fuzz-XXXXXX").string();
         if (mkdtemp(Template.data()) == nullptr) {
             std::perror("mkdtemp");
@@ -150,7 +150,8 @@ void CheckWholeRun(const MailboxModel::TExpectedEntry& Expected) {
         "Starting Thunderbird mailbox build. Root=\"" + RootName + "\", Total EML=1",
         "Creating mailbox \"" + MailboxPath + "\" from 1 EML file(s) in \"" + Source + "\""};
     if (Expected.Placeholder)
-        ExpectedLog.push_back("Malformed EML (missing headers): " + (Dirs.Source / FileName).string());
+        ExpectedLog.push_back("Malformed EML (missing headers): " +
+                              (Dirs.Source / FileName).string());
     ExpectedLog.push_back("Created mailbox and MSF: " + MailboxPath);
     ExpectedLog.push_back("Summary: Folders=1, Mailboxes=1, EML=1, MalformedRead=0, "
                           "MalformedHeaders=" +
@@ -204,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
         Check(static_cast<bool>(Out.flush()), "write the .eml file");
     }
-    const MailboxModel::TExpectedEntry Expected = MailboxModel::ExpectedEntry(Bytes, FileName, Stamp);
+    const MailboxModel::TExpectedEntry Expected =
+        MailboxModel::ExpectedEntry(Bytes, FileName, Stamp);
     CheckWholeRun(Expected);
     CheckSmallBuffers(Expected, Hash(Data, Size));
     return 0;

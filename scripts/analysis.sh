@@ -55,11 +55,13 @@ run_cppcheck() {
     # Suppressed, with the reason:
     #  missingIncludeSystem: cppcheck is not given the standard library's headers;
     #  useStlAlgorithm: a matter of taste; the plain loops read as well;
-    #  unusedStructMember: false alarms on members read through std::optional.
+    #  unusedStructMember: false alarms on members read through std::optional;
+    #  shadowFunction: a local named like a member function cannot be called by mistake (the
+    #  call would not compile); shadowed variables and arguments are still reported.
     cppcheck --project="$database" --std=c++20 --error-exitcode=1 --inline-suppr -q \
         --enable=warning,style,performance,portability -j "$(nproc)" \
         --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
-        --suppress=unusedStructMember \
+        --suppress=unusedStructMember --suppress=shadowFunction \
         --template='{file}:{line}: {severity} [{id}] {message}'
     local rc=$?
     rm -rf "$(dirname "$database")"
@@ -73,7 +75,7 @@ run_fuzzer() {
     mkdir -p "$corpus" "$artifacts"
     "$build/fuzz/fuzz_MessageTransfer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
         -artifact_prefix="$artifacts" "$corpus" fuzz/corpus 2>&1 |
-        grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==|MISMATCH|CHECK FAILED|.*runtime error|SUMMARY|artifact_prefix|Test unit written)|^  (expected|actual)'
+        grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|MISMATCH|CHECK FAILED|.*runtime error|SUMMARY|artifact_prefix|Test unit written)|^  (expected|actual)'
     local rc=${PIPESTATUS[0]}
     [ -z "${QUILLMERE_FUZZ_CORPUS:-}" ] && rm -rf "$corpus"
     [ "$rc" -eq 0 ] || echo "fuzz_MessageTransfer found a fault; the input is in $artifacts"

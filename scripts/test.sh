@@ -17,11 +17,11 @@ failed_stages=()
 total_passed=0
 total_failed=0
 
-# Runs ctest and adds its counts to the totals.
-run_ctest() {
+# Runs a command that ends by running ctest and adds ctest's counts to the totals.
+run_counted() {
     local log
     log=$(mktemp)
-    ctest "$@" --output-on-failure --timeout 900 2>&1 | tee "$log"
+    "$@" 2>&1 | tee "$log"
     local rc=${PIPESTATUS[0]}
     local line
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
@@ -35,6 +35,8 @@ run_ctest() {
     rm -f "$log"
     return "$rc"
 }
+
+run_ctest() { run_counted ctest "$@" --output-on-failure --timeout 900; }
 
 stage() { # name, then the command
     local name=$1
@@ -70,7 +72,7 @@ for s in $stages; do
     case $s in
     main) stage "build and test" main_stage ;;
     asan) stage "sanitizers" asan_stage ;;
-    windows) [ -x scripts/test-windows.sh ] && stage "windows build under wine" scripts/test-windows.sh ;;
+    windows) [ -x scripts/test-windows.sh ] && stage "windows build under wine" run_counted scripts/test-windows.sh ;;
     analysis) [ -x scripts/analysis.sh ] && stage "static analysis and fuzzing" scripts/analysis.sh ;;
     *) echo "unknown stage: $s" >&2 ;;
     esac

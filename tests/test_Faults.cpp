@@ -47,15 +47,19 @@ const std::string MissingHeaders = "Malformed EML: missing required headers";
 
 // A well-formed message of about Size bytes, CR LF throughout.
 std::string Message(const std::string& Tag, std::size_t Size = 0) {
-    std::string Text = "From: " + Tag + "@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\n"
-                       "Subject: " + Tag + "\r\n\r\n";
+    std::string Text = "From: " + Tag +
+                       "@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\n"
+                       "Subject: " +
+                       Tag + "\r\n\r\n";
     while (Text.size() < Size)
         Text += Tag + " " + std::string(70, 'x') + "\r\n";
     return Text;
 }
 
 // The mailbox entry of a message written as above.
-std::string EntryOf(const std::string& MessageText) { return FixedSeparator + MessageText + "\r\n"; }
+std::string EntryOf(const std::string& MessageText) {
+    return FixedSeparator + MessageText + "\r\n";
+}
 
 struct TRun {
     std::vector<std::string> Log;
@@ -163,11 +167,11 @@ TEST(Faults, SeamFaultsEndTheRunWithoutCostingAMailbox) {
         const TRun Run = Build(Dir / "src", Dir / "out");
 
         const std::string Msf = Dir / "out/Root.sbd/B.msf";
-        EXPECT_EQ(Run.Error, Case.Error.empty() ? MessageWithPath("Cannot create file \"" + Msf +
-                                                                      "\". " +
-                                                                      SystemErrorText(EACCES),
-                                                                  Msf)
-                                                : Case.Error);
+        EXPECT_EQ(Run.Error,
+                  Case.Error.empty()
+                      ? MessageWithPath(
+                            "Cannot create file \"" + Msf + "\". " + SystemErrorText(EACCES), Msf)
+                      : Case.Error);
         EXPECT_FALSE(HasSummary(Run));
         EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message("a")));
         EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"), Case.NewMailboxInPlace
@@ -228,7 +232,8 @@ TEST(Faults, FileThatChangesBeforeItsTurnIsCountedAndTheRunGoesOn) {
         EXPECT_EQ(Run.Error, "");
         const std::string Kept = EntryOf(Message("keep"));
         const std::string Placeholder = PlaceholderEntry(Case.Reason, "victim.eml");
-        EXPECT_THAT(ReadBytes(Dir / "out/Root"), AnyOf(Eq(Kept + Placeholder), Eq(Placeholder + Kept)));
+        EXPECT_THAT(ReadBytes(Dir / "out/Root"),
+                    AnyOf(Eq(Kept + Placeholder), Eq(Placeholder + Kept)));
         EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Sub"), EntryOf(Message("later")));
         EXPECT_THAT(Run.Log, Contains(Case.LogLine + Victim));
         EXPECT_THAT(Run.Log, Contains("Summary: " + Case.Summary));
@@ -245,11 +250,11 @@ TEST(Faults, TreeThatGrowsDuringTheRunGivesASaneResult) {
     const TRun Run = Build(Dir / "src", Dir / "out", [&](const std::string&) {
         if (Changed)
             return;
-        Changed = true; // on the first file, in the top folder:
-        WriteBytes(Dir / "src/a2.eml", Message("a2"));         // a folder already listed
-        WriteBytes(Dir / "src/B/b2.eml", Message("b2"));       // a folder not listed yet
-        WriteBytes(Dir / "src/B/New/n.eml", Message("n"));     // a new folder
-        WriteBytes(Dir / "src/Late/l.eml", Message("l"));      // a new sibling of B
+        Changed = true;                                    // on the first file, in the top folder:
+        WriteBytes(Dir / "src/a2.eml", Message("a2"));     // a folder already listed
+        WriteBytes(Dir / "src/B/b2.eml", Message("b2"));   // a folder not listed yet
+        WriteBytes(Dir / "src/B/New/n.eml", Message("n")); // a new folder
+        WriteBytes(Dir / "src/Late/l.eml", Message("l"));  // a new sibling of B
     });
 
     ASSERT_EQ(Run.Error, "");
@@ -261,9 +266,8 @@ TEST(Faults, TreeThatGrowsDuringTheRunGivesASaneResult) {
                       Eq(EntryOf(Message("b2")) + EntryOf(Message("b")))));
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B.sbd/New"), EntryOf(Message("n")));
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Late"), EntryOf(Message("l")));
-    EXPECT_THAT(Run.Log,
-                Contains("Summary: Folders=4, Mailboxes=4, EML=2, MalformedRead=0, "
-                         "MalformedHeaders=0"));
+    EXPECT_THAT(Run.Log, Contains("Summary: Folders=4, Mailboxes=4, EML=2, MalformedRead=0, "
+                                  "MalformedHeaders=0"));
     ASSERT_EQ(Run.Progress.size(), 5u); // a, b, b2, n, l
     for (std::size_t I = 0; I < Run.Progress.size(); ++I) {
         EXPECT_EQ(std::get<0>(Run.Progress[I]), static_cast<std::int32_t>(I + 1));
@@ -336,7 +340,8 @@ protected:
 };
 
 bool IsDiskFullError(const std::string& Error) {
-    return Error == "Stream write error" || Error.find(SystemErrorText(ENOSPC)) != std::string::npos;
+    return Error == "Stream write error" ||
+           Error.find(SystemErrorText(ENOSPC)) != std::string::npos;
 }
 
 // The third folder's message does not fit: the first two mailboxes stay whole, the third
@@ -446,8 +451,9 @@ TEST(Faults, TargetWithoutWritePermissionFailsCleanly) {
         const TCommandResult R = RunConvertWithoutPrivileges(Dir, Dir / "src", Target);
 
         EXPECT_EQ(R.ExitCode, 1) << R.Out << R.Err;
-        EXPECT_THAT(R.Err, HasSubstr("Cannot create file \"" + (Dir / ("locked/" + Case.LockedTmp)) +
-                                     "\". " + Case.SystemText));
+        EXPECT_THAT(R.Err,
+                    HasSubstr("Cannot create file \"" + (Dir / ("locked/" + Case.LockedTmp)) +
+                              "\". " + Case.SystemText));
         EXPECT_THAT(R.Out, Not(HasSubstr("Summary:")));
         EXPECT_TRUE(fs::is_empty(Dir / "locked"));
         fs::permissions(Dir / "locked", fs::perms::owner_write, fs::perm_options::add);

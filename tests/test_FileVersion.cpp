@@ -191,8 +191,8 @@ TEST(FindFileVersionInFile, FindsTheFirstPlausibleBlockAnywhereInTheFile) {
     const TBytes Good = Cases().front().Block;
     const TBytes Other = Cases()[2].Block;    // "3.0 deutsch"
     TBytes Decoy = Utf16(u"VS_VERSION_INFO"); // the key alone, no header before it
-    TBytes File(3, 0x55);                     // an odd offset
-    File.insert(File.end(), Decoy.begin(), Decoy.end());
+    TBytes File = Decoy;                      // after an odd offset
+    File.insert(File.begin(), {0x55, 0x55, 0x55});
     // A whole block but for a wrong fixed-information signature.
     TBytes BadSignature = Other;
     BadSignature[40] ^= 0xFF;

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace BuilderTest;
 using ::testing::Contains;
 using ::testing::IsEmpty;
@@ -29,7 +33,9 @@ std::string Message(const std::string& Tag) {
            "\r\n\r\nBody of " + Tag + "\r\n";
 }
 
-std::string EntryOf(const std::string& MessageText) { return FixedSeparator + MessageText + "\r\n"; }
+std::string EntryOf(const std::string& MessageText) {
+    return FixedSeparator + MessageText + "\r\n";
+}
 
 struct TRun {
     std::vector<std::string> Log;
@@ -86,20 +92,23 @@ std::map<std::string, std::string> Snapshot(const fs::path& Root) {
     return Entries;
 }
 
+#ifndef _WIN32
 // How often each tag's body occurs across every mailbox under Dir.
-std::map<std::string, int> BodiesInMailboxes(const fs::path& Dir, const std::vector<std::string>& Tags) {
+std::map<std::string, int> BodiesInMailboxes(const fs::path& Dir,
+                                             const std::vector<std::string>& Tags) {
     std::map<std::string, int> Found;
     for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
         if (!Entry.is_regular_file())
             continue;
         const std::string Bytes = ReadBytes(Entry.path().string());
         for (const std::string& Tag : Tags)
-            for (std::size_t At = Bytes.find("\r\nBody of " + Tag + "\r\n"); At != std::string::npos;
-                 At = Bytes.find("\r\nBody of " + Tag + "\r\n", At + 1))
+            for (std::size_t At = Bytes.find("\r\nBody of " + Tag + "\r\n");
+                 At != std::string::npos; At = Bytes.find("\r\nBody of " + Tag + "\r\n", At + 1))
                 ++Found[Tag];
     }
     return Found;
 }
+#endif
 
 } // namespace
 
@@ -113,9 +122,9 @@ TEST(HardTrees, LinkLoopsAreSkippedAndLogged) {
     WriteBytes(Src + "/a.eml", Message("a"));
     WriteBytes(Src + "/Sub/b.eml", Message("b"));
     WriteBytes(Dir / "elsewhere/c.eml", Message("c"));
-    fs::create_directory_symlink("..", Src + "/Sub/Up");        // to src
-    fs::create_directory_symlink("../..", Src + "/Sub/UpTwo");  // above src: not a loop
-    fs::create_directory_symlink(".", Src + "/Sub/Here");       // to Sub itself
+    fs::create_directory_symlink("..", Src + "/Sub/Up");       // to src
+    fs::create_directory_symlink("../..", Src + "/Sub/UpTwo"); // above src: not a loop
+    fs::create_directory_symlink(".", Src + "/Sub/Here");      // to Sub itself
     fs::create_directory_symlink(Dir / "elsewhere", Src + "/Away");
 
     const TRun Run = Build(Src, Dir / "out");
@@ -145,8 +154,12 @@ TEST(HardTrees, DeepTreeOf200Levels) {
     std::string Folder = Dir / "src";
     std::string Mailbox = Dir / "out/Root";
     for (int Level = 0; Level <= 200; ++Level) {
-        WriteBytes(Folder + "/m.eml", Message("level " + std::to_string(Level)));
-        const std::string Name = "L" + std::to_string(Level + 1);
+        // Appended, not "literal" + std::to_string: GCC 12 warns wrongly (-Wrestrict) on that.
+        std::string Tag = "level ";
+        Tag += std::to_string(Level);
+        WriteBytes(Folder + "/m.eml", Message(Tag));
+        std::string Name = "L";
+        Name += std::to_string(Level + 1);
         Folder += "/" + Name;
         if (Level < 200)
             Mailbox += ".sbd/" + Name;
@@ -225,9 +238,13 @@ TEST(HardTrees, OddNamesAreAllConverted) {
     TTempDir Dir;
     const std::string Src = Dir / "src";
     const std::vector<std::string> Odd = {
-        "new\nline", "back\\slash", "co:lon", "\"double\"", "'single'", " lead", "trail ",
-        "both ", "\xff\xfe not UTF-8 \xc3", "*?<>|", "tab\tx", ".hidden", "..", "...",
-        "trailing.", "\x01\x7f", "Mailbox", "\t\n", "#%&;$`!",
+        "new\nline",  "back\\slash", "co:lon",
+        "\"double\"", "'single'",    " lead",
+        "trail ",     "both ",       "\xff\xfe not UTF-8 \xc3",
+        "*?<>|",      "tab\tx",      ".hidden",
+        "..",         "...",         "trailing.",
+        "\x01\x7f",   "Mailbox",     "\t\n",
+        "#%&;$`!",
     };
     std::vector<std::string> Tags;
     for (std::size_t I = 0; I < Odd.size(); ++I) {
@@ -247,16 +264,16 @@ TEST(HardTrees, OddNamesAreAllConverted) {
     ASSERT_EQ(Run.Error, "");
     const int Files = static_cast<int>(Tags.size()) + 1;
     EXPECT_EQ(SummaryOf(Run), "Summary: Folders=" + std::to_string(Odd.size() + 1) +
-                                  ", Mailboxes=" + std::to_string(Odd.size() + 1) +
-                                  ", EML=" + std::to_string(Files) +
-                                  ", MalformedRead=0, MalformedHeaders=1");
+                                  ", Mailboxes=" + std::to_string(Odd.size() + 1) + ", EML=" +
+                                  std::to_string(Files) + ", MalformedRead=0, MalformedHeaders=1");
     // Every message once, none lost to a shared mailbox.
     const std::map<std::string, int> Found = BodiesInMailboxes(Dir / "out", Tags);
     for (const std::string& Tag : Tags)
         EXPECT_EQ(Found.count(Tag) ? Found.at(Tag) : 0, 1) << Tag;
     // The placeholder names the file without breaking its header.
-    EXPECT_NE(ReadBytes(Dir / "out/Root").find("Subject: Malformed EML: missing required headers "
-                                               "(bad?name.eml)\r\n"),
+    EXPECT_NE(ReadBytes(Dir / "out/Root")
+                  .find("Subject: Malformed EML: missing required headers "
+                        "(bad?name.eml)\r\n"),
               std::string::npos);
 }
 
@@ -269,8 +286,12 @@ TEST(HardTrees, TargetInsideTheSourceIsRefused) {
     const std::string Src = Dir / "src";
     WriteBytes(Src + "/a.eml", Message("a"));
     WriteBytes(Src + "/Sub/b.eml", Message("b"));
-    std::vector<std::string> Targets = {Src, Src + "/", Src + "/out", Src + "/Sub",
-                                        Src + "/Sub/new/deeper", Dir / "src/Sub/../out"};
+    std::vector<std::string> Targets = {Src,
+                                        Src + "/",
+                                        Src + "/out",
+                                        Src + "/Sub",
+                                        Src + "/Sub/new/deeper",
+                                        Dir / "src/Sub/../out"};
 #ifndef _WIN32
     fs::create_directory_symlink(Src + "/Sub", Dir / "link");
     Targets.push_back(Dir / "link/out"); // inside only through the link
@@ -300,7 +321,9 @@ TEST(HardTrees, TheSourceIsNeverChanged) {
     const std::string Src = Dir / "src";
     WriteBytes(Src + "/a.eml", Message("a"));
     WriteBytes(Src + "/empty.eml", "");
-    WriteBytes(Src + "/utf16.eml", std::string("\xFF\xFE" "F\0r\0o\0m\0:\0 \0x\0\n\0", 18));
+    WriteBytes(Src + "/utf16.eml", std::string("\xFF\xFE"
+                                               "F\0r\0o\0m\0:\0 \0x\0\n\0",
+                                               18));
     WriteBytes(Src + "/Inbox/b.eml", Message("b"));
     WriteBytes(Src + "/Inbox/notes.txt", "not a message");
     WriteBytes(Src + "/Inbox/Deep/Deeper/c.EML", Message("c"));
@@ -312,11 +335,16 @@ TEST(HardTrees, TheSourceIsNeverChanged) {
     fs::create_symlink("a.eml", Src + "/link.eml");
     fs::create_symlink("gone.eml", Src + "/dangling.eml");
     WriteBytes(Src + "/odd\nname \xff.eml", Message("odd"));
+    // Read as messages, these would never end: they are no files and are not listed.
+    fs::create_symlink("/dev/zero", Src + "/zero.eml");
+    ASSERT_EQ(::mkfifo((Src + "/pipe.eml").c_str(), 0644), 0);
 #endif
-    // Times well in the past, so that a change made within the same second would show.
+    // File times well in the past, so that a change made within the same second would show
+    // (folder times are compared too, as they are: not every system lets them be set).
     for (const auto& Entry : fs::recursive_directory_iterator(Src))
-        if (!fs::is_symlink(Entry.symlink_status()))
-            fs::last_write_time(Entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+        if (fs::is_regular_file(Entry.symlink_status()))
+            fs::last_write_time(Entry.path(),
+                                fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     const auto Before = Snapshot(Src);
 
     for (int Round = 0; Round < 2; ++Round) {

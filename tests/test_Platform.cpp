@@ -224,7 +224,7 @@ TEST(FileNameCase, KeysFollowTheFileSystemsRule) {
     EXPECT_NE(FileNameCaseKey("Inbox"), FileNameCaseKey("Inbox2"));
 #ifdef _WIN32
     EXPECT_TRUE(FileNamesIgnoreCase());
-    EXPECT_EQ(FileNameCaseKey(u8"Ärger"), FileNameCaseKey(u8"äRGER"));
+    EXPECT_EQ(FileNameCaseKey("\xC3\x84rger"), FileNameCaseKey("\xC3\xA4RGER")); // Ärger, äRGER
 #elif defined(__linux__)
     EXPECT_FALSE(FileNamesIgnoreCase());
 #endif

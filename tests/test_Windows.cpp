@@ -1,6 +1,7 @@
-// Windows only: what the built executables carry (version resource, manifest) and the
-// profile discovery through the real "APPDATA" variable and the system's INI service, with
-// a user directory outside every ANSI code page.
+// Windows only: what the built executables carry (version resource, manifest), reserved
+// device names in the file layer, and the profile discovery through the real "APPDATA"
+// variable and the system's INI service, with a user directory outside every ANSI code page.
+#include "FileSystem.h"
 #include "FileVersion.h"
 #include "Platform.h"
 #include "ThunderbirdProfile.h"
@@ -114,6 +115,17 @@ public:
 private:
     fs::path FPath;
 };
+
+TEST(FileLayer, ReservedDeviceNamesAreEntriesOfTheirDirectory) {
+    const TTempDir Temp;
+    const std::string Dir = Utf8Of(Temp.Path());
+    for (const char* Name : {"CON", "con", "NUL", "COM1", "nul.eml", "LPT9.txt"}) {
+        const std::string Path = CombinePath(Dir, Name);
+        EXPECT_FALSE(FileExists(Path)) << Name;
+        EXPECT_FALSE(DirectoryExists(Path)) << Name;
+        EXPECT_EQ(AbsolutePath(Path), Path) << Name;
+    }
+}
 
 TEST(ProfileDiscovery, ReadsTheProfileListUnderAppDataOutsideTheAnsiCodePage) {
     const TTempDir Temp;

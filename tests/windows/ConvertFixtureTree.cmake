@@ -104,12 +104,15 @@ check("case-insensitive siblings kept apart: ${archives}"
       archives STREQUAL "ARCHIVE|ARCHIVE.msf|Archive (2)|Archive (2).msf")
 
 # --- refusals: arguments, exit code, message on standard error ---
+# Exit code 2: the target and name are refused before the run; 1: the run fails. The name
+# is joined to the target before it is validated, so a '|' in it fails the joining.
 # what ~ source ~ target ~ name ~ exit code ~ start of the message
 set(cases
     "missing source~${wsrc}-nope~${wdst}~Import~1~Source directory does not exist: "
-    "bar in the target~${wsrc}~${wdst}\\out|x~Import~1~Invalid characters in path"
-    "bar in the name~${wsrc}~${wdst}~a|b~2~Root Folder name is invalid: "
-    "drive without a device~${wsrc}~Q:\\Mail~Import~1~The drive cannot be found")
+    "drive without a device~${wsrc}~Q:\\Mail~Import~1~The drive cannot be found"
+    "bar in the target~${wsrc}~${wdst}\\out|x~Import~2~Invalid characters in path"
+    "bar in the name~${wsrc}~${wdst}~a|b~2~Invalid characters in path"
+    "star in the name~${wsrc}~${wdst}~a*b~2~Root Folder name is invalid: Character \"*\" is not allowed.")
 foreach(case IN LISTS cases)
   string(REPLACE "~" ";" fields "${case}")
   list(GET fields 0 what)
