@@ -2,6 +2,7 @@
 // system goes through OsFileSystem(), so tests can replace it.
 
 #include "FileSystem.h"
+#include "Utf8.h"
 
 #include "Error.h"
 #include "OsFileSystem.h"
@@ -15,20 +16,8 @@ const char* const FileAlreadyExists = "The specified file already exists";
 
 TOsFileSystem* InstalledOsFileSystem = nullptr;
 
-// Length of the UTF-8 sequence that starts with this byte (1 for stray bytes, so a
-// malformed name still advances).
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2)
-        return 2;
-    return 1;
-}
-
 std::size_t NextCharacter(const std::string& s, std::size_t pos) {
-    const std::size_t len = SequenceLength(static_cast<unsigned char>(s[pos]));
+    const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(s[pos]));
     std::size_t next = pos + 1;
     while (next < s.size() && next < pos + len &&
            (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80)

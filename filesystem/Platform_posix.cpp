@@ -161,13 +161,6 @@ TLocaleNames NamesOfLocale(const std::string& localeName) {
 
 } // namespace
 
-TLocaleNames EnglishLocaleNames() {
-    return TLocaleNames{
-        {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-        {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-        ":"};
-}
-
 TLocaleNames UserLocaleNames() {
     return NamesOfLocale(EnvironmentTimeLocaleName());
 }

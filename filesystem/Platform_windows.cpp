@@ -48,13 +48,6 @@ TLocaleNames NamesOfLocale(const wchar_t* localeName) {
 
 } // namespace
 
-TLocaleNames EnglishLocaleNames() {
-    return TLocaleNames{
-        {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-        {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-        ":"};
-}
-
 TLocaleNames UserLocaleNames() {
     return NamesOfLocale(LOCALE_NAME_USER_DEFAULT);
 }

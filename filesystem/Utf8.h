@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 encoding of code points and of UTF-16 text, shared by every reader of UTF-16 data.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,18 @@ constexpr bool IsHighSurrogate(char32_t U) {
 }
 constexpr bool IsLowSurrogate(char32_t U) {
     return U >= 0xDC00 && U <= 0xDFFF;
+}
+
+// Length in bytes of the UTF-8 sequence that starts with Lead; 1 for a byte that cannot start
+// one, so that malformed text still advances.
+constexpr std::size_t Utf8SequenceLength(unsigned char Lead) {
+    if (Lead >= 0xF0 && Lead <= 0xF4)
+        return 4;
+    if (Lead >= 0xE0)
+        return Lead <= 0xEF ? 3 : 1;
+    if (Lead >= 0xC2)
+        return 2;
+    return 1;
 }
 
 // Writes the UTF-8 form of Code (1 to 4 bytes) at Out and returns the position after it.

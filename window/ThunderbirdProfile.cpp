@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "Platform.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -13,17 +14,6 @@ bool IsDecimalDigit(char c) {
 
 bool IsHexDigit(char c) {
     return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Length in bytes of the UTF-8 sequence that starts with Lead; 1 for a stray byte.
-std::size_t SequenceLength(unsigned char Lead) {
-    if (Lead >= 0xF0 && Lead <= 0xF7)
-        return 4;
-    if (Lead >= 0xE0)
-        return Lead <= 0xEF ? 3 : 1;
-    if (Lead >= 0xC0)
-        return 2;
-    return 1;
 }
 
 std::string ReadValue(const TProfileList& List, const std::string& Section,
@@ -107,7 +97,7 @@ std::string LimitProfileValue(std::string Value) {
     std::size_t Units = 0;
     std::size_t Pos = 0;
     while (Pos < Value.size()) {
-        const std::size_t Length = SequenceLength(static_cast<unsigned char>(Value[Pos]));
+        const std::size_t Length = Utf8SequenceLength(static_cast<unsigned char>(Value[Pos]));
         const std::size_t Needed = Length == 4 ? 2 : 1; // a surrogate pair in UTF-16
         if (Units + Needed > MaxValueUnits) {
             Value.resize(Pos);
