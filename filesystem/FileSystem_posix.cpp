@@ -1,6 +1,7 @@
 // The file layer's operating-system side on Linux, macOS and other POSIX systems.
 
 #include "Error.h"
+#include "FileDescriptor_posix.h"
 #include "OsFileSystem.h"
 #include "Platform.h"
 
@@ -24,27 +25,6 @@ TOsEntryKind KindOf(const struct stat& st) {
         return TOsEntryKind::File;
     return TOsEntryKind::Other;
 }
-
-// Closes a descriptor on every path out of a scope unless released.
-class TFd {
-public:
-    explicit TFd(int fd) : FFd(fd) {}
-    ~TFd() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return FFd; }
-    int Release() {
-        const int fd = FFd;
-        FFd = -1;
-        return fd;
-    }
-
-private:
-    int FFd;
-};
 
 class TPosixFile : public TOsFile {
 public:

@@ -2,6 +2,7 @@
 // test make one call fail.
 
 #include "Error.h"
+#include "ErrorText.h"
 #include "FileSystem.h"
 #include "OsFileSystem.h"
 #include "Platform.h"
@@ -38,15 +39,6 @@ const char* const Separator = "\\";
 #else
 const char* const Separator = "/";
 #endif
-
-std::string ErrorOf(auto&& call) {
-    try {
-        call();
-    } catch (const EQuillmereError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // The system's text for "no such file", as the file layer reports it on this host.
 std::string NoSuchFileText() {

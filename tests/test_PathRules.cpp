@@ -1,6 +1,7 @@
 // The two path rule sets as pure string functions, both tested on every host.
 
 #include "Error.h"
+#include "ErrorText.h"
 #include "FileSystem.h"
 #include "PathRules.h"
 
@@ -16,15 +17,6 @@ struct TCombineCase {
 };
 
 const char* const Invalid = "Invalid characters in path";
-
-std::string ErrorOf(auto&& call) {
-    try {
-        call();
-    } catch (const EQuillmereError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 TEST(WindowsPathRules, CombinePath) {
     const std::vector<TCombineCase> cases = {

@@ -19,6 +19,7 @@
 
 #include "ThunderbirdLock.h"
 
+#include "FileDescriptor_posix.h"
 #include "PathRules.h"
 
 #include <arpa/inet.h>
@@ -46,25 +47,10 @@ constexpr bool ThunderbirdMakesLockLink = false;
 constexpr bool ThunderbirdMakesLockLink = true;
 #endif
 
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : FFd(fd) {}
-    ~TDescriptor() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Get() const { return FFd; }
-
-private:
-    int FFd;
-};
-
 // True when another process holds a record lock on any part of the file at Path.
 bool HasLockOfAnotherProcess(const std::string& Path) {
     // Read only, never created; O_NONBLOCK so that a FIFO put there cannot stall the open.
-    TDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    TFd fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.Get() < 0)
         return false;
     struct stat info {};
