@@ -2,21 +2,92 @@
 
 #include "FileSystem.h"
 #include "Platform.h"
+#include "SimpleLowercase.h"
+#include "Utf8.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 
 // The files and directories a mailbox named N occupies beside its siblings.
 constexpr std::array<const char*, 4> OccupiedSuffixes = {"", ".sbd", ".msf", ".tmp"};
 
+// Characters that make Thunderbird hash a folder name into a file name of its own.
+constexpr std::string_view RefusedCharacters = ":?*|\"<>#;";
+
+// Thunderbird's own files beside the mailboxes: a mailbox with such a name is taken for one.
+constexpr std::array<std::string_view, 5> ThunderbirdEndings = {".msf", ".sbd", ".snm", ".toc",
+                                                                ".mozmsgs"};
+constexpr std::array<std::string_view, 5> ThunderbirdFileNames = {
+    "msgfilterrules.dat", "popstate.dat", "rules.dat", "filterlog.html", "junklog.html"};
+
 bool IsBlankOrControl(char C) {
     return static_cast<unsigned char>(C) <= 0x20;
 }
 
-} // namespace
+// One character of a UTF-8 string: a byte that starts no well-formed sequence stands for
+// itself, one byte long.
+struct TCharacter {
+    char32_t Code;
+    std::size_t Length;
+    bool Valid;
+};
 
-std::string SanitizeMailboxName(const std::string& Name) {
+TCharacter CharacterAt(const std::string& Text, std::size_t At) {
+    const auto Lead = static_cast<unsigned char>(Text[At]);
+    const std::size_t Length = Utf8SequenceLength(Lead);
+    const TCharacter Invalid{Lead, 1, false};
+    if (Length == 1)
+        return Lead < 0x80 ? TCharacter{Lead, 1, true} : Invalid;
+    if (At + Length > Text.size())
+        return Invalid;
+    char32_t Code = Lead & (0xFF >> (Length + 1));
+    for (std::size_t I = 1; I < Length; ++I) {
+        const auto Next = static_cast<unsigned char>(Text[At + I]);
+        if ((Next & 0xC0) != 0x80)
+            return Invalid;
+        Code = (Code << 6) | (Next & 0x3F);
+    }
+    constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (Code < Smallest[Length] || Code > 0x10FFFF || IsHighSurrogate(Code) || IsLowSurrogate(Code))
+        return Invalid;
+    return {Code, Length, true};
+}
+
+std::size_t Utf16Units(const TCharacter& C) {
+    return C.Valid && C.Code >= 0x10000 ? 2 : 1;
+}
+
+bool IsControl(char32_t Code) {
+    return Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code <= 0x9F);
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view Text, std::string_view Lower) {
+    if (Text.size() != Lower.size())
+        return false;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
+        if ((C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C) != Lower[I])
+            return false;
+    }
+    return true;
+}
+
+bool IsThunderbirdFileName(std::string_view Name) {
+    for (std::string_view Ending : ThunderbirdEndings)
+        if (Name.size() > Ending.size() &&
+            EqualsIgnoringAsciiCase(Name.substr(Name.size() - Ending.size()), Ending))
+            return true;
+    for (std::string_view FileName : ThunderbirdFileNames)
+        if (EqualsIgnoringAsciiCase(Name, FileName))
+            return true;
+    return false;
+}
+
+// The trim, the trailing spaces and full stops, the path delimiters: the rules every name
+// has always gone through, which need no word to the user.
+std::string TrimmedName(const std::string& Name) {
     std::size_t Begin = 0;
     std::size_t End = Name.size();
     while (Begin < End && IsBlankOrControl(Name[Begin]))
@@ -32,39 +103,117 @@ std::string SanitizeMailboxName(const std::string& Name) {
     return Result.empty() ? "Mailbox" : Result;
 }
 
+std::string WithoutRefusedCharacters(const std::string& Name) {
+    std::string Result;
+    Result.reserve(Name.size());
+    for (std::size_t At = 0; At < Name.size();) {
+        const TCharacter C = CharacterAt(Name, At);
+        if (C.Valid && (IsControl(C.Code) ||
+                        (C.Code < 0x80 && RefusedCharacters.find(static_cast<char>(C.Code)) !=
+                                              std::string_view::npos)))
+            Result += '_';
+        else
+            Result.append(Name, At, C.Length);
+        At += C.Length;
+    }
+    return Result;
+}
+
+} // namespace
+
+TSanitizedName SanitizeForThunderbird(const std::string& Name) {
+    const std::string Trimmed = TrimmedName(Name);
+    std::string Result = WithoutRefusedCharacters(Trimmed);
+    if (Result.front() == '.') // a hidden file to Thunderbird
+        Result.front() = '_';
+    Result = FitMailboxName(Result);
+    if (Result.back() == '~') // a backup file to Thunderbird
+        Result.back() = '_';
+    if (IsThunderbirdFileName(Result))
+        Result[Result.rfind('.')] = '_';
+    const bool Renamed = Result != Trimmed;
+    return {std::move(Result), Renamed};
+}
+
+std::string SanitizeMailboxName(const std::string& Name) {
+    return SanitizeForThunderbird(Name).Name;
+}
+
 std::string MailboxNameFromDirectory(const std::string& Path) {
     return SanitizeMailboxName(ExtractFileName(ExcludeTrailingPathDelimiter(Path)));
 }
 
-std::string FitMailboxName(const std::string& Name, std::size_t MaxBytes) {
-    if (Name.size() <= MaxBytes)
+std::size_t Utf16Length(const std::string& Name) {
+    std::size_t Units = 0;
+    for (std::size_t At = 0; At < Name.size();) {
+        const TCharacter C = CharacterAt(Name, At);
+        Units += Utf16Units(C);
+        At += C.Length;
+    }
+    return Units;
+}
+
+std::string FitMailboxName(const std::string& Name, std::size_t MaxUnits) {
+    std::size_t End = 0;
+    for (std::size_t Units = 0; End < Name.size();) {
+        const TCharacter C = CharacterAt(Name, End);
+        Units += Utf16Units(C);
+        if (Units > MaxUnits)
+            break;
+        End += C.Length;
+    }
+    if (End == Name.size())
         return Name;
-    std::size_t End = MaxBytes;
-    while (End > 0 && (static_cast<unsigned char>(Name[End]) & 0xC0) == 0x80)
-        --End; // not inside a UTF-8 sequence
     while (End > 0 && (Name[End - 1] == ' ' || Name[End - 1] == '.'))
         --End;
     return End == 0 ? "Mailbox" : Name.substr(0, End);
 }
 
-std::string TSiblingNames::Key(const std::string& FileName) const {
-    return FIgnoreCase ? FileNameCaseKey(FileName) : FileName;
+std::string MailboxNameWithSuffix(const std::string& Name, const std::string& Suffix) {
+    const std::size_t SuffixUnits = Utf16Length(Suffix);
+    const std::size_t Room =
+        SuffixUnits < MaxMailboxNameUnits ? MaxMailboxNameUnits - SuffixUnits : 0;
+    return FitMailboxName(Name, Room) + Suffix;
+}
+
+std::string ThunderbirdNameKey(const std::string& Name) {
+    std::string Key;
+    Key.reserve(Name.size());
+    for (std::size_t At = 0; At < Name.size();) {
+        const TCharacter C = CharacterAt(Name, At);
+        if (C.Valid)
+            AppendUtf8(Key, SimpleLowercase(C.Code));
+        else
+            Key += Name[At];
+        At += C.Length;
+    }
+    return Key;
+}
+
+void TSiblingNames::Reserve(const std::string& EntryName) {
+    FThunderbirdKeys.insert(ThunderbirdNameKey(EntryName));
+    if (FFileSystemCase == TFileNameCase::IgnoreCase)
+        FFileSystemKeys.insert(FileNameCaseKey(EntryName));
+}
+
+bool TSiblingNames::IsTaken(const std::string& EntryName) const {
+    return FThunderbirdKeys.count(ThunderbirdNameKey(EntryName)) ||
+           (FFileSystemCase == TFileNameCase::IgnoreCase &&
+            FFileSystemKeys.count(FileNameCaseKey(EntryName)));
 }
 
 bool TSiblingNames::IsFree(const std::string& Name) const {
     for (const char* Suffix : OccupiedSuffixes)
-        if (FTaken.count(Key(Name + Suffix)))
+        if (IsTaken(Name + Suffix))
             return false;
     return true;
 }
 
 std::string TSiblingNames::Claim(const std::string& Name) {
     std::string Result = FitMailboxName(Name);
-    for (int Number = 2; !IsFree(Result); ++Number) {
-        const std::string Suffix = " (" + std::to_string(Number) + ")";
-        Result = FitMailboxName(Name, MaxMailboxNameBytes - Suffix.size()) + Suffix;
-    }
+    for (int Number = 2; !IsFree(Result); ++Number)
+        Result = MailboxNameWithSuffix(Name, " (" + std::to_string(Number) + ")");
     for (const char* Suffix : OccupiedSuffixes)
-        FTaken.insert(Key(Result + Suffix));
+        Reserve(Result + Suffix);
     return Result;
 }

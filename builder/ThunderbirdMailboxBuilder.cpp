@@ -47,6 +47,8 @@ private:
                        const std::string& MailboxName);
     void TransferFile(TMailboxWriter& Writer, const std::string& Path);
     void EnsureMailboxBesideSbd(const std::string& MailboxPath);
+    void LogRenamed(const std::string& FolderName, const std::string& MailboxName,
+                    const std::string& SourceDir);
 
     const TMailboxOptions& FOptions;
     const TLogCallback& FLog;
@@ -81,11 +83,15 @@ void TBuildRun::Run(const std::string& SourceDir) {
         Log("No EML files found in source (including subfolders). Nothing to do.");
         return;
     }
-    const std::string RootName = FitMailboxName(
-        FOptions.RootMailboxName.empty() ? MailboxNameFromDirectory(SourceDir)
-                                         : SanitizeMailboxName(FOptions.RootMailboxName));
+    const std::string WantedRoot = FOptions.RootMailboxName.empty()
+                                       ? ExtractFileName(ExcludeTrailingPathDelimiter(SourceDir))
+                                       : FOptions.RootMailboxName;
+    const TSanitizedName Root = SanitizeForThunderbird(WantedRoot);
+    const std::string& RootName = Root.Name;
     Log("Starting Thunderbird mailbox build. Root=\"" + RootName +
         "\", Total EML=" + std::to_string(FTotal));
+    if (Root.RenamedForThunderbird)
+        LogRenamed(WantedRoot, RootName, SourceDir);
 
     ProcessFolder(SourceDir, std::string(), RootName);
 
@@ -148,9 +154,23 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
     EnsureDirectory(CombinePath(FOptions.OutputDir, ChildRelativeDir));
     EnsureMailboxBesideSbd(MailboxPath);
 
-    TSiblingNames ChildNames(FileNamesIgnoreCase());
-    for (const std::string& Subdir : Subdirs)
-        ProcessFolder(Subdir, ChildRelativeDir, ChildNames.Claim(MailboxNameFromDirectory(Subdir)));
+    TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
+                                                   : TFileNameCase::Exact);
+    for (const std::string& Subdir : Subdirs) {
+        const std::string FolderName = ExtractFileName(Subdir);
+        const TSanitizedName Name = SanitizeForThunderbird(FolderName);
+        const std::string Claimed = ChildNames.Claim(Name.Name);
+        if (Name.RenamedForThunderbird)
+            LogRenamed(FolderName, Claimed, Subdir);
+        ProcessFolder(Subdir, ChildRelativeDir, Claimed);
+    }
+}
+
+// Thunderbird would not show the folder under its own name: the user learns where it went.
+void TBuildRun::LogRenamed(const std::string& FolderName, const std::string& MailboxName,
+                           const std::string& SourceDir) {
+    Log("Renamed folder \"" + FolderName + "\" to \"" + MailboxName +
+        "\" for Thunderbird: " + SourceDir);
 }
 
 // Thunderbird shows a ".sbd" directory, and everything below it, only when the mailbox file

@@ -359,54 +359,39 @@ TEST(BuildRun, SiblingsWithTheSameMailboxNameStayApart) {
     EXPECT_EQ(ReadBytes(Dir / "out/Root"), "existing mailbox, not truncated");
 }
 
-TEST(MailboxNames, SanitizesNamesAndNumbersClashes) {
-    const std::vector<std::pair<std::string, std::string>> Names = {
-        {"  Inbox \t", "Inbox"},
-        {"Mail. .", "Mail"},
-        {"a\\b/c", "a_b_c"},
-        {"   ", "Mailbox"},
-        {"...", "Mailbox"},
-        {"Entw\xC3\xBC"
-         "rfe",
-         "Entw\xC3\xBC"
-         "rfe"},
-        {"", "Mailbox"},
-        {" .x. ", ".x"},
+// Folder names that Thunderbird would hide are adjusted, with one line each; the silent
+// trims and the numbering of a clash get none. Names that differ only in letter case clash.
+TEST(BuildRun, FolderNamesThunderbirdWouldHideAreRenamedAndLogged) {
+    TTempDir Dir;
+    const std::string Src = Dir / "src";
+    const std::string Long(60, 'L');
+    for (const char* Folder : {"C# Projects", "Notes.msf", "Archive", "ARCHIVE", " Inbox"})
+        WriteBytes(Dir / ("src/" + std::string(Folder) + "/a.eml"), Message);
+    WriteBytes(Dir / ("src/" + Long + "/Child/a.eml"), Message);
+
+    const TRecordedRun R = BuildTree(Src, Dir / "out", "Root#1");
+
+    const std::string Cut(55, 'L');
+    EXPECT_THAT(Tree(Dir / "out"),
+                ::testing::IsSupersetOf(std::vector<std::string>{
+                    "Root_1", "Root_1.sbd/", "Root_1.sbd/C_ Projects", "Root_1.sbd/Notes_msf",
+                    "Root_1.sbd/Inbox", "Root_1.sbd/" + Cut, "Root_1.sbd/" + Cut + ".sbd/Child"}));
+    // Whichever comes first in the listing keeps its name; the other gets a number.
+    const bool ArchiveFirst = Exists(Dir / "out/Root_1.sbd/Archive");
+    EXPECT_TRUE(
+        Exists(Dir / (ArchiveFirst ? "out/Root_1.sbd/ARCHIVE (2)" : "out/Root_1.sbd/Archive (2)")));
+
+    std::vector<std::string> Renamed;
+    for (const std::string& Line : R.Log)
+        if (Line.rfind("Renamed folder", 0) == 0)
+            Renamed.push_back(Line);
+    const auto Line = [&](const std::string& From, const std::string& To, const std::string& Path) {
+        return "Renamed folder \"" + From + "\" to \"" + To + "\" for Thunderbird: " + Path;
     };
-    for (const auto& [Name, Expected] : Names)
-        EXPECT_EQ(SanitizeMailboxName(Name), Expected) << "\"" << Name << "\"";
-
-    std::string WithDelimiter = CombinePath(CombinePath("base", "Sent Items."), "x");
-    WithDelimiter.pop_back(); // "base/Sent Items./"
-    EXPECT_EQ(MailboxNameFromDirectory(WithDelimiter), "Sent Items");
-
-    TSiblingNames Exact(false);
-    EXPECT_EQ(Exact.Claim("Inbox"), "Inbox");
-    EXPECT_EQ(Exact.Claim("Inbox"), "Inbox (2)");
-    EXPECT_EQ(Exact.Claim("inbox"), "inbox");
-    EXPECT_EQ(Exact.Claim("Inbox.sbd"), "Inbox.sbd (2)"); // would be Inbox's .sbd directory
-    EXPECT_EQ(Exact.Claim("Inbox"), "Inbox (3)");
-    EXPECT_EQ(Exact.Claim("Sent.msf"), "Sent.msf");
-    EXPECT_EQ(Exact.Claim("Sent"), "Sent (2)"); // its .msf would be the sibling's mailbox
-
-    // Names too long for a file name beside its ".sbd", ".msf" and ".tmp" are cut short.
-    const std::string Long(300, 'x');
-    const std::string Umlauts = std::string(250, 'x') + "\xC3\xBC\xC3\xBC"; // 254 bytes
-    const std::vector<std::pair<std::string, std::string>> Fitted = {
-        {Long, std::string(251, 'x')},
-        {Umlauts, std::string(250, 'x')}, // never half a character
-        {std::string(249, 'x') + " . y", std::string(249, 'x')},
-        {std::string(251, 'x'), std::string(251, 'x')},
-        {std::string(260, '.'), "Mailbox"},
-    };
-    for (const auto& [Name, Expected] : Fitted)
-        EXPECT_EQ(FitMailboxName(Name), Expected) << Name.size() << " bytes";
-    TSiblingNames LongNames(false);
-    EXPECT_EQ(LongNames.Claim(Long + "1"), std::string(251, 'x'));
-    EXPECT_EQ(LongNames.Claim(Long + "2"), std::string(247, 'x') + " (2)");
-
-    TSiblingNames IgnoreCase(true);
-    EXPECT_EQ(IgnoreCase.Claim("Inbox"), "Inbox");
-    EXPECT_EQ(IgnoreCase.Claim("INBOX"), "INBOX (2)");
-    EXPECT_EQ(IgnoreCase.Claim("inbox.SBD"), "inbox.SBD (2)");
+    EXPECT_THAT(Renamed, UnorderedElementsAre(
+                             Line("Root#1", "Root_1", Src),
+                             Line("C# Projects", "C_ Projects", CombinePath(Src, "C# Projects")),
+                             Line("Notes.msf", "Notes_msf", CombinePath(Src, "Notes.msf")),
+                             Line(Long, Cut, CombinePath(Src, Long))));
+    EXPECT_EQ(R.Log[1], Line("Root#1", "Root_1", Src)); // right after the start line
 }

@@ -2,12 +2,18 @@
 // stamp is appended.
 #include "Error.h"
 #include "FolderNameRules.h"
+#include "MailboxNames.h"
+#include "ThunderbirdMailboxBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
+#include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -100,11 +106,25 @@ protected:
         fs::remove_all(Target);
     }
 
-    std::string Unique(const std::string& Name) {
-        return MakeUniqueRootName(Target.string(), Name, [this] {
+    std::string Unique(const std::string& Name) { return Unique(Name, Target); }
+    std::string Unique(const std::string& Name, const fs::path& Dir) {
+        return MakeUniqueRootName(Dir.string(), Name, [this] {
             ++ClockReads;
             return TLocalTime{2027, 3, 5, 7, 9, 3, 5};
         });
+    }
+
+    // Every file under Dir with its bytes.
+    static std::map<fs::path, std::string> Contents(const fs::path& Dir) {
+        std::map<fs::path, std::string> Files;
+        if (!fs::exists(Dir))
+            return Files;
+        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+            if (Entry.is_regular_file()) {
+                std::ifstream In(Entry.path(), std::ios::binary);
+                Files[Entry.path()] = std::string(std::istreambuf_iterator<char>(In), {});
+            }
+        return Files;
     }
 
     const fs::path Previous = fs::current_path();
@@ -128,6 +148,8 @@ TEST_F(MakeUniqueRootNameTest, StampsANameThatIsTakenByAnyKindOfEntry) {
         {"Converted.sbd", true},  // only the .sbd directory
         {"Converted", false},     // a mailbox file of an earlier run without subfolders
         {"Converted.sbd", false}, // a stray file of that name
+        {"Converted.msf", false}, // the summary of a mailbox Thunderbird would pair with it
+        {"CONVERTED", true},      // the same folder to Thunderbird
     };
     for (const TCase& Case : Cases) {
         fs::remove_all(Target);
@@ -140,15 +162,58 @@ TEST_F(MakeUniqueRootNameTest, StampsANameThatIsTakenByAnyKindOfEntry) {
     }
 }
 
-TEST_F(MakeUniqueRootNameTest, StampsOnceEvenWhenTheStampedNameIsTakenToo) {
-    fs::create_directories(Target / "Converted");
-    fs::create_directories(Target / "Converted-20270305-070903");
-    EXPECT_EQ(Unique("Converted"), "Converted-20270305-070903");
-    EXPECT_EQ(ClockReads, 1);
+TEST_F(MakeUniqueRootNameTest, TestsTheNameTheBuilderWrites) {
+    fs::create_directories(Target / "Keep");
+    fs::create_directories(Target / "Projects.sbd");
+    std::ofstream(Target / "INBOX.msf") << "";
+    const std::string Long(300, 'x');
+    std::ofstream(Target / std::string(55, 'x')) << "x"; // the 300-byte name as written
+    struct TCase {
+        std::string Name, Expected;
+    };
+    const TCase Cases[] = {
+        {" Keep", "Keep-20270305-070903"},
+        {"Keep\t", "Keep-20270305-070903"},
+        {"keep", "keep-20270305-070903"},         // Thunderbird ignores letter case
+        {"projects", "projects-20270305-070903"}, // its .sbd is there
+        {"Inbox", "Inbox-20270305-070903"},       // its .msf is there
+        {"Inbox2", "Inbox2"},
+        {"C# Notes", "C_ Notes"}, // free, as it will be written
+        {Long, std::string(39, 'x') + "-20270305-070903"},
+        {std::string(50, 'y'), std::string(50, 'y')},
+    };
+    for (const TCase& Case : Cases) {
+        const std::string Result = Unique(Case.Name);
+        EXPECT_EQ(Result, Case.Expected) << "\"" << Case.Name << "\"";
+        EXPECT_EQ(SanitizeMailboxName(Result), Result) << "written otherwise: " << Result;
+    }
 }
 
-TEST_F(MakeUniqueRootNameTest, EmptyNameJoinsToTheTargetItselfWhichExists) {
-    EXPECT_EQ(Unique(""), "-20270305-070903");
+TEST_F(MakeUniqueRootNameTest, NumbersAStampedNameThatIsTakenToo) {
+    // Two runs in the same second: the second one must not replace the first.
+    fs::create_directories(Target / "Converted");
+    fs::create_directories(Target / "Converted-20270305-070903.sbd");
+    EXPECT_EQ(Unique("Converted"), "Converted-20270305-070903 (2)");
+    std::ofstream(Target / "converted-20270305-070903 (2)") << "";
+    EXPECT_EQ(Unique("Converted"), "Converted-20270305-070903 (3)");
+    EXPECT_EQ(ClockReads, 2); // once per call
+    // A long name makes room for the stamp and the number.
+    const std::string Long(60, 'z');
+    fs::create_directories(Target / std::string(55, 'z'));
+    fs::create_directories(Target / (std::string(39, 'z') + "-20270305-070903"));
+    EXPECT_EQ(Unique(Long), std::string(35, 'z') + "-20270305-070903 (2)");
+}
+
+TEST_F(MakeUniqueRootNameTest, NamesTheValidationRefusesComeBackAsTyped) {
+    fs::create_directories(Target / "Mailbox");
+    for (const std::string& Name :
+         {std::string(), std::string(" \t"), std::string("a:b"), std::string("Name."),
+          std::string("CON"), std::string("a\0b", 3)}) {
+        EXPECT_EQ(Unique(Name), Name);
+        std::string Message;
+        EXPECT_FALSE(ValidateFolderName(Name, Message)) << Name;
+    }
+    EXPECT_EQ(ClockReads, 0);
 }
 
 TEST_F(MakeUniqueRootNameTest, EmptyTargetTestsTheNameAsARelativePath) {
@@ -156,17 +221,48 @@ TEST_F(MakeUniqueRootNameTest, EmptyTargetTestsTheNameAsARelativePath) {
     fs::create_directories("Taken");
     const auto Clock = [] { return TLocalTime{2027, 3, 5, 7, 9, 3, 5}; };
     EXPECT_EQ(MakeUniqueRootName("", "Taken", Clock), "Taken-20270305-070903");
+    EXPECT_EQ(MakeUniqueRootName("", "TAKEN", Clock), "TAKEN-20270305-070903");
     EXPECT_EQ(MakeUniqueRootName("", "Free", Clock), "Free");
-    // With no target, no character of the name is refused by the joining.
-    EXPECT_NO_THROW(MakeUniqueRootName("", std::string("a\0|b", 4), Clock));
 }
 
-TEST_F(MakeUniqueRootNameTest, CharactersThePathLayerRefusesRaiseItsError) {
-    // NUL is refused everywhere; "|" as well where paths follow the Windows rules.
-    EXPECT_THROW(Unique(std::string("a\0b", 3)), EQuillmereError);
-#ifdef _WIN32
-    EXPECT_THROW(Unique("a|b"), EQuillmereError);
-#endif
+TEST_F(MakeUniqueRootNameTest, AMissingTargetHoldsNothing) {
+    EXPECT_EQ(MakeUniqueRootName((Target / "not yet").string(), "Keep", LocalNow), "Keep");
+}
+
+TEST_F(MakeUniqueRootNameTest, TargetsThePathLayerRefusesRaiseItsError) {
+    EXPECT_THROW(MakeUniqueRootName(std::string("a\0b", 3), "Keep"), EQuillmereError);
+}
+
+// The promise of both front ends: a second conversion under the same name, made unique
+// first, writes beside the first one and changes none of its files.
+TEST_F(MakeUniqueRootNameTest, ASecondRunUnderTheSameNameReplacesNothing) {
+    const fs::path Source = Target / "src";
+    const fs::path Output = Target / "out";
+    fs::create_directories(Source / "Sub");
+    std::ofstream(Source / "a.eml") << "From: a\r\nDate: d\r\n\r\nfirst\r\n";
+    std::ofstream(Source / "Sub" / "b.eml") << "From: b\r\nDate: d\r\n\r\nfirst\r\n";
+    std::set<std::string> Keys;
+    for (const std::string& Wanted : {std::string(300, 'w'), std::string(" Keep"),
+                                      std::string("Keep\t"), std::string("Keep")}) {
+        for (int Run = 0; Run < 3; ++Run) { // the clock gives the same second every time
+            const std::map<fs::path, std::string> Before = Contents(Output);
+            TMailboxOptions Options;
+            Options.Recursive = true;
+            Options.OutputDir = Output.string();
+            Options.RootMailboxName = Unique(Wanted, Output);
+            EXPECT_TRUE(Keys.insert(ThunderbirdNameKey(Options.RootMailboxName)).second)
+                << Options.RootMailboxName;
+            std::vector<std::string> Log;
+            BuildThunderbirdMailboxes(Source.string(), Options,
+                                      [&](const std::string& Line) { Log.push_back(Line); }, {});
+            EXPECT_EQ(Log.front(), "Starting Thunderbird mailbox build. Root=\"" +
+                                       Options.RootMailboxName + "\", Total EML=2");
+            EXPECT_TRUE(fs::is_regular_file(Output / Options.RootMailboxName));
+            const std::map<fs::path, std::string> After = Contents(Output);
+            for (const auto& [Path, Bytes] : Before)
+                EXPECT_EQ(After.at(Path), Bytes) << Path;
+        }
+    }
 }
 
 TEST(FormatTimeStamp, PadsEveryFieldWithZeros) {

@@ -173,8 +173,8 @@ TEST(HardTrees, DeepTreeOf200Levels) {
     EXPECT_EQ(ReadBytes(Mailbox), EntryOf(Message("level 200")));
 }
 
-// Names of the longest length the file system takes: a mailbox name leaves room for the
-// ".sbd", ".msf" and ".tmp" beside it, and the paths grow to near the platform's limit.
+// Names of the longest length the file system takes: the source paths grow to near the
+// platform's limit, the mailbox names are cut to what Thunderbird takes as a file name.
 TEST(HardTrees, NamesAtTheLengthLimit) {
     TTempDir Dir;
     const std::string Src = Dir / "src";
@@ -199,12 +199,12 @@ TEST(HardTrees, NamesAtTheLengthLimit) {
                               "MalformedHeaders=0");
     std::string Mailbox = Dir / "out/Root";
     for (const std::string& Name : Names)
-        Mailbox += ".sbd/" + Name.substr(0, 251);
+        Mailbox += ".sbd/" + Name.substr(0, 55);
     EXPECT_EQ(ReadBytes(Mailbox), EntryOf(Message("level l")));
     EXPECT_TRUE(Exists(Mailbox + ".msf"));
     const std::string Siblings = Dir / "out/Root.sbd/";
-    const std::string First = ReadBytes(Siblings + std::string(251, 's'));
-    const std::string Second = ReadBytes(Siblings + std::string(247, 's') + " (2)");
+    const std::string First = ReadBytes(Siblings + std::string(55, 's'));
+    const std::string Second = ReadBytes(Siblings + std::string(51, 's') + " (2)");
     EXPECT_THAT(std::vector<std::string>({First, Second}),
                 ::testing::UnorderedElementsAre(EntryOf(Message("sibling 1")),
                                                 EntryOf(Message("sibling 2"))));

@@ -1,6 +1,7 @@
 #include "FolderNameRules.h"
 
 #include "FileSystem.h"
+#include "MailboxNames.h"
 
 #include <array>
 #include <cstdio>
@@ -49,6 +50,20 @@ bool AnythingAt(const std::string& Path) {
     return DirectoryExists(Path) || FileExists(Path);
 }
 
+// Every name in Dir (the current directory when Dir is empty), as Thunderbird and the file
+// system compare a new mailbox name against them.
+TSiblingNames EntriesOf(const std::string& TargetDir) {
+    TSiblingNames Entries(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase : TFileNameCase::Exact);
+    const std::string Dir = TargetDir.empty() ? "." : TargetDir;
+    if (!DirectoryExists(Dir))
+        return Entries; // the run creates it: nothing is in the way
+    for (const std::string& Path : ListFiles(Dir, "*"))
+        Entries.Reserve(ExtractFileName(Path));
+    for (const std::string& Path : ListSubdirectories(Dir))
+        Entries.Reserve(ExtractFileName(Path));
+    return Entries;
+}
+
 } // namespace
 
 bool ValidateFolderName(const std::string& Name, std::string& Message) {
@@ -75,10 +90,27 @@ std::string FormatTimeStamp(const TLocalTime& Time) {
 
 std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name,
                                const TClock& Clock) {
-    const std::string Joined = CombinePath(TargetDir, Name);
-    if (AnythingAt(Joined) || AnythingAt(Joined + ".sbd"))
-        return Name + "-" + FormatTimeStamp(Clock());
-    return Name;
+    std::string Reason;
+    if (!ValidateFolderName(Name, Reason))
+        return Name; // refused by the caller, with a message that names what the user typed
+    // The name the builder will write: only that one can replace an earlier run's output.
+    const std::string Written = SanitizeMailboxName(Name);
+    const TSiblingNames Entries = EntriesOf(TargetDir);
+    const auto IsFree = [&](const std::string& Candidate) {
+        if (!Entries.IsFree(Candidate))
+            return false;
+        for (const char* Suffix : {"", ".sbd", ".msf"}) // also what a listing leaves out (FIFOs)
+            if (AnythingAt(CombinePath(TargetDir, Candidate + Suffix)))
+                return false;
+        return true;
+    };
+    if (IsFree(Written))
+        return Written;
+    const std::string Stamp = "-" + FormatTimeStamp(Clock());
+    std::string Candidate = MailboxNameWithSuffix(Written, Stamp);
+    for (int Number = 2; !IsFree(Candidate); ++Number)
+        Candidate = MailboxNameWithSuffix(Written, Stamp + " (" + std::to_string(Number) + ")");
+    return Candidate;
 }
 
 std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name) {

@@ -11,14 +11,21 @@
 // one-line reason for the user; on success Message is empty. Raises nothing.
 bool ValidateFolderName(const std::string& Name, std::string& Message);
 
-// Name unchanged, or Name followed by "-" and the local time stamp "yyyymmdd-hhnnss" when
-// something is already in the way in TargetDir: a directory or a file named Name, or named
-// Name followed by ".sbd". A plain file counts too, because the conversion would otherwise
-// replace an earlier mailbox file of that name. Raises the "Invalid characters in path"
-// error of CombinePath.
+// The main folder name as the conversion will write it (SanitizeMailboxName: trimmed,
+// adjusted to Thunderbird's rules, at most 55 UTF-16 units), made unique in TargetDir. It is
+// taken when an entry of TargetDir has that name, or that name followed by ".sbd", ".msf" or
+// ".tmp", compared without regard to letter case as Thunderbird compares folder names (and as
+// the file system does where it ignores case); a plain file counts too, because the
+// conversion would otherwise replace an earlier mailbox file of that name. A taken name gets
+// "-" and the local time stamp "yyyymmdd-hhnnss", and when that is taken too, " (2)",
+// " (3)", ... after the stamp; the name is cut short to keep them within the length limit.
+// The builder writes the result as it is. A name that ValidateFolderName refuses is returned
+// unchanged, so that its message names what the user typed. Raises the "Invalid characters
+// in path" error of CombinePath for a TargetDir the path layer refuses.
 std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name);
 
-// The same with the clock supplied by the caller; it is read only when a stamp is needed.
+// The same with the clock supplied by the caller; it is read once, and only when a stamp
+// is needed.
 using TClock = std::function<TLocalTime()>;
 std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name,
                                const TClock& Clock);
