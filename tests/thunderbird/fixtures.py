@@ -38,6 +38,7 @@ class Folder:
     shown: str  # the folder name Thunderbird shows (before "Name (2)" for clashes)
     messages: List[Message] = dataclasses.field(default_factory=list)
     children: List["Folder"] = dataclasses.field(default_factory=list)
+    typed: Optional[str] = None  # for a top folder: the --name given, when not shown
 
     def appears(self):
         """A folder appears in Thunderbird when it has a mailbox: it holds
@@ -157,6 +158,66 @@ def content_tree():
                     unreadable=True),
         ]),
     ])
+
+
+# --- Tree 3: folder names Thunderbird would not show under their own name ----
+# Each folder holds one message. Characters Thunderbird refuses become "_", a
+# name is cut to 55 UTF-16 units, Thunderbird's own file names lose their last
+# full stop, and names that differ only in letter case clash. The main folder's
+# name is adjusted too (ROOT_NAME is what --name gets).
+EMOJI = "\U0001F4E7"  # two UTF-16 units
+LONG = "2019-03 Correspondence with the insurance company about the claim"
+ROOT_NAME = "Names #1"
+NAMES = [
+    # (name on disk, name Thunderbird must show)
+    ("x" * 54 + "ü", "x" * 54 + "ü"),
+    ("ß" * 55, "ß" * 55),
+    ("E27" + EMOJI * 26, "E27" + EMOJI * 26),
+    ("A" * 56, "A" * 55),
+    ("ü" * 56, "ü" * 55),
+    ("F27" + EMOJI * 27, "F27" + EMOJI * 26),
+    ("w" * 54 + EMOJI, "w" * 54),
+    ("y" * 200, "y" * 55),
+    ("z" * 55 + ".", "z" * 55),
+    ("C# Projects", "C_ Projects"),
+    ("Bills; 2023", "Bills_ 2023"),
+    ('a:b?c*d|e"f<g>h', "a_b_c_d_e_f_g_h"),
+    ("ctrl\x01char", "ctrl_char"),
+    ("tab\there", "tab_here"),
+    (".hidden", "_hidden"),
+    ("Backup~", "Backup_"),
+    ("Notes.msf", "Notes_msf"),
+    ("Box.SBD", "Box_SBD"),
+    ("Old.snm", "Old_snm"),
+    ("x.toc", "x_toc"),
+    ("r.mozmsgs", "r_mozmsgs"),
+    ("rules.dat", "rules_dat"),
+    ("msgFilterRules.dat", "msgFilterRules_dat"),
+    ("popstate.dat", "popstate_dat"),
+    ("filterlog.html", "filterlog_html"),
+    ("junklog.html", "junklog_html"),
+    # Shown as they are.
+    ("!$%&'+,=@[]^`{}~x", "!$%&'+,=@[]^`{}~x"),
+    (" Leading blank", "Leading blank"),
+    ("notes.dat", "notes.dat"),
+    ("CON", "CON"),
+    # Pairs Thunderbird takes as one folder, and pairs it keeps apart.
+    ("Archive", "Archive"), ("ARCHIVE", "ARCHIVE"),
+    ("Ärger", "Ärger"), ("äRGER", "äRGER"),
+    ("Straße", "Straße"), ("STRASSE", "STRASSE"),
+    ("Σίσυφος", "Σίσυφος"), ("ΣΊΣΥΦΟΣ", "ΣΊΣΥΦΟΣ"),
+    ("Ixx", "Ixx"), ("ıxx", "ıxx"),
+    ("Café", "Café"), ("Cafe\u0301", "Cafe\u0301"),
+]
+
+
+def names_tree():
+    children = [Folder(name, shown, [simple("m.eml", 100 + i)])
+                for i, (name, shown) in enumerate(NAMES)]
+    # A child below a long name: its parent's .sbd carries the cut name.
+    children.append(Folder(LONG, LONG[:55].rstrip(" ."), [simple("parent.eml", 98)],
+                           [Folder("Child", "Child", [simple("child.eml", 99)])]))
+    return Folder("Names", "Names _1", [simple("top.eml", 97)], children, typed=ROOT_NAME)
 
 
 def write_tree(folder, path):

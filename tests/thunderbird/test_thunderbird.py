@@ -75,6 +75,31 @@ def listed(path, want_files):
         return [e.name for e in entries if e.is_dir()]
 
 
+MAX_NAME_UNITS = 55  # the longest folder name Thunderbird keeps as its file name
+
+
+def utf16_units(text):
+    return sum(2 if ord(c) > 0xFFFF else 1 for c in text)
+
+
+def cut(name, units):
+    """name cut to at most units UTF-16 units, blanks and full stops the cut
+    leaves at the end removed."""
+    kept = ""
+    for c in name:
+        if utf16_units(kept + c) > units:
+            return kept.rstrip(" .")
+        kept += c
+    return kept
+
+
+def case_key(name):
+    """Thunderbird's case-blind form of a folder name: each character lowered
+    on its own (U+0130 has the simple lowercase i)."""
+    return "".join("i" if c == "\u0130" else c.lower() if len(c.lower()) == 1 else c
+                   for c in name)
+
+
 def expected_folders(folder, source, path, out):
     """{folder path as Thunderbird names it: (Folder, messages in listing
     order)} for the folder at source and everything below it."""
@@ -85,12 +110,14 @@ def expected_folders(folder, source, path, out):
     taken = set()
     for name in listed(source, False):
         child = by_name[name]
-        # A later sibling whose name clashes gets the first free "Name (n)".
+        # A later sibling whose name clashes, in any letter case, gets the
+        # first free "Name (n)", cut short to keep within the length limit.
         shown, n = child.shown, 1
-        while shown in taken:
+        while case_key(shown) in taken:
             n += 1
-            shown = "%s (%d)" % (child.shown, n)
-        taken.add(shown)
+            suffix = " (%d)" % n
+            shown = cut(child.shown, MAX_NAME_UNITS - len(suffix)) + suffix
+        taken.add(case_key(shown))
         expected_folders(child, os.path.join(source, name), path + (shown,), out)
     return out
 
@@ -120,7 +147,7 @@ class ConvertedTree:
         source = os.path.join(work, "source", tree.name)
         target = os.path.join(work, "Local Folders")
         fixtures.write_tree(tree, source)
-        cls.placeholder_window = convert(source, target, tree.shown)
+        cls.placeholder_window = convert(source, target, tree.typed or tree.shown)
         cls.expected = expected_folders(tree, source, (tree.shown,), {})
         started = time.monotonic()
         report = tb_reader.read_local_folders(target, OPTIONS.thunderbird,
@@ -187,6 +214,10 @@ class FolderLayout(ConvertedTree, unittest.TestCase):
 
 class MessageContent(ConvertedTree, unittest.TestCase):
     make_tree = staticmethod(fixtures.content_tree)
+
+
+class FolderNames(ConvertedTree, unittest.TestCase):
+    make_tree = staticmethod(fixtures.names_tree)
 
 
 def main():
