@@ -535,12 +535,17 @@ private slots:
 
     void uniqueNameWriteBack_data() {
         QTest::addColumn<QString>("Name");
-        QTest::newRow("Converted") << "Converted";
-        // The stamped name is longer than the 50 characters that can be typed: kept whole.
-        QTest::newRow("45 characters") << QString(45, QLatin1Char('n'));
+        QTest::addColumn<QString>("Kept"); // the part of Name before the stamp
+        QTest::newRow("Converted") << "Converted"
+                                   << "Converted";
+        // The stamped name is longer than the 50 characters that can be typed, and than the
+        // 55 that Thunderbird takes: the name is cut to make room for the stamp.
+        QTest::newRow("45 characters") << QString(45, QLatin1Char('n'))
+                                       << QString(39, QLatin1Char('n'));
     }
     void uniqueNameWriteBack() {
         QFETCH(QString, Name);
+        QFETCH(QString, Kept);
         WriteFile(WorkPath("src/a.eml"), Message(1));
         QVERIFY(QDir().mkpath(WorkPath("out/" + Name)));
         const auto Form = MakeForm();
@@ -549,7 +554,7 @@ private slots:
         Convert(*Form, WorkPath("src"), WorkPath("out"));
 
         const QString Used = Form->edtOutputFolderName->text();
-        QVERIFY2(QRegularExpression("^" + Name + "-\\d{8}-\\d{6}$").match(Used).hasMatch(),
+        QVERIFY2(QRegularExpression("^" + Kept + "-\\d{8}-\\d{6}$").match(Used).hasMatch(),
                  qPrintable(Used));
         QCOMPARE(LogLines(*Form).first(),
                  QString("Starting Thunderbird mailbox build. Root=\"%1\", Total EML=1").arg(Used));
