@@ -540,8 +540,8 @@ private slots:
                                    << "Converted";
         // The stamped name is longer than the 50 characters that can be typed, and than the
         // 55 that Thunderbird takes: the name is cut to make room for the stamp.
-        QTest::newRow("45 characters") << QString(45, QLatin1Char('n'))
-                                       << QString(39, QLatin1Char('n'));
+        QTest::newRow("45 characters")
+            << QString(45, QLatin1Char('n')) << QString(39, QLatin1Char('n'));
     }
     void uniqueNameWriteBack() {
         QFETCH(QString, Name);
