@@ -94,7 +94,7 @@ std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& 
     if (!ValidateFolderName(Name, Reason))
         return Name; // refused by the caller, with a message that names what the user typed
     // The name the builder will write: only that one can replace an earlier run's output.
-    const std::string Written = SanitizeMailboxName(Name);
+    std::string Written = SanitizeMailboxName(Name);
     const TSiblingNames Entries = EntriesOf(TargetDir);
     const auto IsFree = [&](const std::string& Candidate) {
         if (!Entries.IsFree(Candidate))
