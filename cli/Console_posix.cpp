@@ -1,13 +1,29 @@
 #include "Console.h"
 
+#include <csignal>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void PrepareConsoleOutput() {}
+void PrepareConsoleOutput() {
+    // A write to a pipe without reader then fails with EPIPE, which the output side handles.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool StandardOutputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
 
 bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
+}
+
+std::size_t TerminalColumns() {
+    winsize Size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) != 0)
+        return 0;
+    return Size.ws_col;
 }

@@ -34,9 +34,23 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 void PrepareConsoleOutput() {
+    // Windows has no SIGPIPE: a write to a closed pipe fails and is handled as such.
     SetConsoleOutputCP(CP_UTF8);
+}
+
+bool StandardOutputIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
 }
 
 bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
+}
+
+std::size_t TerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO Info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &Info))
+        return 0;
+    // The visible window, not the whole buffer, which may be far wider.
+    const int Width = Info.srWindow.Right - Info.srWindow.Left + 1;
+    return Width > 0 ? static_cast<std::size_t>(Width) : 0;
 }

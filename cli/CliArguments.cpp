@@ -1,0 +1,91 @@
+#include "CliArguments.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view NameOption = "--name";
+constexpr std::string_view NameOptionWithValue = "--name=";
+
+// Records the value of --name; an error text when it cannot be taken.
+std::string TakeName(TCliArguments& Result, const std::string& Value) {
+    if (Result.Name)
+        return "quillmere-convert: --name given more than once";
+    if (Value.empty())
+        return "Folder name cannot be empty.";
+    Result.Name = Value;
+    return std::string();
+}
+
+} // namespace
+
+TCliParseResult ParseCliArguments(const std::vector<std::string>& Args) {
+    TCliParseResult Result;
+    TCliArguments& Parsed = Result.Arguments;
+    std::vector<std::string> Positional;
+    bool OptionsEnded = false;
+    for (std::size_t I = 0; I < Args.size() && Result.Error.empty(); ++I) {
+        const std::string& Arg = Args[I];
+        if (OptionsEnded || Arg.empty() || Arg[0] != '-' || Arg == "-") {
+            Positional.push_back(Arg);
+        } else if (Arg == "--") {
+            OptionsEnded = true;
+        } else if (Arg == "--help" || Arg == "-h") {
+            Parsed.Help = true;
+        } else if (Arg == "--version") {
+            Parsed.Version = true;
+        } else if (Arg == "--quiet" || Arg == "-q") {
+            Parsed.Quiet = true;
+        } else if (Arg == NameOption) {
+            if (I + 1 == Args.size())
+                Result.Error = "quillmere-convert: --name needs a value";
+            else
+                Result.Error = TakeName(Parsed, Args[++I]);
+        } else if (Arg.starts_with(NameOptionWithValue)) {
+            Result.Error = TakeName(Parsed, Arg.substr(NameOptionWithValue.size()));
+        } else {
+            Result.Error = "quillmere-convert: unknown option " + Arg;
+        }
+    }
+    if (!Result.Error.empty() || Parsed.Help || Parsed.Version)
+        return Result;
+    if (Positional.empty() || Positional.size() > 2) {
+        Result.Error = "quillmere-convert: expected SOURCE and an optional TARGET";
+    } else if (Positional[0].empty()) {
+        Result.Error = "quillmere-convert: SOURCE is empty";
+    } else if (Positional.size() == 2 && Positional[1].empty()) {
+        Result.Error = "quillmere-convert: TARGET is empty (leave it out to use the Thunderbird "
+                       "profile's Local Folders)";
+    } else {
+        Parsed.Source = Positional[0];
+        if (Positional.size() == 2)
+            Parsed.Target = Positional[1];
+    }
+    return Result;
+}
+
+const char* const CliUsageText =
+    "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet]\n"
+    "\n"
+    "Converts the folder tree SOURCE, which holds saved e-mail messages (one .eml file per\n"
+    "message), into Thunderbird local mail folders under the directory TARGET (created when\n"
+    "missing). Without TARGET, the \"Local Folders\" directory of the default Thunderbird\n"
+    "profile is used; an empty TARGET (\"\") is refused.\n"
+    "\n"
+    "The .eml files of SOURCE become the mailbox NAME, those of every subfolder a mailbox of\n"
+    "the subfolder's name inside NAME.sbd, at any depth; each mailbox gets an empty .msf file.\n"
+    "When TARGET already holds a folder or mailbox NAME, a time stamp is appended to NAME\n"
+    "(NAME-yyyymmdd-hhnnss), so nothing there is replaced. SOURCE is only read.\n"
+    "\n"
+    "Options:\n"
+    "  --name NAME  name of the top mailbox (default: the name of the folder SOURCE, also\n"
+    "               when it is given as \".\" or with a trailing slash)\n"
+    "  --quiet, -q  print only the summary line and the completion line\n"
+    "  --version    show the program's version and exit\n"
+    "  --help, -h   show this text and exit\n"
+    "\n"
+    "Every log line goes to standard output. While it runs, a progress line on standard\n"
+    "error shows, when that is a terminal, the files done and their share, the data read,\n"
+    "the current speed, the time left and the file being read; it is gone when the run\n"
+    "ends. Exit status: 0 when the conversion completed, 1 when it failed (the reason on\n"
+    "standard error), 2 for wrong arguments.\n";

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of quillmere-convert: its arguments as a record, and the usage text.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TCliArguments {
+    std::string Source;
+    std::optional<std::string> Target; // empty optional: the default target
+    std::optional<std::string> Name;   // empty optional: named after the source
+    bool Quiet = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+// The arguments, or the reason they cannot be taken (Error not empty). A value given
+// explicitly is never mistaken for a missing one: an empty TARGET (an unset shell variable,
+// say) must not send the conversion into the user's Thunderbird profile.
+struct TCliParseResult {
+    TCliArguments Arguments;
+    std::string Error;
+};
+TCliParseResult ParseCliArguments(const std::vector<std::string>& Args);
+
+extern const char* const CliUsageText;

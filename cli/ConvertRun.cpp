@@ -1,0 +1,142 @@
+#include "ConvertRun.h"
+
+#include "CliArguments.h"
+#include "FileVersion.h"
+#include "Platform.h"
+#include "ProgressLine.h"
+#include "ThunderbirdMailboxBuilder.h"
+
+#include <exception>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// Messages that name a path carry a CR LF before it; the console wants a plain line break.
+std::string ForConsole(std::string Text) {
+    for (std::size_t At; (At = Text.find("\r\n")) != std::string::npos;)
+        Text.erase(At, 1);
+    return Text;
+}
+
+// The lines that --quiet keeps: how the run ended.
+bool ShownWhenQuiet(std::string_view Line) {
+    return Line.starts_with("Summary: ") || Line == "Thunderbird mailbox build completed." ||
+           Line.starts_with("No EML files found in source");
+}
+
+// Size of the file at Path (UTF-8), 0 when it cannot be had; only for the progress line.
+std::uint64_t SizeOfFile(const std::string& Path) {
+    const std::u8string Utf8(Path.begin(), Path.end());
+    std::error_code Error;
+    const std::uintmax_t Size = std::filesystem::file_size(std::filesystem::path(Utf8), Error);
+    return Error ? 0 : Size;
+}
+
+int UsageError(TCliConsole& Console, const std::string& Message) {
+    Console.WriteError(Message + "\nTry 'quillmere-convert --help' for more information.\n");
+    return ExitUsage;
+}
+
+// The log lines on standard output, and the progress line beside them. Once standard
+// output is closed (a reader such as "head" has gone), log lines are dropped and the
+// conversion goes on: stopping halfway would leave a half-written tree.
+class TRunOutput {
+public:
+    TRunOutput(TCliConsole& Console, bool Quiet)
+        : FConsole(Console), FQuiet(Quiet), FProgress(Console) {}
+
+    void Log(const std::string& Line) {
+        if (FOutputClosed || (FQuiet && !ShownWhenQuiet(Line)))
+            return;
+        FProgress.HideForOutput();
+        FOutputClosed = !FConsole.WriteOutput(Line + "\n");
+    }
+
+    void Progress(std::int32_t Current, std::int32_t Total, const std::string& Path) {
+        if (!FConsole.ErrorIsTerminal())
+            return; // no display, and no need to know the sizes of the files
+        // The engine reports a file before reading it: the one before is read by now.
+        if (!FPreviousPath.empty())
+            FBytesRead += SizeOfFile(FPreviousPath);
+        FPreviousPath = Path;
+        FProgress.Show(Current, Total, Path, FBytesRead);
+    }
+
+    void Finish() { FProgress.Finish(); }
+
+private:
+    TCliConsole& FConsole;
+    bool FQuiet;
+    TProgressDisplay FProgress;
+    bool FOutputClosed = false;
+    std::string FPreviousPath;
+    std::uint64_t FBytesRead = 0;
+};
+
+} // namespace
+
+int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Console,
+                        const TConvertSteps& Steps) {
+    const TCliParseResult Parsed = ParseCliArguments(Args);
+    if (!Parsed.Error.empty())
+        return UsageError(Console, Parsed.Error);
+    const TCliArguments& Arguments = Parsed.Arguments;
+    if (Arguments.Help) {
+        Console.WriteOutput(CliUsageText);
+        return ExitSuccess;
+    }
+    if (Arguments.Version) {
+        // The string the window's About panel shows: the executable's own version resource.
+        const std::string Version = GetFileVersionString(RunningExecutablePath());
+        Console.WriteOutput("quillmere-convert " +
+                            (Version.empty() ? "(unknown version)" : Version) + "\n");
+        return ExitSuccess;
+    }
+
+    TMailboxOptions Options;
+    Options.Recursive = true;
+    if (Arguments.Target) {
+        Options.OutputDir = *Arguments.Target;
+    } else {
+        try {
+            Options.OutputDir = Steps.DefaultTarget();
+        } catch (const std::exception& Error) {
+            Console.WriteError(ForConsole(Error.what()) + "\n");
+            return ExitRunFailed;
+        }
+        if (Options.OutputDir.empty())
+            return UsageError(Console, "quillmere-convert: no TARGET given and no Thunderbird "
+                                       "Local Folders directory found");
+    }
+    try {
+        const std::string Wanted =
+            Arguments.Name ? *Arguments.Name : DefaultRootName(Arguments.Source);
+        std::string Refusal;
+        if (!Steps.RootName(Options.OutputDir, Wanted, Options.RootMailboxName, Refusal)) {
+            Console.WriteError("Root Folder name is invalid: " + Refusal + "\n");
+            return ExitUsage;
+        }
+    } catch (const std::exception& Error) {
+        Console.WriteError(ForConsole(Error.what()) + "\n");
+        return ExitUsage;
+    }
+
+    TRunOutput Output(Console, Arguments.Quiet);
+    try {
+        BuildThunderbirdMailboxes(
+            Arguments.Source, Options, [&Output](const std::string& Line) { Output.Log(Line); },
+            [&Output](std::int32_t Current, std::int32_t Total, const std::string& Path) {
+                Output.Progress(Current, Total, Path);
+            });
+    } catch (const std::exception& Error) {
+        Output.Finish();
+        Console.WriteError(ForConsole(Error.what()) + "\n");
+        return ExitRunFailed;
+    }
+    Output.Finish();
+    if (const std::string Hint = Steps.AfterRun(Options.OutputDir); !Hint.empty())
+        Console.WriteError(Hint + "\n");
+    return ExitSuccess;
+}

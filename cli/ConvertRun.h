@@ -1,0 +1,17 @@
+#pragma once
+// quillmere-convert as a function: the command line in, the exit status out, every word
+// through a console. main() hands it the process's own console; tests hand it theirs.
+
+#include "CliConsole.h"
+#include "ConvertSteps.h"
+
+#include <string>
+#include <vector>
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitRunFailed = 1; // the conversion, or finding its target, failed
+constexpr int ExitUsage = 2;     // the arguments cannot be taken as they are
+
+// Runs the program with Args (argv[1] onwards, UTF-8) and returns its exit status.
+int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Console,
+                        const TConvertSteps& Steps = {});

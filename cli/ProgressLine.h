@@ -1,0 +1,105 @@
+#pragma once
+// The one-line progress display of quillmere-convert: the text of the line (a pure function
+// of the figures and the terminal's width), the speed meter behind its rate and time left,
+// and the display that draws, redraws and erases the line on standard error.
+
+#include "CliConsole.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Text as the terminal may be given it: every byte that is not part of a valid UTF-8
+// sequence, every control character (C0, DEL, C1) and every bidirectional override becomes
+// "?", so that a file name can neither move the cursor nor turn the line around.
+std::string TerminalText(std::string_view Text);
+
+// The columns that TerminalText(Text) takes on a terminal: 2 for wide (East Asian wide and
+// full-width) characters and emoji, 0 for combining marks and other zero-width characters,
+// 1 for the rest.
+std::size_t DisplayColumns(std::string_view Text);
+
+// Path in at most Columns columns, shortened in the middle with "…" so that its end stays:
+// the whole file name where it fits, else the file name's start and end (its extension).
+// The result has passed through TerminalText.
+std::string ElidePath(std::string_view Path, std::size_t Columns);
+
+struct TProgressFigures {
+    std::int32_t Current = 0; // the number of the file being read, 1-based
+    std::int32_t Total = 0;
+    std::uint64_t BytesRead = 0;
+    std::optional<double> BytesPerSecond; // unknown at the start
+    std::optional<double> SecondsLeft;    // unknown at the start
+    std::string Path;                     // the file being read
+};
+
+constexpr std::size_t DefaultTerminalColumns = 80;
+
+// The progress line for a terminal of Columns columns (0: not known, taken as 80), for
+// example "1234/10000 files (12%)  41.2 MB  8.3 MB/s  0:42 left  /home/…/Hiring/a.eml".
+// It takes at most Columns - 1 columns, so that the cursor never wraps to a new line. The
+// count and percentage always come first; where the line is too narrow, the path goes
+// first, then the data read, then the rate, then the time left.
+std::string FormatProgressLine(const TProgressFigures& Figures, std::size_t Columns);
+
+// Rate and time left over the last few seconds of a run, from samples of the files done and
+// the bytes read at given times.
+class TProgressMeter {
+public:
+    using TClock = std::chrono::steady_clock;
+
+    explicit TProgressMeter(TClock::duration Window = std::chrono::seconds(5)) : FWindow(Window) {}
+    void Record(TClock::time_point Now, std::int32_t FilesDone, std::uint64_t BytesRead);
+    // Empty until the samples span half a second.
+    std::optional<double> BytesPerSecond() const;
+    // Empty until the samples span half a second with at least one file done in them.
+    std::optional<double> SecondsLeft(std::int32_t Total) const;
+
+private:
+    struct TSample {
+        TClock::time_point Time;
+        std::int32_t FilesDone;
+        std::uint64_t BytesRead;
+    };
+    std::optional<double> SpanSeconds() const;
+
+    TClock::duration FWindow;
+    std::deque<TSample> FSamples;
+};
+
+// Draws the progress line on standard error when that is a terminal, at most ten times a
+// second; the text of each drawing is FormatProgressLine for the terminal's width of the
+// moment. A shorter drawing blanks what is left of the longer one before it.
+class TProgressDisplay {
+public:
+    explicit TProgressDisplay(TCliConsole& Console);
+    ~TProgressDisplay() { Finish(); }
+    TProgressDisplay(const TProgressDisplay&) = delete;
+    TProgressDisplay& operator=(const TProgressDisplay&) = delete;
+
+    // The engine is about to read file Current of Total at Path; BytesRead bytes of the
+    // files before it have been read.
+    void Show(std::int32_t Current, std::int32_t Total, const std::string& Path,
+              std::uint64_t BytesRead);
+    // A line is about to go to standard output: erased when that is a terminal too (the
+    // log line would otherwise be drawn into it); the next Show draws it again.
+    void HideForOutput();
+    // Erases the line for good: the run has ended, or an error is about to be written.
+    void Finish();
+
+    static constexpr std::chrono::milliseconds RedrawInterval{100};
+
+private:
+    void Erase();
+
+    TCliConsole& FConsole;
+    bool FEnabled;
+    TProgressMeter FMeter;
+    std::optional<TCliConsole::TClock::time_point> FLastDrawn;
+    std::size_t FDrawnColumns = 0;
+    bool FShown = false;
+};
