@@ -287,8 +287,11 @@ std::string FormatProgressLine(const TProgressFigures& Figures, std::size_t Colu
             break;
         }
     }
-    if (Line.size() > Width)
-        return Line.substr(0, Width);
+    if (Line.size() > Width) {
+        Line.resize(Width);
+        Line.erase(Line.find_last_not_of(' ') + 1);
+        return Line;
+    }
     if (Line.size() + Gap.size() + MinimumPathColumns <= Width && !Figures.Path.empty())
         Line += std::string(Gap) + ElidePath(Figures.Path, Width - Line.size() - Gap.size());
     return Line;

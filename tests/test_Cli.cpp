@@ -1,6 +1,9 @@
-// quillmere-convert end to end: the executable is run on a small tree made here.
+// quillmere-convert end to end: the executable is run on a small tree made here. What the
+// program does with its arguments is tested in process (test_ConvertRun); these tests show
+// what only the real process shows: the exit status, the console, a closed pipe, a terminal.
 
 #include "BuilderTestSupport.h"
+#include "FileVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +15,15 @@
 #include <sys/wait.h>
 #endif
 #ifdef __linux__
+#include "CliTestConsole.h"
 #include "HeldProfileLock.h"
 #include "ThunderbirdLock.h"
 
+#include <cctype>
 #include <optional>
+#include <pty.h>
+#include <regex>
+#include <unistd.h>
 #endif
 
 using namespace BuilderTest;
@@ -92,50 +100,27 @@ TEST(Cli, ReportsFailuresAndUsage) {
 
     const TResult Help = Convert(Dir, {"--help"});
     EXPECT_EQ(Help.ExitCode, 0);
-    EXPECT_EQ(Help.Out.rfind("Usage: quillmere-convert SOURCE [TARGET] [--name NAME]\n", 0), 0u);
+    EXPECT_EQ(Help.Out.rfind("Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet]\n", 0), 0u);
 
     for (const std::vector<std::string>& Wrong : {std::vector<std::string>{},
                                                   {Dir / "x", Dir / "y", Dir / "z"},
                                                   {Dir / "x", Dir / "y", "--nme", "z"},
-                                                  {Dir / "x", Dir / "y", "--name"}}) {
+                                                  {Dir / "x", Dir / "y", "--name"},
+                                                  {Dir / "x", ""}}) {
         const TResult Usage = Convert(Dir, Wrong);
         EXPECT_EQ(Usage.ExitCode, 2);
         EXPECT_NE(Usage.Err.find("--help"), std::string::npos) << Usage.Err;
     }
 }
 
-// The root name goes through the window's rules: made unique against the target, then
-// validated; a refused name converts nothing.
-TEST(Cli, AppliesTheRootFolderNameRules) {
+// --version shows what the window's About panel shows: the version information of the
+// executable, read the same way.
+TEST(Cli, ShowsTheVersionOfItsExecutable) {
     TTempDir Dir;
-    WriteBytes(Dir / "src/a.eml", "From: a@example.com\r\nDate: d\r\n\r\nHello\r\n");
-
-    const TResult First = Convert(Dir, {Dir / "src", Dir / "out", "--name", "Conv"});
-    ASSERT_EQ(First.ExitCode, 0) << First.Err;
-    const std::string Before = ReadBytes(Dir / "out/Conv");
-
-    // A mailbox file of that name is there now: the second run gets a stamped name and
-    // leaves the first one's mail alone.
-    const TResult Second = Convert(Dir, {Dir / "src", Dir / "out", "--name", "Conv"});
-    ASSERT_EQ(Second.ExitCode, 0) << Second.Err;
-    EXPECT_EQ(Second.Out.rfind("Starting Thunderbird mailbox build. Root=\"Conv-", 0), 0u)
-        << Second.Out;
-    EXPECT_EQ(ReadBytes(Dir / "out/Conv"), Before);
-
-    struct TRefused {
-        std::string Name;
-        std::string Reason;
-    };
-    for (const TRefused& Case :
-         {TRefused{"a;b", "Character \";\" is not allowed."},
-          TRefused{"CON", "This name is reserved by Windows."},
-          TRefused{"Mail.", "Folder name cannot end with a dot or space."}}) {
-        const TResult R = Convert(Dir, {Dir / "src", Dir / "refused", "--name", Case.Name});
-        EXPECT_EQ(R.ExitCode, 2) << Case.Name;
-        EXPECT_EQ(R.Err, "Root Folder name is invalid: " + Case.Reason + "\n");
-        EXPECT_EQ(R.Out, "");
-        EXPECT_FALSE(Exists(Dir / "refused"));
-    }
+    const TResult R = Convert(Dir, {"--version"});
+    EXPECT_EQ(R.ExitCode, 0);
+    EXPECT_EQ(GetFileVersionString(QUILLMERE_CONVERT_PATH), QUILLMERE_PROJECT_VERSION);
+    EXPECT_EQ(R.Out, std::string("quillmere-convert ") + QUILLMERE_PROJECT_VERSION + "\n");
 }
 
 #ifdef __linux__
@@ -177,5 +162,104 @@ TEST(Cli, DefaultsToThunderbirdsLocalFolders) {
     ::setenv("HOME", Saved.c_str(), 1);
     EXPECT_EQ(None.ExitCode, 2);
     EXPECT_NE(None.Err.find("no TARGET given"), std::string::npos) << None.Err;
+}
+#endif
+
+#ifndef _WIN32
+// "quillmere-convert SOURCE TARGET | head -2": the reader goes away after two lines, long
+// before the run ends. The run goes on to the end and leaves a whole tree, with exit 0.
+TEST(Cli, ClosedPipeDoesNotStopTheRun) {
+    TTempDir Dir;
+    constexpr int Files = 3000; // far more log lines than a pipe holds
+    for (int I = 0; I < Files; ++I)
+        WriteBytes(Dir / ("src/message number " + std::to_string(I) + ".eml"), "no headers\r\n");
+    const std::string Command = "( \"" + std::string(QUILLMERE_CONVERT_PATH) + "\" \"" +
+                                (Dir / "src") + "\" \"" + (Dir / "out") + "\"; echo $? > \"" +
+                                (Dir / "status.txt") + "\" ) | head -2 > \"" + (Dir / "head.txt") +
+                                "\"";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+
+    EXPECT_EQ(ReadBytes(Dir / "status.txt"), "0\n"); // 141 when SIGPIPE ended it
+    EXPECT_EQ(ReadBytes(Dir / "head.txt").rfind("Starting Thunderbird mailbox build.", 0), 0u);
+    const std::string Mailbox = ReadBytes(Dir / "out/src");
+    std::size_t Entries = 0;
+    for (std::size_t At = Mailbox.find("Subject: Malformed EML"); At != std::string::npos;
+         At = Mailbox.find("Subject: Malformed EML", At + 1))
+        ++Entries;
+    EXPECT_EQ(Entries, static_cast<std::size_t>(Files));
+    EXPECT_TRUE(Exists(Dir / "out/src.msf"));
+    EXPECT_FALSE(Exists(Dir / "out/src.tmp"));
+}
+#endif
+
+#ifdef __linux__
+// The real program on an 80-column pseudo-terminal, standard output and standard error
+// both on it: every drawing of the progress line starts with the count and share, the log
+// lines stand whole, and when the run is over the screen holds the log and nothing else.
+TEST(Cli, ProgressLineOnAPseudoTerminal) {
+    TTempDir Dir;
+    constexpr int Folders = 3;
+    constexpr int PerFolder = 400;
+    for (int F = 0; F < Folders; ++F)
+        for (int I = 0; I < PerFolder; ++I)
+            WriteBytes(Dir / ("src/Folder " + std::to_string(F) +
+                              "/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E message " + std::to_string(I) +
+                              ".eml"),
+                       "From: a@example.com\r\nDate: d\r\n\r\nHello\r\n");
+    // Relative paths keep the log lines within the 80 columns.
+    const std::string WorkingDir = Dir / "";
+
+    winsize Size{};
+    Size.ws_row = 24;
+    Size.ws_col = 80;
+    int Master = -1;
+    const pid_t Child = ::forkpty(&Master, nullptr, nullptr, &Size);
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        if (::chdir(WorkingDir.c_str()) == 0)
+            ::execl(QUILLMERE_CONVERT_PATH, QUILLMERE_CONVERT_PATH, "src", "out",
+                    static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string Stream;
+    char Buffer[4096];
+    for (ssize_t Got; (Got = ::read(Master, Buffer, sizeof Buffer)) > 0;)
+        Stream.append(Buffer, static_cast<std::size_t>(Got));
+    ::close(Master);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << Stream;
+
+    // A drawing begins at a '\r' with a digit; a log line never does.
+    const std::regex Drawing(R"(^\d+/1200 files \(\d+%\)  .*)");
+    std::size_t Drawings = 0;
+    for (std::size_t At = Stream.find('\r'); At != std::string::npos;
+         At = Stream.find('\r', At + 1)) {
+        if (At + 1 < Stream.size() && std::isdigit(static_cast<unsigned char>(Stream[At + 1]))) {
+            const std::size_t End = Stream.find('\r', At + 1);
+            const std::string Text = Stream.substr(At + 1, End - At - 1);
+            ++Drawings;
+            EXPECT_TRUE(std::regex_match(Text, Drawing)) << Text;
+            EXPECT_LT(DisplayColumns(Text), 80u) << Text;
+        }
+    }
+    EXPECT_GE(Drawings, 1u);
+
+    CliTest::TScreen Screen(80);
+    Screen.Write(Stream);
+    const std::vector<std::string> Rows = Screen.Rows();
+    ASSERT_GE(Rows.size(), 3u);
+    EXPECT_EQ(Rows.front(), "Starting Thunderbird mailbox build. Root=\"src\", Total EML=1200");
+    EXPECT_EQ(Rows[Rows.size() - 3], "Summary: Folders=4, Mailboxes=3, EML=1200, "
+                                     "MalformedRead=0, MalformedHeaders=0");
+    EXPECT_EQ(Rows.back(), "Thunderbird mailbox build completed.");
+    const std::regex LogLine("(Starting Thunderbird mailbox build|No EML files in: |Creating "
+                             "mailbox \"|Created mailbox and MSF: |Summary: |Thunderbird "
+                             "mailbox build completed\\.$|$).*");
+    for (const std::string& Row : Rows) {
+        EXPECT_TRUE(std::regex_match(Row, LogLine)) << Row;
+        EXPECT_EQ(Row.find(" files ("), std::string::npos) << Row;
+    }
 }
 #endif

@@ -1,0 +1,72 @@
+// The command line of quillmere-convert as it is read: what each form means, and what it
+// refuses.
+
+#include "CliArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+TEST(CliArguments, ReadsSourceTargetAndOptions) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Source;
+        std::optional<std::string> Target;
+        std::optional<std::string> Name;
+        bool Quiet = false;
+    };
+    for (const TCase& Case : {
+             TCase{{"src"}, "src", std::nullopt, std::nullopt},
+             TCase{{"src", "tgt"}, "src", "tgt", std::nullopt},
+             TCase{{"--name", "N", "src", "tgt"}, "src", "tgt", "N"},
+             TCase{{"src", "--name=A b", "tgt"}, "src", "tgt", "A b"},
+             TCase{{"src", "--name", "-x"}, "src", std::nullopt, "-x"}, // a value, not an option
+             TCase{{"-q", "src"}, "src", std::nullopt, std::nullopt, true},
+             TCase{{"src", "--quiet", "tgt"}, "src", "tgt", std::nullopt, true},
+             TCase{{"--", "-src", "--name"}, "-src", "--name", std::nullopt},
+             TCase{{"-", "tgt"}, "-", "tgt", std::nullopt},
+         }) {
+        const TCliParseResult R = ParseCliArguments(Case.Args);
+        ASSERT_EQ(R.Error, "") << Case.Args[0];
+        EXPECT_EQ(R.Arguments.Source, Case.Source);
+        EXPECT_EQ(R.Arguments.Target, Case.Target);
+        EXPECT_EQ(R.Arguments.Name, Case.Name);
+        EXPECT_EQ(R.Arguments.Quiet, Case.Quiet);
+        EXPECT_FALSE(R.Arguments.Help || R.Arguments.Version);
+    }
+
+    // --help and --version need nothing else.
+    EXPECT_TRUE(ParseCliArguments({"--help"}).Arguments.Help);
+    EXPECT_TRUE(ParseCliArguments({"-h"}).Arguments.Help);
+    const TCliParseResult Version = ParseCliArguments({"--version"});
+    EXPECT_EQ(Version.Error, "");
+    EXPECT_TRUE(Version.Arguments.Version);
+}
+
+// An explicit empty value is never taken for a missing one: an empty TARGET (an unset shell
+// variable) would otherwise send the conversion into the Thunderbird profile.
+TEST(CliArguments, RefusesWhatItCannotMean) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Error;
+    };
+    for (const TCase& Case : {
+             TCase{{}, "quillmere-convert: expected SOURCE and an optional TARGET"},
+             TCase{{"a", "b", "c"}, "quillmere-convert: expected SOURCE and an optional TARGET"},
+             TCase{{"src", ""},
+                   "quillmere-convert: TARGET is empty (leave it out to use the Thunderbird "
+                   "profile's Local Folders)"},
+             TCase{{"", "tgt"}, "quillmere-convert: SOURCE is empty"},
+             TCase{{"src", "tgt", "--name", ""}, "Folder name cannot be empty."},
+             TCase{{"src", "tgt", "--name="}, "Folder name cannot be empty."},
+             TCase{{"src", "tgt", "--name", "a", "--name", "a"},
+                   "quillmere-convert: --name given more than once"},
+             TCase{{"src", "--name=a", "--name=b"},
+                   "quillmere-convert: --name given more than once"},
+             TCase{{"src", "tgt", "--name"}, "quillmere-convert: --name needs a value"},
+             TCase{{"src", "tgt", "--nme", "z"}, "quillmere-convert: unknown option --nme"},
+         }) {
+        EXPECT_EQ(ParseCliArguments(Case.Args).Error, Case.Error)
+            << ::testing::PrintToString(Case.Args);
+    }
+}

@@ -1,0 +1,318 @@
+// quillmere-convert run in process: exit status, what goes to standard output and standard
+// error, and what is written, for the forms of its command line.
+
+#include "BuilderTestSupport.h"
+#include "CliTestConsole.h"
+#include "ConvertRun.h"
+#include "Error.h"
+#include "FileVersion.h"
+#include "Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace BuilderTest;
+using namespace CliTest;
+
+namespace {
+
+const std::string Message = "From: a@example.com\r\nDate: d\r\n\r\nHello\r\n";
+
+// Steps that fail the test when the default target is asked for.
+TConvertSteps NoDefaultTarget() {
+    TConvertSteps Steps;
+    Steps.DefaultTarget = []() -> std::string {
+        ADD_FAILURE() << "the default target was looked up";
+        return std::string();
+    };
+    Steps.AfterRun = [](const std::string&) { return std::string(); };
+    return Steps;
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> Result;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);)
+        Result.push_back(Line);
+    return Result;
+}
+
+std::size_t Count(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++N;
+    return N;
+}
+
+// The current directory of the process for a scope.
+class TWorkingDirectory {
+public:
+    explicit TWorkingDirectory(const std::string& Path) : FSaved(std::filesystem::current_path()) {
+        std::filesystem::current_path(Path);
+    }
+    ~TWorkingDirectory() { std::filesystem::current_path(FSaved); }
+
+private:
+    std::filesystem::path FSaved;
+};
+
+} // namespace
+
+// A usage error writes nothing anywhere, and never falls back to the Thunderbird profile.
+TEST(ConvertRun, UsageErrorsConvertNothing) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    const std::string Src = Dir / "src";
+    const std::string Out = Dir / "out";
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string FirstLine;
+    };
+    for (const TCase& Case : {
+             TCase{{}, "quillmere-convert: expected SOURCE and an optional TARGET"},
+             TCase{{Src, Out, Dir / "z"},
+                   "quillmere-convert: expected SOURCE and an optional "
+                   "TARGET"},
+             TCase{{Src, ""},
+                   "quillmere-convert: TARGET is empty (leave it out to use the "
+                   "Thunderbird profile's Local Folders)"},
+             TCase{{Src, "", "--name", "N"},
+                   "quillmere-convert: TARGET is empty (leave it out "
+                   "to use the Thunderbird profile's Local Folders)"},
+             TCase{{Src, Out, "--name", ""}, "Folder name cannot be empty."},
+             TCase{{Src, Out, "--name="}, "Folder name cannot be empty."},
+             TCase{{Src, Out, "--name", "A", "--name", "B"},
+                   "quillmere-convert: --name given more than once"},
+             TCase{{Src, Out, "--nme", "z"}, "quillmere-convert: unknown option --nme"},
+             TCase{{Src, Out, "--name"}, "quillmere-convert: --name needs a value"},
+         }) {
+        TFakeConsole Console;
+        EXPECT_EQ(RunQuillmereConvert(Case.Args, Console, NoDefaultTarget()), ExitUsage);
+        EXPECT_EQ(Console.Err,
+                  Case.FirstLine + "\nTry 'quillmere-convert --help' for more information.\n");
+        EXPECT_EQ(Console.Out, "");
+        EXPECT_FALSE(Exists(Out));
+    }
+}
+
+TEST(ConvertRun, HelpAndVersion) {
+    TFakeConsole Help;
+    EXPECT_EQ(RunQuillmereConvert({"--help"}, Help), ExitSuccess);
+    EXPECT_EQ(Lines(Help.Out).at(0),
+              "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet]");
+
+    // The version is what the window's About panel shows: the version information of the
+    // running executable (this test carries the program's).
+    TFakeConsole Version;
+    EXPECT_EQ(RunQuillmereConvert({"--version"}, Version), ExitSuccess);
+    EXPECT_EQ(GetFileVersionString(RunningExecutablePath()), QUILLMERE_PROJECT_VERSION);
+    EXPECT_EQ(Version.Out, std::string("quillmere-convert ") + QUILLMERE_PROJECT_VERSION + "\n");
+    EXPECT_EQ(Version.Err, "");
+}
+
+// Without --name the main folder is named after the folder SOURCE stands for, however it is
+// written.
+TEST(ConvertRun, DefaultNameIsTheRealFolderName) {
+    TTempDir Dir;
+    WriteBytes(Dir / "My Mail/a.eml", Message);
+    WriteBytes(Dir / "My Mail/Sub/b.eml", Message);
+    struct TCase {
+        std::string WorkingDir;
+        std::string Source;
+    };
+    int Number = 0;
+    for (const TCase& Case : {
+             TCase{"My Mail", "."},
+             TCase{"My Mail", "./"},
+             TCase{"", "My Mail/"},
+             TCase{"", "My Mail//"},
+             TCase{"", "My Mail/./"},
+             TCase{"My Mail/Sub", ".."},
+             TCase{"My Mail/Sub", "../."},
+         }) {
+        const std::string Target = Dir / ("out" + std::to_string(++Number));
+        TFakeConsole Console;
+        int Exit = -1;
+        {
+            const TWorkingDirectory Here(Dir / Case.WorkingDir);
+            Exit = RunQuillmereConvert({Case.Source, Target}, Console, NoDefaultTarget());
+        }
+        EXPECT_EQ(Exit, ExitSuccess) << Console.Err;
+        EXPECT_EQ(Lines(Console.Out).at(0),
+                  "Starting Thunderbird mailbox build. Root=\"My Mail\", Total EML=2")
+            << Case.WorkingDir << " " << Case.Source;
+        EXPECT_TRUE(Exists(Target + "/My Mail.sbd/Sub")) << Case.Source;
+    }
+}
+
+// Without TARGET the default target is used; when finding it fails, the run has failed
+// (exit 1); when there is none, the user has to name one (exit 2).
+TEST(ConvertRun, DefaultTargetAndItsFailures) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "lf/keep", "");
+    TConvertSteps Steps = NoDefaultTarget();
+    std::string Hinted;
+    Steps.DefaultTarget = [&Dir] { return Dir / "lf"; };
+    Steps.AfterRun = [&Hinted](const std::string& Target) {
+        Hinted = Target;
+        return std::string("Thunderbird is running: restart it to see the new folders.");
+    };
+    TFakeConsole Found;
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src", "--name", "Conv"}, Found, Steps), ExitSuccess);
+    EXPECT_TRUE(Exists(Dir / "lf/Conv"));
+    EXPECT_EQ(Hinted, Dir / "lf");
+    EXPECT_EQ(Found.Err, "Thunderbird is running: restart it to see the new folders.\n");
+
+    Steps.DefaultTarget = []() -> std::string {
+        throw EQuillmereError("Invalid characters in path");
+    };
+    TFakeConsole Broken;
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, Broken, Steps), ExitRunFailed);
+    EXPECT_EQ(Broken.Err, "Invalid characters in path\n");
+    EXPECT_EQ(Broken.Out, "");
+
+    Steps.DefaultTarget = [] { return std::string(); };
+    TFakeConsole None;
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, None, Steps), ExitUsage);
+    EXPECT_EQ(Lines(None.Err).at(0), "quillmere-convert: no TARGET given and no Thunderbird Local "
+                                     "Folders directory found");
+}
+
+// The root name goes through the window's rules: made unique against the target, then
+// validated; a refused name converts nothing.
+TEST(ConvertRun, AppliesTheRootFolderNameRules) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+
+    TFakeConsole First;
+    ASSERT_EQ(
+        RunQuillmereConvert({Dir / "src", Dir / "out", "--name", "Conv"}, First, NoDefaultTarget()),
+        ExitSuccess)
+        << First.Err;
+    const std::string Before = ReadBytes(Dir / "out/Conv");
+
+    // A mailbox file of that name is there now: the second run gets a stamped name and
+    // leaves the first one's mail alone.
+    TFakeConsole Second;
+    ASSERT_EQ(RunQuillmereConvert({Dir / "src", Dir / "out", "--name", "Conv"}, Second,
+                                  NoDefaultTarget()),
+              ExitSuccess)
+        << Second.Err;
+    EXPECT_EQ(Second.Out.rfind("Starting Thunderbird mailbox build. Root=\"Conv-", 0), 0u)
+        << Second.Out;
+    EXPECT_EQ(ReadBytes(Dir / "out/Conv"), Before);
+
+    struct TRefused {
+        std::string Name;
+        std::string Reason;
+    };
+    for (const TRefused& Case : {TRefused{"a;b", "Character \";\" is not allowed."},
+                                 TRefused{"CON", "This name is reserved by Windows."},
+                                 TRefused{"Mail.", "Folder name cannot end with a dot or space."},
+                                 TRefused{"  ", "Folder name cannot be empty."}}) {
+        TFakeConsole Console;
+        EXPECT_EQ(RunQuillmereConvert({Dir / "src", Dir / "refused", "--name", Case.Name}, Console,
+                                      NoDefaultTarget()),
+                  ExitUsage)
+            << Case.Name;
+        EXPECT_EQ(Console.Err, "Root Folder name is invalid: " + Case.Reason + "\n");
+        EXPECT_EQ(Console.Out, "");
+        EXPECT_FALSE(Exists(Dir / "refused"));
+    }
+}
+
+// --quiet: only how the run ended goes to standard output; failures still reach standard
+// error.
+TEST(ConvertRun, QuietPrintsOnlyTheSummaryAndTheCompletionLine) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "src/Sub/b.eml", "no headers\r\n");
+    std::filesystem::create_directories(Dir / "empty");
+
+    TFakeConsole Quiet;
+    EXPECT_EQ(RunQuillmereConvert({"--quiet", Dir / "src", Dir / "out"}, Quiet, NoDefaultTarget()),
+              ExitSuccess);
+    EXPECT_EQ(Quiet.Out, "Summary: Folders=2, Mailboxes=2, EML=2, MalformedRead=0, "
+                         "MalformedHeaders=1\nThunderbird mailbox build completed.\n");
+    EXPECT_EQ(Quiet.Err, "");
+    EXPECT_TRUE(Exists(Dir / "out/src.sbd/Sub"));
+
+    TFakeConsole Nothing;
+    EXPECT_EQ(RunQuillmereConvert({"-q", Dir / "empty", Dir / "out"}, Nothing, NoDefaultTarget()),
+              ExitSuccess);
+    EXPECT_EQ(Nothing.Out, "No EML files found in source (including subfolders). Nothing to do.\n");
+
+    TFakeConsole Failed;
+    EXPECT_EQ(RunQuillmereConvert({"-q", Dir / "missing", Dir / "out"}, Failed, NoDefaultTarget()),
+              ExitRunFailed);
+    EXPECT_EQ(Failed.Out, "");
+    EXPECT_EQ(Failed.Err, "Source directory does not exist: " + (Dir / "missing") + "\n");
+}
+
+// Standard output closes after two lines (a reader such as "head -2" has gone): the run goes
+// on to the end, writes no more log lines, and the tree is whole.
+TEST(ConvertRun, ClosedOutputDoesNotStopTheRun) {
+    TTempDir Dir;
+    for (const char* Folder : {"A", "B", "C"})
+        for (int I = 0; I < 5; ++I)
+            WriteBytes(Dir / ("src/" + std::string(Folder) + "/m" + std::to_string(I) + ".eml"),
+                       Message);
+    TFakeConsole Console;
+    Console.OutputWritesBeforeClose = 2;
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src", Dir / "out"}, Console, NoDefaultTarget()),
+              ExitSuccess);
+    EXPECT_EQ(Console.WritesAfterClose, 0u);
+    EXPECT_EQ(Lines(Console.Out).size(), 2u);
+    EXPECT_EQ(Console.Err, "");
+    for (const char* Folder : {"A", "B", "C"}) {
+        const std::string Mailbox = Dir / ("out/src.sbd/" + std::string(Folder));
+        EXPECT_EQ(Count(ReadBytes(Mailbox), "\r\nHello\r\n"), 5u) << Folder;
+        EXPECT_TRUE(Exists(Mailbox + ".msf"));
+        EXPECT_FALSE(Exists(Mailbox + ".tmp"));
+    }
+}
+
+// Log lines and the progress line on one 80-column terminal: the log lines stand whole, the
+// progress line shows the count on every drawing and is gone at the end.
+TEST(ConvertRun, ProgressLineAndLogShareTheTerminal) {
+    TTempDir Dir;
+    for (int Folder = 0; Folder < 3; ++Folder)
+        for (int I = 0; I < 20; ++I)
+            WriteBytes(Dir / ("src/F" + std::to_string(Folder) + "/\xE6\x97\xA5\xE6\x9C\xAC " +
+                              std::to_string(I) + ".eml"),
+                       Message);
+    TFakeConsole Console;
+    Console.OutputTerminal = true;
+    Console.ErrorTerminal = true;
+    Console.Columns = 80;
+    Console.Tick = std::chrono::milliseconds(30);
+    TConvertSteps Steps = NoDefaultTarget();
+    Steps.AfterRun = [](const std::string&) { return std::string("restart hint"); };
+    {
+        const TWorkingDirectory Here(Dir / ""); // short paths: each log line fits in a row
+        EXPECT_EQ(RunQuillmereConvert({"src", "out"}, Console, Steps), ExitSuccess);
+    }
+
+    // Every drawing starts at the line's start with the count and share of the moment.
+    std::size_t Drawings = 0;
+    const std::string& Err = Console.Err;
+    for (std::size_t At = Err.find('\r'), Next; At != std::string::npos; At = Next) {
+        Next = Err.find('\r', At + 1);
+        const std::string Drawing = Err.substr(At + 1, Next - At - 1);
+        if (Next == std::string::npos || Drawing.find_first_not_of(' ') == std::string::npos)
+            continue; // an erasure, or what follows the last one
+        ++Drawings;
+        EXPECT_NE(Drawing.find("/60 files ("), std::string::npos) << Drawing;
+        EXPECT_LT(DisplayColumns(Drawing), 80u) << Drawing;
+    }
+    EXPECT_GE(Drawings, 3u);
+
+    TScreen Screen(80);
+    Screen.Write(Console.Both);
+    std::vector<std::string> Expected = Lines(Console.Out);
+    Expected.push_back("restart hint");
+    EXPECT_EQ(Screen.Rows(), Expected);
+}

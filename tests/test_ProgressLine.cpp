@@ -1,0 +1,252 @@
+// The progress line of quillmere-convert: widths of what a terminal draws, the shortened
+// path, the text of the line, the rate and time left, and the drawing on a terminal.
+
+#include "CliTestConsole.h"
+#include "ProgressLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace CliTest;
+using namespace std::chrono_literals;
+
+TEST(ProgressLine, ColumnsAndSafeTextOfWhatTheTerminalGets) {
+    struct TCase {
+        std::string Text;
+        std::string Shown;
+        std::size_t Columns;
+    };
+    for (const TCase& Case : {
+             TCase{"abc", "abc", 3},
+             TCase{"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC", 4}, // 日本: wide
+             TCase{"e\xCC\x81", "e\xCC\x81", 1},               // e and a combining acute accent
+             TCase{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", 2}, // an emoji
+             TCase{"\xEF\xBC\xA1", "\xEF\xBC\xA1", 2},         // full-width A
+             TCase{"a\xFF", "a?", 2},                          // not UTF-8
+             TCase{"a\xE6\x97", "a??", 3},                     // a sequence cut off
+             TCase{"\xC0\xAF", "??", 2},                       // overlong "/"
+             TCase{"\xED\xA0\x80", "???", 3},                  // a surrogate
+             TCase{"a\tb\x1B[2J", "a?b?[2J", 7},               // controls never reach it
+             TCase{"\xC2\x9B"
+                   "2J",
+                   "?2J", 3}, // C1 control (CSI)
+             TCase{"\xE2\x80\xAE"
+                   "evil",
+                   "?evil", 5}, // right-to-left override
+         }) {
+        EXPECT_EQ(TerminalText(Case.Text), Case.Shown) << Case.Text;
+        EXPECT_EQ(DisplayColumns(Case.Text), Case.Columns) << Case.Text;
+    }
+}
+
+TEST(ProgressLine, ShortensThePathInTheMiddleKeepingTheFileName) {
+    struct TCase {
+        std::string Path;
+        std::size_t Columns;
+        std::string Expected;
+    };
+    for (const TCase& Case : {
+             TCase{"/home/u/a.eml", 20, "/home/u/a.eml"},
+             TCase{"/home/user/Mail/Hiring/Weekly newsletter.eml", 30,
+                   "/home/u\xE2\x80\xA6/Weekly newsletter.eml"},
+             TCase{"C:\\Mail\\Inbox\\message.eml", 16, "C:\\\xE2\x80\xA6\\message.eml"},
+             // A file name too long for the room keeps its start and its extension.
+             TCase{"/a/b/averyveryverylongfilename.eml", 15,
+                   "averyve\xE2\x80\xA6"
+                   "ame.eml"},
+             TCase{"noseparator-longname.eml", 10,
+                   "nose\xE2\x80\xA6"
+                   "e.eml"},
+             // Wide characters count two columns; a cut never splits one.
+             TCase{"/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/a.eml", 9, "/m\xE2\x80\xA6/a.eml"},
+             TCase{"/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/a.eml", 11, "/m/\xE2\x80\xA6/a.eml"},
+             TCase{"/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/a.eml", 12,
+                   "/m/\xE6\x97\xA5\xE2\x80\xA6/a.eml"},
+             // A combining accent stays with its letter.
+             TCase{"/e\xCC\x81"
+                   "e\xCC\x81"
+                   "e\xCC\x81"
+                   "e\xCC\x81/x.eml",
+                   10,
+                   "/e\xCC\x81"
+                   "e\xCC\x81\xE2\x80\xA6/x.eml"},
+             TCase{"dir/\xFF\xFE.eml", 20, "dir/??.eml"},
+             TCase{"/a/b.eml", 1, "\xE2\x80\xA6"},
+             TCase{"/a/b.eml", 0, ""},
+         }) {
+        const std::string Shown = ElidePath(Case.Path, Case.Columns);
+        EXPECT_EQ(Shown, Case.Expected) << Case.Path << " in " << Case.Columns;
+        EXPECT_LE(DisplayColumns(Shown), Case.Columns) << Case.Path;
+    }
+}
+
+TEST(ProgressLine, ShowsCountPercentageBytesRateTimeLeftAndPath) {
+    TProgressFigures Running;
+    Running.Current = 1234;
+    Running.Total = 10000;
+    Running.BytesRead = 41'200'000;
+    Running.BytesPerSecond = 8'300'000;
+    Running.SecondsLeft = 42;
+    Running.Path = "/home/user/Mail/Hiring/Weekly newsletter.eml";
+
+    TProgressFigures Starting;
+    Starting.Current = 1;
+    Starting.Total = 10;
+    Starting.Path = "a.eml";
+
+    TProgressFigures Long = Running;
+    Long.Current = 5000;
+    Long.BytesRead = 1'500'000'000;
+    Long.BytesPerSecond = 950'000;
+    Long.SecondsLeft = 3723;
+    Long.Path = "/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\x83\xE3"
+                "\x82\xBB\xE3\x83\xBC\xE3\x82\xB8.eml"; // 日本語のメッセージ.eml
+
+    TProgressFigures Last;
+    Last.Current = 10;
+    Last.Total = 10;
+    Last.BytesRead = 999;
+    Last.BytesPerSecond = 999.96;
+    Last.SecondsLeft = 0;
+
+    struct TCase {
+        const TProgressFigures& Figures;
+        std::size_t Columns;
+        std::string Expected;
+    };
+    for (const TCase& Case : {
+             TCase{Running, 80,
+                   "1234/10000 files (12%)  41.2 MB  8.3 MB/s  0:42 left  "
+                   "/h\xE2\x80\xA6/Weekly newsletter.eml"},
+             TCase{Running, 120,
+                   "1234/10000 files (12%)  41.2 MB  8.3 MB/s  0:42 left  "
+                   "/home/user/Mail/Hiring/Weekly newsletter.eml"},
+             // Narrow: the path goes first, then the bytes, then the rate.
+             TCase{Running, 56, "1234/10000 files (12%)  41.2 MB  8.3 MB/s  0:42 left"},
+             TCase{Running, 50, "1234/10000 files (12%)  8.3 MB/s  0:42 left"},
+             TCase{Running, 40, "1234/10000 files (12%)  0:42 left"},
+             TCase{Running, 12, "1234/10000"},
+             // 0: the width is not known, 80 columns are taken.
+             TCase{Starting, 0, "1/10 files (10%)  0 B  -- MB/s  --:-- left  a.eml"},
+             TCase{Long, 80,
+                   "5000/10000 files (50%)  1.5 GB  950.0 kB/s  1:02:03 left  "
+                   "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE2\x80\xA6"
+                   "\xE3\x82\xBB\xE3\x83\xBC\xE3\x82\xB8.eml"},
+             TCase{Last, 80, "10/10 files (100%)  999 B  1.0 kB/s  0:00 left"},
+         }) {
+        const std::string Line = FormatProgressLine(Case.Figures, Case.Columns);
+        EXPECT_EQ(Line, Case.Expected) << Case.Columns;
+        EXPECT_LT(DisplayColumns(Line), Case.Columns == 0 ? 80 : Case.Columns);
+    }
+}
+
+// Rate and time left come from the samples of the last five seconds.
+TEST(ProgressLine, MeterTakesRateAndTimeLeftFromTheLastSeconds) {
+    const TProgressMeter::TClock::time_point T0{};
+    TProgressMeter Meter;
+    Meter.Record(T0, 0, 0);
+    EXPECT_FALSE(Meter.BytesPerSecond());
+    EXPECT_FALSE(Meter.SecondsLeft(100));
+    Meter.Record(T0 + 400ms, 4, 4'000'000); // too short a time to tell
+    EXPECT_FALSE(Meter.BytesPerSecond());
+
+    Meter.Record(T0 + 1s, 10, 10'000'000);
+    ASSERT_TRUE(Meter.BytesPerSecond());
+    EXPECT_DOUBLE_EQ(*Meter.BytesPerSecond(), 10'000'000);
+    ASSERT_TRUE(Meter.SecondsLeft(100));
+    EXPECT_DOUBLE_EQ(*Meter.SecondsLeft(100), 9); // 90 files at 10 a second
+
+    // Five slow seconds, then five fast ones: only the fast ones count now.
+    TProgressMeter Changing;
+    for (int Second = 0; Second <= 10; ++Second) {
+        const int Files = Second <= 5 ? Second : 5 + 3 * (Second - 5);
+        Changing.Record(T0 + std::chrono::seconds(Second), Files, Files * 1'000'000ULL);
+    }
+    EXPECT_DOUBLE_EQ(*Changing.BytesPerSecond(), 3'000'000);
+    EXPECT_DOUBLE_EQ(*Changing.SecondsLeft(50), 10); // 30 files at 3 a second
+
+    // No file done within the window: no estimate rather than an endless one.
+    TProgressMeter Stalled;
+    Stalled.Record(T0, 7, 700);
+    Stalled.Record(T0 + 2s, 7, 700);
+    EXPECT_DOUBLE_EQ(*Stalled.BytesPerSecond(), 0);
+    EXPECT_FALSE(Stalled.SecondsLeft(10));
+}
+
+TEST(ProgressLine, DrawsOnlyOnATerminalAtMostTenTimesASecond) {
+    TFakeConsole NotTerminal;
+    {
+        TProgressDisplay Display(NotTerminal);
+        Display.Show(1, 2, "a.eml", 0);
+    }
+    EXPECT_EQ(NotTerminal.Err, "");
+
+    TFakeConsole Console;
+    Console.ErrorTerminal = true;
+    TProgressDisplay Display(Console);
+    std::size_t Drawings = 0;
+    for (int I = 1; I <= 30; ++I) { // 30 files in 1.45 s
+        const std::size_t Before = Console.Err.size();
+        Display.Show(I, 30, "a.eml", 0);
+        Drawings += Console.Err.size() != Before;
+        Console.Time += 50ms;
+    }
+    EXPECT_EQ(Drawings, 15u);
+}
+
+// A shorter line drawn over a longer one, a log line in between, and the end of the run,
+// as an 80-column terminal shows them.
+TEST(ProgressLine, RedrawsLeaveNothingBehindAndTheLineGoesAtTheEnd) {
+    TFakeConsole Console;
+    Console.ErrorTerminal = true;
+    Console.OutputTerminal = true;
+    Console.Columns = 80;
+    TScreen Screen(80);
+    TProgressDisplay Display(Console);
+    const auto Shown = [&] {
+        Screen.Write(Console.Both);
+        Console.Both.clear();
+        return Screen.Rows();
+    };
+
+    Display.Show(1, 100, "/mail/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.eml", 0); // wide name
+    EXPECT_EQ(Shown(), std::vector<std::string>{"1/100 files (1%)  0 B  -- MB/s  --:-- left  "
+                                                "/mail/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.eml"});
+    Console.Time += 1s;
+    Display.Show(99, 100, "b.eml", 2'000'000);
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"99/100 files (99%)  2.0 MB  2.0 MB/s  0:01 left  b.eml"});
+
+    // A log line reaches the same terminal: the line is erased first, and drawn again at
+    // the next file.
+    Display.HideForOutput();
+    Console.WriteOutput("Created mailbox and MSF: x\n");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Created mailbox and MSF: x"});
+    Console.Time += 1s;
+    Display.Show(100, 100, "c.eml", 3'000'000);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "Created mailbox and MSF: x",
+                           "100/100 files (100%)  3.0 MB  1.5 MB/s  0:01 left  c.eml"}));
+
+    Display.HideForOutput();
+    Console.WriteOutput("Summary: ...\n");
+    Display.Finish();
+    Display.Show(100, 100, "c.eml", 3'000'000); // after the end: nothing more
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Created mailbox and MSF: x", "Summary: ..."}));
+    EXPECT_EQ(Screen.Row(), 2u);
+}
+
+// Standard output into a file: the terminal holds only the progress line, which is not
+// erased for every log line.
+TEST(ProgressLine, StaysWhileLogLinesGoElsewhere) {
+    TFakeConsole Console;
+    Console.ErrorTerminal = true;
+    TProgressDisplay Display(Console);
+    Display.Show(1, 10, "a.eml", 0);
+    const std::string Drawn = Console.Err;
+    Display.HideForOutput();
+    EXPECT_EQ(Console.Err, Drawn);
+    Display.Finish();
+    TScreen Screen(80);
+    Screen.Write(Console.Err);
+    EXPECT_TRUE(Screen.Rows().empty());
+}
