@@ -378,7 +378,10 @@ void TProgressDisplay::Finish() {
 }
 
 void TProgressDisplay::Erase() {
-    FConsole.WriteError("\r" + std::string(FDrawnColumns, ' ') + "\r");
+    std::string Blank(FDrawnColumns + 2, ' ');
+    Blank.front() = '\r';
+    Blank.back() = '\r';
+    FConsole.WriteError(Blank);
     FShown = false;
     FDrawnColumns = 0;
 }
