@@ -185,6 +185,8 @@ std::size_t FitFromEnd(const std::vector<TGlyph>& Text, std::size_t Begin, std::
 }
 
 constexpr std::string_view Ellipsis = "\xE2\x80\xA6"; // "…", one column
+// A shortened path shows its start only with at least this many columns of it.
+constexpr std::size_t MinimumHeadColumns = 4;
 
 // "12.3 MB" and the like: decimal units, as disks and networks count them.
 std::string FormatBytes(double Bytes, const char* Suffix) {
@@ -246,14 +248,28 @@ std::string ElidePath(std::string_view Path, std::size_t Columns) {
         return std::string();
     // The file name with the separator before it ('\' counts too: a path may come from
     // Windows).
+    const auto IsSeparator = [&All](std::size_t I) {
+        return All[I].Bytes == "/" || All[I].Bytes == "\\";
+    };
     std::size_t NameStart = Size;
-    while (NameStart > 0 && All[NameStart - 1].Bytes != "/" && All[NameStart - 1].Bytes != "\\")
+    while (NameStart > 0 && !IsSeparator(NameStart - 1))
         --NameStart;
-    const std::size_t TailStart = NameStart > 0 ? NameStart - 1 : 0;
     const std::size_t Room = Columns - 1; // less the ellipsis
-    const std::size_t TailColumns = ColumnsOf(All, TailStart, Size);
-    if (TailColumns <= Room && TailStart > 0) {
-        const std::size_t HeadEnd = FitFromStart(All, 0, TailStart, Room - TailColumns);
+    std::size_t TailStart = NameStart > 0 ? NameStart - 1 : 0;
+    if (TailStart > 0 && ColumnsOf(All, TailStart, Size) <= Room) {
+        // The folders nearest the file tell most: whole ones go with it while they fit.
+        for (std::size_t Start = TailStart; Start > 0;) {
+            --Start;
+            if (!IsSeparator(Start))
+                continue;
+            if (ColumnsOf(All, Start, Size) > Room)
+                break;
+            TailStart = Start;
+        }
+        // What room is left shows the path's start, unless too little to tell anything.
+        const std::size_t Left = Room - ColumnsOf(All, TailStart, Size);
+        const std::size_t HeadEnd =
+            Left >= MinimumHeadColumns ? FitFromStart(All, 0, TailStart, Left) : 0;
         return Join(All, 0, HeadEnd) + std::string(Ellipsis) + Join(All, TailStart, Size);
     }
     // The file name alone is too long: its start and its end (the extension) stay.

@@ -24,7 +24,8 @@ std::string TerminalText(std::string_view Text);
 std::size_t DisplayColumns(std::string_view Text);
 
 // Path in at most Columns columns, shortened in the middle with "…" so that its end stays:
-// the whole file name where it fits, else the file name's start and end (its extension).
+// the file name and as many whole folders before it as fit, then as much of the path's start
+// as fits; where the file name alone is too long, its start and its end (the extension).
 // The result has passed through TerminalText.
 std::string ElidePath(std::string_view Path, std::size_t Columns);
 

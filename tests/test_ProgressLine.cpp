@@ -44,35 +44,46 @@ TEST(ProgressLine, ShortensThePathInTheMiddleKeepingTheFileName) {
         std::size_t Columns;
         std::string Expected;
     };
-    for (const TCase& Case : {
-             TCase{"/home/u/a.eml", 20, "/home/u/a.eml"},
-             TCase{"/home/user/Mail/Hiring/Weekly newsletter.eml", 30,
-                   "/home/u\xE2\x80\xA6/Weekly newsletter.eml"},
-             TCase{"C:\\Mail\\Inbox\\message.eml", 16, "C:\\\xE2\x80\xA6\\message.eml"},
-             // A file name too long for the room keeps its start and its extension.
-             TCase{"/a/b/averyveryverylongfilename.eml", 15,
-                   "averyve\xE2\x80\xA6"
-                   "ame.eml"},
-             TCase{"noseparator-longname.eml", 10,
-                   "nose\xE2\x80\xA6"
-                   "e.eml"},
-             // Wide characters count two columns; a cut never splits one.
-             TCase{"/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/a.eml", 9, "/m\xE2\x80\xA6/a.eml"},
-             TCase{"/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/a.eml", 11, "/m/\xE2\x80\xA6/a.eml"},
-             TCase{"/m/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/a.eml", 12,
-                   "/m/\xE6\x97\xA5\xE2\x80\xA6/a.eml"},
-             // A combining accent stays with its letter.
-             TCase{"/e\xCC\x81"
-                   "e\xCC\x81"
-                   "e\xCC\x81"
-                   "e\xCC\x81/x.eml",
-                   10,
-                   "/e\xCC\x81"
-                   "e\xCC\x81\xE2\x80\xA6/x.eml"},
-             TCase{"dir/\xFF\xFE.eml", 20, "dir/??.eml"},
-             TCase{"/a/b.eml", 1, "\xE2\x80\xA6"},
-             TCase{"/a/b.eml", 0, ""},
-         }) {
+    for (
+        const TCase& Case : {
+            TCase{"/home/u/a.eml", 20, "/home/u/a.eml"},
+            // Whole folders next to the file name, then the start where room is left.
+            TCase{"/home/user/Mail/Hiring/Weekly newsletter.eml", 30,
+                  "\xE2\x80\xA6/Hiring/Weekly newsletter.eml"},
+            TCase{"/home/user/Mail/Hiring/Weekly newsletter.eml", 36,
+                  "\xE2\x80\xA6/Mail/Hiring/Weekly newsletter.eml"},
+            TCase{"/srv/archive-2019-old/Hiring/a.eml", 20, "/srv/a\xE2\x80\xA6/Hiring/a.eml"},
+            TCase{"C:\\Mail\\Inbox\\message.eml", 20, "\xE2\x80\xA6\\Inbox\\message.eml"},
+            // A file name too long for the room keeps its start and its extension.
+            TCase{"/a/b/averyveryverylongfilename.eml", 15,
+                  "averyve\xE2\x80\xA6"
+                  "ame.eml"},
+            TCase{"noseparator-longname.eml", 10,
+                  "nose\xE2\x80\xA6"
+                  "e.eml"},
+            // Wide characters count two columns; a cut never splits one.
+            TCase{
+                "/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/x/a.eml",
+                16, "/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE2\x80\xA6/x/a.eml"},
+            TCase{
+                "/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/x/a.eml",
+                15, "/\xE6\x97\xA5\xE6\x9C\xAC\xE2\x80\xA6/x/a.eml"},
+            // A combining accent stays with its letter.
+            TCase{"/e\xCC\x81"
+                  "e\xCC\x81"
+                  "e\xCC\x81"
+                  "e\xCC\x81"
+                  "e\xCC\x81"
+                  "e\xCC\x81/x.eml",
+                  12,
+                  "/e\xCC\x81"
+                  "e\xCC\x81"
+                  "e\xCC\x81"
+                  "e\xCC\x81\xE2\x80\xA6/x.eml"},
+            TCase{"dir/\xFF\xFE.eml", 20, "dir/??.eml"},
+            TCase{"/a/b.eml", 1, "\xE2\x80\xA6"},
+            TCase{"/a/b.eml", 0, ""},
+        }) {
         const std::string Shown = ElidePath(Case.Path, Case.Columns);
         EXPECT_EQ(Shown, Case.Expected) << Case.Path << " in " << Case.Columns;
         EXPECT_LE(DisplayColumns(Shown), Case.Columns) << Case.Path;
@@ -116,7 +127,7 @@ TEST(ProgressLine, ShowsCountPercentageBytesRateTimeLeftAndPath) {
     for (const TCase& Case : {
              TCase{Running, 80,
                    "1234/10000 files (12%)  41.2 MB  8.3 MB/s  0:42 left  "
-                   "/h\xE2\x80\xA6/Weekly newsletter.eml"},
+                   "\xE2\x80\xA6/Weekly newsletter.eml"},
              TCase{Running, 120,
                    "1234/10000 files (12%)  41.2 MB  8.3 MB/s  0:42 left  "
                    "/home/user/Mail/Hiring/Weekly newsletter.eml"},
