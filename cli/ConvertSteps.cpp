@@ -55,6 +55,10 @@ std::string DefaultRootName(const std::string& Source) {
 
 bool SettleRootName(const std::string& Target, const std::string& Wanted, std::string& Name,
                     std::string& Refusal) {
+    // A name refused as it stands is refused before it is joined to the target: a character
+    // that no path may hold would otherwise give the file layer's less helpful message.
+    if (!ValidateFolderName(Wanted, Refusal))
+        return false;
     Name = MakeUniqueRootName(Target, Wanted);
     return ValidateFolderName(Name, Refusal);
 }

@@ -16,8 +16,8 @@ std::string DefaultConversionTarget();
 std::string DefaultRootName(const std::string& Source);
 
 // The main folder's name under the window's rules: Wanted made unique against Target, then
-// validated. False, with the reason for the user in Refusal, when it is refused. Raises
-// the file layer's error for a path it cannot use.
+// validated (Wanted itself is validated first). False, with the reason for the user in
+// Refusal, when it is refused. Raises the file layer's error for a path it cannot use.
 bool SettleRootName(const std::string& Target, const std::string& Wanted, std::string& Name,
                     std::string& Refusal);
 

@@ -209,10 +209,12 @@ TEST(ConvertRun, AppliesTheRootFolderNameRules) {
         std::string Name;
         std::string Reason;
     };
-    for (const TRefused& Case : {TRefused{"a;b", "Character \";\" is not allowed."},
-                                 TRefused{"CON", "This name is reserved by Windows."},
-                                 TRefused{"Mail.", "Folder name cannot end with a dot or space."},
-                                 TRefused{"  ", "Folder name cannot be empty."}}) {
+    for (const TRefused& Case :
+         {TRefused{"a;b", "Character \";\" is not allowed."},
+          TRefused{"CON", "This name is reserved by Windows."},
+          TRefused{"Mail.", "Folder name cannot end with a dot or space."},
+          TRefused{"a|b", "Character \"|\" is not allowed."}, // not even in a Windows path
+          TRefused{"  ", "Folder name cannot be empty."}}) {
         TFakeConsole Console;
         EXPECT_EQ(RunQuillmereConvert({Dir / "src", Dir / "refused", "--name", Case.Name}, Console,
                                       NoDefaultTarget()),
