@@ -21,12 +21,10 @@ std::string FourDigits(int Value) {
 TEntryClock TEntryClock::System() {
     TEntryClock Clock;
     Clock.Names = UserLocaleNames();
-    Clock.Now = [] {
-        TTimeStamp Stamp;
-        Stamp.Utc = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        Stamp.Local = LocalNow();
-        return Stamp;
+    Clock.Read = [] {
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     };
+    Clock.ToLocal = LocalTimeAt;
     return Clock;
 }
 

@@ -17,9 +17,19 @@ struct TTimeStamp {
 // Where the writer takes its names and its time from; tests put fixed ones in place.
 struct TEntryClock {
     TLocaleNames Names = EnglishLocaleNames();
-    std::function<TTimeStamp()> Now;
+    // Reads the clock once.
+    std::function<std::chrono::sys_seconds()> Read;
+    // The local calendar time of an instant.
+    std::function<TLocalTime(std::chrono::sys_seconds)> ToLocal;
 
-    // The user's locale names, read once now, and the system clock.
+    // Both forms come from the same reading, so that a separator line and a Date: line
+    // written together never straddle a change of second.
+    TTimeStamp Now() const {
+        const std::chrono::sys_seconds Instant = Read();
+        return {ToLocal(Instant), Instant};
+    }
+
+    // The user's locale names, read once now, the system clock and the local time zone.
     static TEntryClock System();
 };
 

@@ -3,6 +3,7 @@
 // clock, the running executable. One implementation per platform family.
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ struct TLocalTime {
     int DayOfWeek = 0; // 0 = Sunday
 };
 TLocalTime LocalNow();
+// The local calendar time of an instant.
+TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant);
 
 // The system's text for an error code (errno / GetLastError), without a final full stop.
 std::string SystemErrorText(int Code);

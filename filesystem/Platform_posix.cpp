@@ -229,7 +229,11 @@ std::string RunningExecutablePath() {
 }
 
 TLocalTime LocalNow() {
-    const std::time_t now = std::time(nullptr);
+    return LocalTimeAt(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant) {
+    const auto now = static_cast<std::time_t>(Instant.time_since_epoch().count());
     std::tm tm{};
     ::localtime_r(&now, &tm);
     return TLocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,

@@ -131,6 +131,23 @@ TLocalTime LocalNow() {
                       st.wMinute, st.wSecond, st.wDayOfWeek};
 }
 
+TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant) {
+    // FILETIME counts 100 ns steps from 1601-01-01, 11644473600 s before the Unix epoch.
+    const auto Ticks =
+        static_cast<ULONGLONG>(Instant.time_since_epoch().count() + 11644473600LL) * 10000000ULL;
+    const FILETIME Utc{static_cast<DWORD>(Ticks & 0xFFFFFFFFULL), static_cast<DWORD>(Ticks >> 32)};
+    SYSTEMTIME UtcTime{};
+    SYSTEMTIME st{};
+    ::FileTimeToSystemTime(&Utc, &UtcTime);
+    if (!::SystemTimeToTzSpecificLocalTime(nullptr, &UtcTime, &st))
+        st = UtcTime; // no zone to be had: the time in UTC rather than none
+    // The day of the week from the local date itself.
+    const std::chrono::weekday Day{std::chrono::sys_days{
+        std::chrono::year{st.wYear} / std::chrono::month{st.wMonth} / std::chrono::day{st.wDay}}};
+    return TLocalTime{st.wYear,   st.wMonth,  st.wDay, st.wHour,
+                      st.wMinute, st.wSecond, static_cast<int>(Day.c_encoding())};
+}
+
 std::string SystemErrorText(int Code) {
     wchar_t* buffer = nullptr;
     const DWORD n = ::FormatMessageW(

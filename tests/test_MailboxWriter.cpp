@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace BuilderTest;
@@ -164,6 +166,37 @@ TEST(MailboxWriter, AWriteErrorComesFromTheFlushAndSparesTheOldMailbox) {
     }
     EXPECT_EQ(ReadBytes(Dir / "Box"), "old mailbox");
     EXPECT_FALSE(Exists(Dir / "Box.msf"));
+}
+
+TEST(EntryClock, APlaceholderTakesItsSeparatorAndDateFromOneReading) {
+    // A clock that moves on by a second at every reading, one hour ahead in local time.
+    TEntryClock Ticking = FixedClock();
+    auto Readings = std::make_shared<int>(0);
+    Ticking.Read = [Readings] { return FixedInstant + std::chrono::seconds{(*Readings)++}; };
+    Ticking.ToLocal = [](std::chrono::sys_seconds Instant) {
+        return UtcCalendarTime(Instant + std::chrono::hours{1});
+    };
+    TTempDir Dir;
+    {
+        TMailboxWriter Writer(Dir / "Box", Ticking);
+        Writer.WriteMalformed("R", "a.eml");
+        Writer.WriteMalformed("R", "b.eml");
+    }
+    EXPECT_EQ(*Readings, 2);
+    EXPECT_EQ(ReadBytes(Dir / "Box.tmp"),
+              "From - Sat Jan 31 09:41:30 2026\r\nSubject: R (a.eml)\r\n"
+              "Date: Sat, 31 Jan 2026 08:41:30 +0000\r\n\r\n>R\r\n\r\n"
+              "From - Sat Jan 31 09:41:31 2026\r\nSubject: R (b.eml)\r\n"
+              "Date: Sat, 31 Jan 2026 08:41:31 +0000\r\n\r\n>R\r\n\r\n");
+
+    // The system clock: the local time is that of the instant read.
+    const TEntryClock System = TEntryClock::System();
+    const TTimeStamp Stamp = System.Now();
+    const TLocalTime Expected = LocalTimeAt(Stamp.Utc);
+    EXPECT_EQ(std::tie(Stamp.Local.Year, Stamp.Local.Month, Stamp.Local.Day, Stamp.Local.Hour,
+                       Stamp.Local.Minute, Stamp.Local.Second, Stamp.Local.DayOfWeek),
+              std::tie(Expected.Year, Expected.Month, Expected.Day, Expected.Hour, Expected.Minute,
+                       Expected.Second, Expected.DayOfWeek));
 }
 
 TEST(EntryClock, FormatsSeparatorAndDateLines) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -215,6 +216,36 @@ TEST(LocalNow, FieldsFormAConsistentDate) {
                               day{static_cast<unsigned>(now.Day)}};
     ASSERT_TRUE(date.ok());
     EXPECT_EQ(weekday{sys_days{date}}.c_encoding(), static_cast<unsigned>(now.DayOfWeek));
+}
+
+TEST(LocalNow, LocalTimeAtGivesTheCalendarOfAnInstant) {
+    using namespace std::chrono;
+    // Around now: the same as LocalNow, unless the second changed in between.
+    for (int Attempt = 0; Attempt < 3; ++Attempt) {
+        const sys_seconds Before = floor<seconds>(system_clock::now());
+        const TLocalTime Now = LocalNow();
+        if (floor<seconds>(system_clock::now()) != Before)
+            continue;
+        const TLocalTime At = LocalTimeAt(Before);
+        EXPECT_EQ(std::tie(At.Year, At.Month, At.Day, At.Hour, At.Minute, At.Second, At.DayOfWeek),
+                  std::tie(Now.Year, Now.Month, Now.Day, Now.Hour, Now.Minute, Now.Second,
+                           Now.DayOfWeek));
+        break;
+    }
+    // Half a year apart, across any change of summer time: minutes and seconds stay (every
+    // zone's offsets here are whole quarter hours), the weekday fits the date.
+    for (const sys_seconds Instant : {sys_seconds{sys_days{year{2026} / 1 / 31} + hours{8} +
+                                                  minutes{41} + seconds{30}},
+                                      sys_seconds{sys_days{year{2026} / 7 / 31} + hours{8} +
+                                                  minutes{41} + seconds{30}}}) {
+        const TLocalTime At = LocalTimeAt(Instant);
+        EXPECT_EQ(At.Second, 30);
+        EXPECT_EQ(At.Minute % 15, 41 % 15);
+        const year_month_day Date{year{At.Year}, month{static_cast<unsigned>(At.Month)},
+                                  day{static_cast<unsigned>(At.Day)}};
+        ASSERT_TRUE(Date.ok());
+        EXPECT_EQ(weekday{sys_days{Date}}.c_encoding(), static_cast<unsigned>(At.DayOfWeek));
+    }
 }
 
 } // namespace
