@@ -1,5 +1,6 @@
 #include "MessageTransfer.h"
 
+#include "HeaderFields.h"
 #include "MailboxWriter.h"
 #include "MessageReader.h"
 #include "Platform.h"
@@ -10,21 +11,7 @@
 
 namespace {
 
-constexpr std::size_t PrefixSize = 5; // "From:" and "Date:"
-
-void StreamRest(TMessageReader& Reader, TMailboxWriter& Writer) {
-    TLinePiece Piece;
-    for (;;) {
-        const std::string_view Lines = Reader.TakeCrLfLines();
-        if (!Lines.empty()) {
-            Writer.WriteCrLfLines(Lines);
-            continue;
-        }
-        if (!Reader.NextPiece(Piece))
-            return;
-        Writer.WriteLinePiece(Piece.Text, Piece.EndsLine);
-    }
-}
+constexpr std::size_t PrefixSize = 5; // "From:", "Date:" and the envelope's "From "
 
 void SkipLine(TMessageReader& Reader) {
     TLinePiece Piece;
@@ -32,23 +19,39 @@ void SkipLine(TMessageReader& Reader) {
     }
 }
 
-void WriteHeldLines(std::string_view Held, TMailboxWriter& Writer) {
-    while (!Held.empty()) {
-        const std::size_t End = Held.find('\n');
-        Writer.WriteEscapedLine(Held.substr(0, End));
-        Held.remove_prefix(End + 1);
-    }
+bool IsUtf16(TTextEncoding Encoding) {
+    return Encoding == TTextEncoding::Utf16LE || Encoding == TTextEncoding::Utf16BE;
 }
 
 } // namespace
 
+void TMessageTransfer::StreamRest(TMessageReader& Reader) {
+    TLinePiece Piece;
+    for (;;) {
+        if (FLines.PassesThrough()) {
+            const std::string_view Lines = Reader.TakeCrLfLines();
+            if (!Lines.empty()) {
+                FLines.WriteCrLfLines(Lines);
+                continue;
+            }
+        }
+        if (!Reader.NextPiece(Piece))
+            break;
+        FLines.WritePiece(Piece.Text, Piece.EndsLine);
+    }
+    FLines.Finish();
+}
+
 TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Writer) {
     FHeld.clear();
+    FSkippedLines = 0;
+    FSkippedText = false;
     bool SeenFrom = false;
     bool SeenDate = false;
     bool Overflow = false;
-    bool FirstLine = true;
-    bool Envelope = false; // the file begins with an mbox "From " line
+    bool InHeader = false; // the first header field line has been seen
+    THeaderFieldScan Scan;
+    bool Visible = false; // the current line, while it may be left out
     char Prefix[PrefixSize];
     std::size_t PrefixLength = 0; // of the current line, up to PrefixSize
 
@@ -59,7 +62,12 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
             std::memcpy(Prefix + PrefixLength, Piece.Text.data(), N);
             PrefixLength += N;
         }
-        if (!Overflow) {
+        if (!InHeader) {
+            Scan.Feed(Piece.Text);
+            Visible = Visible || HasVisibleText(Piece.Text);
+        }
+        // Before the header only a line that may still turn out to open a field is held.
+        if (!Overflow && (InHeader || !Scan.IsNoField())) {
             FHeld.append(Piece.Text);
             if (Piece.EndsLine)
                 FHeld.push_back('\n');
@@ -73,14 +81,21 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
 
         const std::string_view Start(Prefix, PrefixLength);
         PrefixLength = 0;
-        if (FirstLine) {
-            // An mbox envelope line is not part of the message: the separator takes its
-            // place. Written escaped, it would stand between the separator and the header,
-            // and Thunderbird would take the message for the end of the previous one.
-            FirstLine = false;
-            Envelope = Start == "From ";
-            if (Envelope && !Overflow)
-                FHeld.clear();
+        if (!InHeader) {
+            if (Scan.IsField()) {
+                InHeader = true;
+            } else {
+                // An mbox envelope line first is not part of the message: the separator
+                // takes its place, and needs no word in the log.
+                const bool Envelope = FSkippedLines == 0 && Start == "From ";
+                FSkippedText = FSkippedText || (Visible && !Envelope);
+                ++FSkippedLines;
+                if (!Overflow)
+                    FHeld.clear();
+                Scan.Start();
+                Visible = false;
+                continue;
+            }
         }
         if (Start.size() == PrefixSize) {
             SeenFrom = SeenFrom || StartsTextIgnoreCase(Start, "From:");
@@ -88,15 +103,21 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
         }
         if (SeenFrom && SeenDate) {
             Writer.WriteSeparator();
+            FLines.Start(Writer, IsUtf16(Reader.Encoding()));
             if (Overflow) {
                 Reader.Rewind();
-                if (Envelope)
+                for (std::size_t I = 0; I < FSkippedLines; ++I)
                     SkipLine(Reader);
             } else {
-                WriteHeldLines(FHeld, Writer);
+                std::string_view Held = FHeld;
+                while (!Held.empty()) {
+                    const std::size_t End = Held.find('\n');
+                    FLines.WriteLine(Held.substr(0, End));
+                    Held.remove_prefix(End + 1);
+                }
                 FHeld.clear();
             }
-            StreamRest(Reader, Writer);
+            StreamRest(Reader);
             Writer.WriteBlankLine();
             return TTransferResult::Transferred;
         }

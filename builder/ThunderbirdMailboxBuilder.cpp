@@ -210,7 +210,13 @@ void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
         ++FMalformedHeaders;
         Log("Malformed EML (missing headers): " + Path);
         Writer.WriteMalformed("Malformed EML: missing required headers", ExtractFileName(Path));
+        return;
     }
+    if (FTransfer.SkippedText())
+        Log("Skipped " + std::to_string(FTransfer.SkippedLines()) +
+            " line(s) before the header: " + Path);
+    if (FTransfer.ClearedExpunged())
+        Log("Cleared deleted flag (X-Mozilla-Status): " + Path);
 }
 
 } // namespace

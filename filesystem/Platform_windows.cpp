@@ -144,8 +144,13 @@ TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant) {
     // The day of the week from the local date itself.
     const std::chrono::weekday Day{std::chrono::sys_days{
         std::chrono::year{st.wYear} / std::chrono::month{st.wMonth} / std::chrono::day{st.wDay}}};
-    return TLocalTime{st.wYear,   st.wMonth,  st.wDay, st.wHour,
-                      st.wMinute, st.wSecond, static_cast<int>(Day.c_encoding())};
+    return TLocalTime{st.wYear,
+                      st.wMonth,
+                      st.wDay,
+                      st.wHour,
+                      st.wMinute,
+                      st.wSecond,
+                      static_cast<int>(Day.c_encoding())};
 }
 
 std::string SystemErrorText(int Code) {

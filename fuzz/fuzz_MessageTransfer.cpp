@@ -41,13 +41,11 @@ const MailboxModel::TEntryStamp Stamp{"From - Sat Jan 31 08:41:30 2026",
 TEntryClock FixedClock() {
     TEntryClock Clock;
     Clock.Names = EnglishLocaleNames();
-    Clock.Now = [] {
+    Clock.Read = [] {
         using namespace std::chrono;
-        TTimeStamp Now;
-        Now.Local = TLocalTime{2026, 1, 31, 8, 41, 30, 6};
-        Now.Utc = sys_days{year{2026} / 1 / 31} + hours{8} + minutes{41} + seconds{30};
-        return Now;
+        return sys_days{year{2026} / 1 / 31} + hours{8} + minutes{41} + seconds{30};
     };
+    Clock.ToLocal = [](std::chrono::sys_seconds) { return TLocalTime{2026, 1, 31, 8, 41, 30, 6}; };
     return Clock;
 }
 

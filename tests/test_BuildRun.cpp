@@ -251,6 +251,38 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
     }
 }
 
+TEST(BuildRun, LogsLinesLeftOutBeforeTheHeaderAndAClearedDeletedFlag) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/1-preamble.eml",
+               "From s@x Tue Jan  2 10:00:00 2024\r\nMicrosoft Mail Internet Headers Version "
+               "2.0\r\n\r\n" +
+                   Message);
+    WriteBytes(Dir / "src/2-envelope.eml", "From s@x Tue Jan  2 10:00:00 2024\r\n\r\n" + Message);
+    WriteBytes(Dir / "src/3-deleted.eml", "X-Mozilla-Status: 0009\r\n" + Message);
+    WriteBytes(Dir / "src/4-both.eml", "Note\r\nX-Mozilla-Status: 000F\r\n" + Message);
+    WriteBytes(Dir / "src/5-no-header.eml", "Note\r\nFrom and Date, but no header\r\n");
+
+    const TRecordedRun R = BuildTree(Dir / "src", Dir / "out");
+
+    std::vector<std::string> FileLines;
+    for (const std::string& Line : R.Log)
+        if (Line.find(".eml") != std::string::npos && Line.find("EML file(s)") == std::string::npos)
+            FileLines.push_back(Line);
+    EXPECT_THAT(FileLines,
+                UnorderedElementsAre(
+                    "Skipped 3 line(s) before the header: " + (Dir / "src/1-preamble.eml"),
+                    "Cleared deleted flag (X-Mozilla-Status): " + (Dir / "src/3-deleted.eml"),
+                    "Skipped 1 line(s) before the header: " + (Dir / "src/4-both.eml"),
+                    "Cleared deleted flag (X-Mozilla-Status): " + (Dir / "src/4-both.eml"),
+                    "Malformed EML (missing headers): " + (Dir / "src/5-no-header.eml")));
+    EXPECT_THAT(R.Log, ::testing::Contains("Summary: Folders=1, Mailboxes=1, EML=5, "
+                                           "MalformedRead=0, MalformedHeaders=1"));
+    const std::string Mailbox = ReadBytes(Dir / "out/Root");
+    EXPECT_THAT(Mailbox, HasSubstr(FixedSeparator + "X-Mozilla-Status: 0001\r\n" + Message));
+    EXPECT_THAT(Mailbox, HasSubstr(FixedSeparator + "X-Mozilla-Status: 0007\r\n" + Message));
+    EXPECT_EQ(Mailbox.find("Microsoft"), std::string::npos);
+}
+
 TEST(BuildRun, UnreadableFilesAreCountedAndTheRunGoesOn) {
     TTempDir Dir;
     WriteBytes(Dir / "src/locked.eml", Message);

@@ -234,10 +234,9 @@ TEST(LocalNow, LocalTimeAtGivesTheCalendarOfAnInstant) {
     }
     // Half a year apart, across any change of summer time: minutes and seconds stay (every
     // zone's offsets here are whole quarter hours), the weekday fits the date.
-    for (const sys_seconds Instant : {sys_seconds{sys_days{year{2026} / 1 / 31} + hours{8} +
-                                                  minutes{41} + seconds{30}},
-                                      sys_seconds{sys_days{year{2026} / 7 / 31} + hours{8} +
-                                                  minutes{41} + seconds{30}}}) {
+    for (const sys_seconds Instant :
+         {sys_seconds{sys_days{year{2026} / 1 / 31} + hours{8} + minutes{41} + seconds{30}},
+          sys_seconds{sys_days{year{2026} / 7 / 31} + hours{8} + minutes{41} + seconds{30}}}) {
         const TLocalTime At = LocalTimeAt(Instant);
         EXPECT_EQ(At.Second, 30);
         EXPECT_EQ(At.Minute % 15, 41 % 15);

@@ -1,0 +1,69 @@
+#pragma once
+// Header lines as Thunderbird reads them: which line opens a header field, the status flags
+// it keeps in X-Mozilla-Status, and the parameters of a Content-Type field.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Tells, from the pieces of one line, whether the line opens a header field: a name of
+// printable ASCII characters other than ":", then ":". Thunderbird takes a separator line
+// for the start of a message only when such a line follows it.
+class THeaderFieldScan {
+public:
+    void Start() {
+        FState = TState::Name;
+        FHasName = false;
+    }
+    void Feed(std::string_view Piece);
+    // Before the whole line has been fed, false may still turn true.
+    bool IsField() const { return FState == TState::Field; }
+    bool IsNoField() const { return FState == TState::NoField; }
+
+private:
+    enum class TState { Name, Field, NoField };
+    TState FState = TState::Name;
+    bool FHasName = false;
+};
+
+bool IsHeaderFieldLine(std::string_view Line);
+
+// A line with something to see: a byte other than a blank or a control character.
+bool HasVisibleText(std::string_view Text);
+
+// An "X-Mozilla-Status:" line whose flags, as Thunderbird reads them (up to four hex digits
+// at the start of the value), carry Expunged (0x0008), which hides the message: clears that
+// bit in the digit that holds it. The line keeps its length. True when the line changed.
+bool ClearExpungedFlag(std::string& Line);
+
+// The name of the field a header line opens ("" for a continuation line, which begins with
+// a blank, and for a line without a colon).
+std::string_view HeaderFieldName(std::string_view Line);
+
+bool EqualsIgnoreCase(std::string_view A, std::string_view B);
+
+// One parameter of a field value such as "text/plain; charset=utf-16": Start and End give
+// the value inside the text, without the quotes of a quoted value; Value is unquoted.
+struct THeaderParameter {
+    std::string Name; // in small letters
+    std::string Value;
+    std::size_t Start = 0;
+    std::size_t End = 0;
+};
+
+// The parameters after the first ";" of a field value. Folded lines may stay in the text:
+// CR, LF and tabs count as blanks.
+std::vector<THeaderParameter> HeaderParameters(std::string_view FieldValue);
+
+// "text/plain" of "Text/Plain; charset=x": the part before the first ";", trimmed, in small
+// letters.
+std::string MediaType(std::string_view FieldValue);
+
+// True for a charset name that means UTF-16: utf-16, utf-16le, utf-16be, unicode, in any
+// letter case.
+bool IsUtf16CharsetName(std::string_view Name);
+
+// The field value with every charset parameter that names UTF-16 written as utf-8 (the
+// quotes of a quoted value stay). True when anything changed.
+bool RelabelUtf16Charset(std::string& FieldValue);

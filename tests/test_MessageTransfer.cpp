@@ -1,0 +1,238 @@
+// The transfer of one message file into a mailbox entry: the lines left out before the
+// header, the deleted flag of Thunderbird's status line, the charset labels of a file
+// decoded from UTF-16. Every case runs with tiny and large read blocks, and with a header
+// limit small enough that the file is read a second time.
+
+#include "BuilderTestSupport.h"
+#include "EntryLines.h"
+#include "FileSystem.h"
+#include "MailboxWriter.h"
+#include "MessageReader.h"
+#include "MessageTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace BuilderTest;
+
+namespace {
+
+struct TOutcome {
+    TTransferResult Result = TTransferResult::MissingHeaders;
+    std::string Entry; // what the mailbox holds, the separator included
+    std::size_t SkippedLines = 0;
+    bool SkippedText = false;
+    bool ClearedExpunged = false;
+
+    bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TOutcome& O) {
+    return Out << (O.Result == TTransferResult::Transferred ? "Transferred" : "MissingHeaders")
+               << ", skipped " << O.SkippedLines << (O.SkippedText ? " with text" : "")
+               << (O.ClearedExpunged ? ", flag cleared" : "") << ", entry:\n"
+               << O.Entry;
+}
+
+TOutcome Transfer(const std::string& FileBytes, std::size_t BufferSize, std::size_t HeaderLimit) {
+    TTempDir Dir;
+    WriteBytes(Dir / "m.eml", FileBytes);
+    TOutcome Outcome;
+    {
+        TMailboxWriter Writer(Dir / "Box", FixedClock());
+        TFileStream File(Dir / "m.eml", TFileStream::TMode::OpenRead);
+        TMessageReader Reader(BufferSize);
+        Reader.Start(File);
+        TMessageTransfer Transfer(HeaderLimit);
+        Outcome.Result = Transfer.Run(Reader, Writer);
+        Outcome.SkippedLines = Transfer.SkippedLines();
+        Outcome.SkippedText = Transfer.SkippedText();
+        Outcome.ClearedExpunged = Transfer.ClearedExpunged();
+    }
+    Outcome.Entry = ReadBytes(Dir / "Box.tmp");
+    if (Outcome.Result == TTransferResult::MissingHeaders)
+        Outcome.SkippedLines = 0, Outcome.SkippedText = false; // meaningless then
+    return Outcome;
+}
+
+// The same outcome with every read block size and header limit; returns it.
+TOutcome TransferEveryWay(const std::string& FileBytes) {
+    const TOutcome Reference = Transfer(FileBytes, TMessageReader::DefaultBufferSize, 1 << 20);
+    for (std::size_t BufferSize : {1, 2, 3, 7, 64})
+        for (std::size_t HeaderLimit : {0, 5, 40, 1 << 20}) {
+            SCOPED_TRACE("read block " + std::to_string(BufferSize) + ", header limit " +
+                         std::to_string(HeaderLimit));
+            EXPECT_EQ(Transfer(FileBytes, BufferSize, HeaderLimit), Reference);
+        }
+    return Reference;
+}
+
+std::string Entry(const std::string& Lines) {
+    return FixedSeparator + Lines + "\r\n";
+}
+
+std::string Utf16LE(const std::u16string& Text) {
+    std::string Bytes = "\xFF\xFE";
+    for (char16_t U : Text) {
+        Bytes.push_back(static_cast<char>(U & 0xFF));
+        Bytes.push_back(static_cast<char>(U >> 8));
+    }
+    return Bytes;
+}
+
+std::u16string Widen(const std::string& Ascii) {
+    return std::u16string(Ascii.begin(), Ascii.end());
+}
+
+const std::string Header = "From: a@example.com\r\nDate: d\r\nSubject: s\r\n\r\nbody\r\n";
+
+} // namespace
+
+TEST(MessageTransfer, TheEntryStartsWithTheFirstHeaderFieldLine) {
+    struct TCase {
+        const char* Name;
+        std::string Before; // the lines in front of Header
+        std::size_t Skipped;
+        bool Text; // reported in the log
+    };
+    const std::vector<TCase> Cases = {
+        {"nothing", "", 0, false},
+        {"Received first is a header field", "Received: from x\r\n", 0, false},
+        {"a name of any printable characters", "X-[Odd]!~: y\r\n", 0, false},
+        {"an empty line", "\r\n", 1, false},
+        {"mbox envelope", "From sender@example.com Tue Jan  2 10:00:00 2024\r\n", 1, false},
+        {"envelope and empty lines", "From s@x Tue Jan  2 10:00:00 2024\n\n\r\n", 3, false},
+        {"blanks only", " \t \r\n", 1, false},
+        {"Outlook preamble", "Microsoft Mail Internet Headers Version 2.0\r\n", 1, true},
+        {"escaped envelope", ">From sender@example.com Tue Jan  2 10:00:00 2024\r\n", 1, true},
+        {"indented field", "  X-Foo: bar\r\n", 1, true},
+        {"tab continuation", "\tcontinued\r\n", 1, true},
+        {"a note", "Hello this is a note\r\n", 1, true},
+        {"a blank in the name", "X-Bad Header: x\r\n", 1, true},
+        {"a colon without a name", ": x\r\n", 1, true},
+        {"a control character in the name", "X\x01Y: z\r\n", 1, true},
+        {"an envelope after an empty line", "\r\nFrom s@x Tue Jan  2 10:00:00 2024\r\n", 2, true},
+        {"several", "From s@x Tue Jan 2 2024\r\nline one\r\n\r\nline two\r\n", 4, true},
+        {"a long line in pieces", std::string(300, 'x') + " y\r\n", 1, true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TOutcome Outcome = TransferEveryWay(Case.Before + Header);
+        EXPECT_EQ(Outcome.Result, TTransferResult::Transferred);
+        const std::string Kept = Case.Skipped == 0 ? Case.Before : "";
+        EXPECT_EQ(Outcome.Entry, Entry(Kept + Header));
+        EXPECT_EQ(Outcome.SkippedLines, Case.Skipped);
+        EXPECT_EQ(Outcome.SkippedText, Case.Text);
+    }
+}
+
+TEST(MessageTransfer, ATextWithoutHeaderFieldLinesGetsNoEntry) {
+    for (const std::string File : {"Just a note,\r\nwith From: inside.\r\nDate: x\r\n",
+                                   "From s@x Tue Jan 2 2024\r\n\r\nFrom and Date\r\n"}) {
+        const TOutcome Outcome = TransferEveryWay(File);
+        EXPECT_EQ(Outcome.Result, TTransferResult::MissingHeaders);
+        EXPECT_EQ(Outcome.Entry, "");
+    }
+}
+
+TEST(MessageTransfer, ClearsTheDeletedFlagInTheMessagesOwnHeader) {
+    struct TCase {
+        std::string Line;
+        std::string Written; // empty: as it came
+    };
+    const std::vector<TCase> Cases = {
+        {"X-Mozilla-Status: 0009", "X-Mozilla-Status: 0001"},
+        {"X-Mozilla-Status: 0008", "X-Mozilla-Status: 0000"},
+        {"X-Mozilla-Status: 000F", "X-Mozilla-Status: 0007"},
+        {"X-Mozilla-Status: 800d", "X-Mozilla-Status: 8005"},
+        {"x-mozilla-status:\t\t0009 ", "x-mozilla-status:\t\t0001 "},
+        {"X-Mozilla-Status: 9", "X-Mozilla-Status: 1"},         // Thunderbird reads one digit too
+        {"X-Mozilla-Status: 00090", "X-Mozilla-Status: 00010"}, // and never more than four
+        {"X-Mozilla-Status: 0001", ""},
+        {"X-Mozilla-Status: 0080", ""},
+        {"X-Mozilla-Status: 0x08", ""},
+        {"X-Mozilla-Status:", ""},
+        {"X-Mozilla-Status2: 00000008", ""},
+        {"X-Mozilla-Statuses: 0008", ""},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Line);
+        const std::string Written = Case.Written.empty() ? Case.Line : Case.Written;
+        // First, and after the two lines that complete the header, where the file streams.
+        for (const auto& [Before, After] :
+             {std::pair<std::string, std::string>{"", "From: f\r\nDate: d\r\n"},
+              std::pair<std::string, std::string>{"From: f\r\nDate: d\r\n", ""}}) {
+            const TOutcome Outcome =
+                TransferEveryWay(Before + Case.Line + "\r\n" + After + "\r\n" + Case.Line + "\r\n");
+            EXPECT_EQ(Outcome.Entry,
+                      Entry(Before + Written + "\r\n" + After + "\r\n" + Case.Line + "\r\n"));
+            EXPECT_EQ(Outcome.ClearedExpunged, !Case.Written.empty());
+        }
+    }
+    // In the body, and in the header of an attached message, it stays.
+    const std::string Body = "From: f\r\nDate: d\r\n\r\nX-Mozilla-Status: 0009\r\n";
+    EXPECT_EQ(TransferEveryWay(Body), (TOutcome{TTransferResult::Transferred, Entry(Body)}));
+}
+
+TEST(MessageTransfer, RelabelsUtf16CharsetsOfAFileDecodedFromUtf16) {
+    const std::string Message =
+        "From: f\r\nDate: d\r\n"
+        "Content-Type: multipart/mixed;\r\n\tboundary=\"outer b\"\r\n"
+        "\r\n"
+        "Preamble: charset=utf-16\r\n"
+        "--outer b\r\n"
+        "Content-Type: text/plain; charset=UTF-16\r\n"
+        "Content-Transfer-Encoding: 8bit\r\n"
+        "\r\n"
+        "Text; charset=utf-16\r\n"
+        "--outer b  \t\r\n"
+        "Content-Type: text/html;\r\n charset=\"Unicode\"; name=\"x;charset=utf-16\"\r\n"
+        "\r\n"
+        "--outer b\r\n"
+        "Content-Type: text/plain; charset=utf-16le\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "\r\n"
+        "//5oAGkA\r\n"
+        "--outer b\r\n"
+        "Content-Type: multipart/alternative; boundary=inner\r\n"
+        "\r\n"
+        "--inner\r\n"
+        "content-type: text/plain; CHARSET=utf-16BE; format=flowed\r\n"
+        "\r\n"
+        "--inner--\r\n"
+        "--outer b--\r\n"
+        "Content-Type: text/plain; charset=utf-16\r\n"
+        "--unknown\r\n"
+        "Content-Type: text/plain; charset=utf-16\r\n";
+    std::string Relabelled = Message;
+    for (const auto& [From, To] : std::vector<std::pair<std::string, std::string>>{
+             {"charset=UTF-16\r\n", "charset=utf-8\r\n"},
+             {"charset=\"Unicode\"", "charset=\"utf-8\""},
+             {"CHARSET=utf-16BE", "CHARSET=utf-8"}})
+        Relabelled.replace(Relabelled.find(From), From.size(), To);
+
+    const TOutcome Decoded = TransferEveryWay(Utf16LE(Widen(Message)));
+    EXPECT_EQ(Decoded, (TOutcome{TTransferResult::Transferred, Entry(Relabelled)}));
+    // Only a file decoded from UTF-16 carries a wrong label.
+    EXPECT_EQ(TransferEveryWay(Message), (TOutcome{TTransferResult::Transferred, Entry(Message)}));
+
+    // A single-part message, its charset on a folded line; the Expunged flag too.
+    const std::string Single = "X-Mozilla-Status: 0009\r\nFrom: f\r\nDate: d\r\n"
+                               "Content-Type: text/plain;\r\n charset=utf-16\r\n\r\nText\r\n";
+    EXPECT_EQ(TransferEveryWay(Utf16LE(Widen(Single))),
+              (TOutcome{TTransferResult::Transferred,
+                        Entry("X-Mozilla-Status: 0001\r\nFrom: f\r\nDate: d\r\n"
+                              "Content-Type: text/plain;\r\n charset=utf-8\r\n\r\nText\r\n"),
+                        0, false, true}));
+}
+
+TEST(MessageTransfer, AHeaderBlockPastItsLimitIsWrittenAsItCame) {
+    const std::string Padding(TEntryLines::BlockLimit, 'x');
+    const std::string File =
+        "From: f\r\nDate: d\r\nX-Mozilla-Status: 0009\r\nX-Pad: " + Padding + "\r\n\r\nbody\r\n";
+    const TOutcome Outcome = Transfer(File, TMessageReader::DefaultBufferSize, 1 << 20);
+    EXPECT_EQ(Outcome.Entry, Entry(File));
+    EXPECT_FALSE(Outcome.ClearedExpunged);
+}
