@@ -1,5 +1,6 @@
 #include "MailboxEntryModel.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace MailboxModel {
@@ -76,6 +77,203 @@ bool StartsWithIgnoringCase(std::string_view Line, std::string_view LowerPrefix)
     return true;
 }
 
+std::string LowerText(std::string_view Text) {
+    std::string Out;
+    for (char C : Text)
+        Out += LowerAscii(C);
+    return Out;
+}
+
+bool IsSpaceOrTab(char C) {
+    return C == ' ' || C == '\t';
+}
+
+bool OnlySpacesAndTabs(std::string_view Text) {
+    for (char C : Text)
+        if (!IsSpaceOrTab(C))
+            return false;
+    return true;
+}
+
+bool HasVisible(std::string_view Line) {
+    for (char C : Line)
+        if (static_cast<unsigned char>(C) > 0x20 && C != 0x7F)
+            return true;
+    return false;
+}
+
+// The field name of a header block line; "" for a continuation or a line without a colon.
+std::string NameOf(const std::string& Line) {
+    if (Line.empty() || IsSpaceOrTab(Line[0]))
+        return "";
+    const std::size_t Colon = Line.find(':');
+    return Colon == std::string::npos ? "" : Line.substr(0, Colon);
+}
+
+int Hex(char C) {
+    const std::string Digits = "0123456789abcdef";
+    const std::size_t At = Digits.find(LowerAscii(C));
+    return At == std::string::npos ? -1 : static_cast<int>(At);
+}
+
+// Thunderbird reads up to four hex digits at the start of the value.
+bool ClearExpunged(std::string& Line) {
+    if (LowerText(NameOf(Line)) != "x-mozilla-status")
+        return false;
+    std::size_t Start = Line.find(':') + 1;
+    while (Start < Line.size() && IsSpaceOrTab(Line[Start]))
+        ++Start;
+    std::size_t Count = 0;
+    while (Count < 4 && Start + Count < Line.size() && Hex(Line[Start + Count]) >= 0)
+        ++Count;
+    if (Count == 0)
+        return false;
+    const int Last = Hex(Line[Start + Count - 1]);
+    if ((Last & 8) == 0)
+        return false;
+    Line[Start + Count - 1] = "01234567"[Last & 7];
+    return true;
+}
+
+bool IsParamBlank(char C) {
+    return C == ' ' || C == '\t' || C == '\n';
+}
+
+struct TParam {
+    std::string Name, Value;
+    std::size_t From = 0, To = 0; // the raw value in the text, quotes left out
+};
+
+// The first ";" at or after From that is not inside a quoted string begun at or after From.
+std::size_t SemicolonFrom(const std::string& Text, std::size_t From) {
+    bool InQuotes = false;
+    for (std::size_t I = From; I < Text.size(); ++I) {
+        if (InQuotes && Text[I] == '\\')
+            ++I;
+        else if (Text[I] == '"')
+            InQuotes = !InQuotes;
+        else if (!InQuotes && Text[I] == ';')
+            return I;
+    }
+    return Text.size();
+}
+
+// "type/subtype; name=value; name=\"quoted value\"": the pairs after the type, each read
+// from the ";" before it; a pair without "=" is passed over.
+std::vector<TParam> ParamsOf(const std::string& Text) {
+    std::vector<TParam> Params;
+    for (std::size_t I = SemicolonFrom(Text, 0); I < Text.size(); I = SemicolonFrom(Text, I)) {
+        ++I;
+        while (I < Text.size() && IsParamBlank(Text[I]))
+            ++I;
+        TParam P;
+        while (I < Text.size() && Text[I] != '=' && Text[I] != ';' && !IsParamBlank(Text[I]))
+            P.Name += LowerAscii(Text[I++]);
+        while (I < Text.size() && IsParamBlank(Text[I]))
+            ++I;
+        if (P.Name.empty() || I >= Text.size() || Text[I] != '=')
+            continue;
+        ++I;
+        while (I < Text.size() && IsParamBlank(Text[I]))
+            ++I;
+        if (I < Text.size() && Text[I] == '"') {
+            P.From = ++I;
+            while (I < Text.size() && Text[I] != '"') {
+                if (Text[I] == '\\' && I + 1 < Text.size())
+                    ++I;
+                P.Value += Text[I++];
+            }
+            P.To = I;
+            I = std::min(I + 1, Text.size());
+        } else {
+            P.From = I;
+            while (I < Text.size() && Text[I] != ';' && !IsParamBlank(Text[I]))
+                P.Value += Text[I++];
+            P.To = I;
+        }
+        Params.push_back(P);
+    }
+    return Params;
+}
+
+std::string Trimmed(const std::string& Text) {
+    std::size_t From = 0, To = Text.size();
+    while (From < To && IsParamBlank(Text[From]))
+        ++From;
+    while (To > From && IsParamBlank(Text[To - 1]))
+        --To;
+    return Text.substr(From, To - From);
+}
+
+// The header block of the message or a part in a file decoded from UTF-16: boundaries are
+// noted, and charset labels naming UTF-16 become utf-8 where the content is not encoded.
+void MendUtf16Block(std::vector<std::string>& Block, std::vector<std::string>& Boundaries) {
+    struct TField {
+        std::size_t First, End;
+        std::string Name, Value;
+    };
+    std::vector<TField> Fields;
+    for (std::size_t I = 0; I < Block.size(); ++I) {
+        const std::string Name = NameOf(Block[I]);
+        if (Name.empty())
+            continue;
+        TField F{I, I + 1, Name, Block[I].substr(Name.size() + 1)};
+        while (F.End < Block.size() && !Block[F.End].empty() && IsSpaceOrTab(Block[F.End][0]))
+            F.Value += "\n" + Block[F.End++];
+        Fields.push_back(F);
+        I = F.End - 1;
+    }
+    std::string Encoding;
+    for (const TField& F : Fields)
+        if (LowerText(F.Name) == "content-transfer-encoding") {
+            const std::string Value = F.Value.substr(0, SemicolonFrom(F.Value, 0));
+            Encoding = LowerText(Trimmed(Value));
+            break;
+        }
+    const bool Plain =
+        Encoding.empty() && !std::any_of(Fields.begin(), Fields.end(), [](const TField& F) {
+            return LowerText(F.Name) == "content-transfer-encoding";
+        });
+    const bool Identity = Plain || Encoding == "7bit" || Encoding == "8bit" || Encoding == "binary";
+    for (TField& F : Fields) {
+        if (LowerText(F.Name) != "content-type")
+            continue;
+        const std::vector<TParam> Params = ParamsOf(F.Value);
+        for (const TParam& P : Params)
+            if (P.Name == "boundary" && !P.Value.empty() && P.Value.size() <= MaxBoundaryLength &&
+                Boundaries.size() < MaxBoundaries &&
+                std::find(Boundaries.begin(), Boundaries.end(), P.Value) == Boundaries.end())
+                Boundaries.push_back(P.Value);
+        if (!Identity)
+            continue;
+        std::string Value = F.Value;
+        for (std::size_t K = Params.size(); K-- > 0;) {
+            const std::string Charset = LowerText(Params[K].Value);
+            if (Params[K].Name == "charset" && (Charset == "utf-16" || Charset == "utf-16le" ||
+                                                Charset == "utf-16be" || Charset == "unicode"))
+                Value.replace(Params[K].From, Params[K].To - Params[K].From, "utf-8");
+        }
+        std::vector<std::string> Parts;
+        std::size_t From = 0;
+        for (std::size_t At; (At = Value.find('\n', From)) != std::string::npos; From = At + 1)
+            Parts.push_back(Value.substr(From, At - From));
+        Parts.push_back(Value.substr(From));
+        Block[F.First] = F.Name + ":" + Parts[0];
+        for (std::size_t I = 1; I < Parts.size(); ++I)
+            Block[F.First + I] = Parts[I];
+    }
+}
+
+bool IsDelimiter(const std::string& Line, const std::vector<std::string>& Boundaries) {
+    if (Line.compare(0, 2, "--") != 0)
+        return false;
+    for (const std::string& B : Boundaries)
+        if (Line.compare(2, B.size(), B) == 0 &&
+            OnlySpacesAndTabs(std::string_view(Line).substr(std::min(Line.size(), 2 + B.size()))))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string DecodeText(std::string_view FileBytes) {
@@ -121,9 +319,20 @@ std::string Escape(std::string_view Line) {
     return StartsWith(Line.substr(Marks), "From ") ? ">" + std::string(Line) : std::string(Line);
 }
 
+bool IsHeaderFieldLine(std::string_view Line) {
+    const std::size_t Colon = Line.find(':');
+    if (Colon == std::string_view::npos || Colon == 0)
+        return false;
+    for (std::size_t I = 0; I < Colon; ++I)
+        if (Line[I] <= ' ' || Line[I] >= 0x7F)
+            return false;
+    return true;
+}
+
 TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& FileName,
                              const TEntryStamp& Stamp) {
     const std::vector<std::string> Lines = SplitLines(DecodeText(FileBytes));
+    const bool Utf16 = StartsWith(FileBytes, "\xFF\xFE") || StartsWith(FileBytes, "\xFE\xFF");
     bool SeenFrom = false;
     bool SeenDate = false;
     for (const std::string& Line : Lines) {
@@ -134,12 +343,57 @@ TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& File
     TExpectedEntry Entry;
     Entry.Bytes = Stamp.SeparatorLine + LineEnd;
     if (SeenFrom && SeenDate) {
-        // Every line of the file, in order, those before the completing line included; an
-        // mbox envelope line at the very start ("From " and the sender) gives way to the
-        // separator.
-        const bool Envelope = !Lines.empty() && StartsWith(Lines.front(), "From ");
-        for (std::size_t I = Envelope ? 1 : 0; I < Lines.size(); ++I)
-            Entry.Bytes += Escape(Lines[I]) + LineEnd;
+        // Everything before the first header field line is left out (a "From:" line is one,
+        // so there is one).
+        std::size_t First = 0;
+        while (!IsHeaderFieldLine(Lines[First]))
+            ++First;
+        Entry.SkippedLines = First;
+        for (std::size_t I = 0; I < First; ++I)
+            if (HasVisible(Lines[I]) && !(I == 0 && StartsWith(Lines[I], "From ")))
+                Entry.SkippedText = true;
+
+        // Header blocks and body lines, from the message's header block on.
+        std::vector<std::string> Out;
+        std::vector<std::string> Boundaries;
+        bool InBlock = true;
+        bool MessageHeader = true;
+        for (std::size_t I = First; I < Lines.size();) {
+            if (!InBlock) {
+                Out.push_back(Lines[I]);
+                if (Utf16 && IsDelimiter(Lines[I], Boundaries))
+                    InBlock = true;
+                ++I;
+                continue;
+            }
+            std::size_t End = I;
+            std::size_t Size = 0;
+            while (End < Lines.size() && !Lines[End].empty())
+                Size += Lines[End++].size() + 1;
+            std::vector<std::string> Block(Lines.begin() + static_cast<std::ptrdiff_t>(I),
+                                           Lines.begin() + static_cast<std::ptrdiff_t>(End));
+            if (Size <= BlockLimit) {
+                if (MessageHeader)
+                    for (std::string& Line : Block)
+                        Entry.ClearedExpunged = ClearExpunged(Line) || Entry.ClearedExpunged;
+                if (Utf16)
+                    MendUtf16Block(Block, Boundaries);
+            }
+            Out.insert(Out.end(), Block.begin(), Block.end());
+            if (End < Lines.size())
+                Out.push_back(""); // the empty line that ends the block
+            I = End + 1;
+            InBlock = false;
+            if (!Utf16) { // nothing more to look at: the rest as it is
+                Out.insert(Out.end(),
+                           Lines.begin() + static_cast<std::ptrdiff_t>(std::min(I, Lines.size())),
+                           Lines.end());
+                break;
+            }
+            MessageHeader = false;
+        }
+        for (const std::string& Line : Out)
+            Entry.Bytes += Escape(Line) + LineEnd;
     } else {
         const std::string Reason = "Malformed EML: missing required headers";
         Entry.Placeholder = true;

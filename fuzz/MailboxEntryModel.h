@@ -3,11 +3,18 @@
 // apart from the engine so that the fuzz target can hold the two against each other. It
 // works on whole strings and never streams: clarity over speed.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace MailboxModel {
+
+// The engine's bounds on what it holds: the bytes of a header block, the boundaries of a
+// message and the length of one.
+constexpr std::size_t BlockLimit = 1024 * 1024;
+constexpr std::size_t MaxBoundaries = 64;
+constexpr std::size_t MaxBoundaryLength = 200;
 
 // The text of a message file: after EF BB BF the bytes as they are; after FF FE / FE FF the
 // UTF-16 code units as UTF-8, a lone surrogate and a trailing odd byte each giving U+FFFD;
@@ -33,11 +40,25 @@ struct TEntryStamp {
 struct TExpectedEntry {
     std::string Bytes;        // the entry as the mailbox holds it, every line ending CR LF
     bool Placeholder = false; // the file lacked a "From:" or a "Date:" line
+    // For a message entry: the lines left out before the first header field line, whether
+    // one of them (an envelope line first aside) had visible text, and whether an
+    // X-Mozilla-Status line lost its Expunged flag.
+    std::size_t SkippedLines = 0;
+    bool SkippedText = false;
+    bool ClearedExpunged = false;
 };
 
-// The entry for a message file named FileName holding FileBytes: the separator, every line
-// escaped (less a leading mbox envelope line) and an empty line when the file has both header
-// lines; otherwise the placeholder, a minimal message naming the reason and the file.
+// A line "name:" with a name of printable ASCII characters other than the colon.
+bool IsHeaderFieldLine(std::string_view Line);
+
+// The entry for a message file named FileName holding FileBytes. When the file has both
+// header lines: the separator, every line from the first header field line on, escaped, and
+// an empty line. On the way, the message's own header block (up to its first empty line)
+// loses the Expunged flag of its X-Mozilla-Status lines, and in a file decoded from UTF-16
+// the header blocks of the message and its MIME parts whose content is not
+// transfer-encoded name UTF-8 where their Content-Type names UTF-16; a header block of more
+// than BlockLimit bytes (each line counted with one more) is left as it is. Otherwise the
+// placeholder, a minimal message naming the reason and the file.
 TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& FileName,
                              const TEntryStamp& Stamp);
 

@@ -9,6 +9,7 @@
 // Any difference is printed and aborts, which libFuzzer records as a crash.
 
 #include "BuildRun.h"
+#include "EntryLines.h"
 #include "FileSystem.h"
 #include "MailboxEntryModel.h"
 #include "MailboxWriter.h"
@@ -31,6 +32,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+static_assert(MailboxModel::BlockLimit == TEntryLines::BlockLimit &&
+                  MailboxModel::MaxBoundaries == TEntryLines::MaxBoundaries &&
+                  MailboxModel::MaxBoundaryLength == TEntryLines::MaxBoundaryLength,
+              "the model bounds what it holds as the engine does");
 
 const std::string FileName = "m.eml";
 const std::string RootName = "Box";
@@ -147,9 +153,14 @@ void CheckWholeRun(const MailboxModel::TExpectedEntry& Expected) {
     std::vector<std::string> ExpectedLog{
         "Starting Thunderbird mailbox build. Root=\"" + RootName + "\", Total EML=1",
         "Creating mailbox \"" + MailboxPath + "\" from 1 EML file(s) in \"" + Source + "\""};
+    const std::string FilePath = (Dirs.Source / FileName).string();
     if (Expected.Placeholder)
-        ExpectedLog.push_back("Malformed EML (missing headers): " +
-                              (Dirs.Source / FileName).string());
+        ExpectedLog.push_back("Malformed EML (missing headers): " + FilePath);
+    if (Expected.SkippedText)
+        ExpectedLog.push_back("Skipped " + std::to_string(Expected.SkippedLines) +
+                              " line(s) before the header: " + FilePath);
+    if (Expected.ClearedExpunged)
+        ExpectedLog.push_back("Cleared deleted flag (X-Mozilla-Status): " + FilePath);
     ExpectedLog.push_back("Created mailbox and MSF: " + MailboxPath);
     ExpectedLog.push_back("Summary: Folders=1, Mailboxes=1, EML=1, MalformedRead=0, "
                           "MalformedHeaders=" +
@@ -184,6 +195,11 @@ void CheckSmallBuffers(const MailboxModel::TExpectedEntry& Expected, std::uint32
         TMailboxWriter Writer(Mailbox.string(), FixedClock());
         if (Transfer.Run(Reader, Writer) == TTransferResult::MissingHeaders)
             Writer.WriteMalformed("Malformed EML: missing required headers", FileName);
+        else
+            Check(Transfer.SkippedLines() == Expected.SkippedLines &&
+                      Transfer.SkippedText() == Expected.SkippedText &&
+                      Transfer.ClearedExpunged() == Expected.ClearedExpunged,
+                  "lines left out and flag cleared, as the transfer reports them");
         Writer.Commit();
     }
     const std::string Actual = ReadAll(Mailbox);

@@ -27,6 +27,7 @@ class Message:
     body: Optional[List[str]] = None  # lines the message pane must show
     placeholder: Optional[str] = None  # the reason, for a file the converter rejects
     unreadable: bool = False  # written with no permissions at all
+    read: Optional[bool] = None  # the read flag Thunderbird must show, where it matters
 
     def date_ms(self):
         return int(email.utils.parsedate_to_datetime(self.date).timestamp() * 1000)
@@ -218,6 +219,74 @@ def names_tree():
     children.append(Folder(LONG, LONG[:55].rstrip(" ."), [simple("parent.eml", 98)],
                            [Folder("Child", "Child", [simple("child.eml", 99)])]))
     return Folder("Names", "Names _1", [simple("top.eml", 97)], children, typed=ROOT_NAME)
+
+
+# --- Tree 4: what comes before the header, and Thunderbird's own flags -------
+# Thunderbird takes a separator for the start of a message only when a header
+# field line follows it; otherwise it glues the entry onto the one before. Each
+# of these first lines, as real exports have them, in a message of its own,
+# between ordinary neighbours.
+FIRST_LINES = [
+    ("empty", b"\r\n"),
+    ("outlook", b"Microsoft Mail Internet Headers Version 2.0\r\n"),
+    ("envelope", b"From sender@example.com Tue Jan  2 10:00:00 2024\r\n"),
+    ("escaped-envelope", b">From sender@example.com Tue Jan  2 10:00:00 2024\r\n"),
+    ("indented", b"  X-Foo: bar\r\n"),
+    ("continued", b"\tcontinued\r\n"),
+    ("note", b"Hello this is a note\r\n"),
+    ("bad-name", b"X-Bad Header: x\r\n"),
+    ("received", b"Received: from mx.example.org by mail.example.org\r\n"),
+    ("several", b"From s@example.com Tue Jan  2 10:00:00 2024\r\n\r\n"
+                b"Microsoft Mail Internet Headers Version 2.0\r\n\r\n"),
+]
+
+
+def first_line(n, name, line):
+    m = simple("first-%s.eml" % name, n)
+    m.subject = "First line: %s" % name
+    m.data = line + eml(m.subject, m.author, m.date, m.body)
+    return m
+
+
+def utf16_multipart(file, subject, charset, encoding, bom):
+    """A UTF-16 file whose text part says it is UTF-16: after decoding, the
+    converter must label it UTF-8, or Thunderbird shows garbage."""
+    author, date = "Zoë Ångström <zoe@example.se>", "Sat, 10 Jan 2026 13:00:00 +0100"
+    text = "\r\n".join([
+        "From: " + author, "Date: " + date, "Subject: " + subject, "MIME-Version: 1.0",
+        'Content-Type: multipart/mixed; boundary="part boundary"', "",
+        "--part boundary",
+        "Content-Type: text/plain;", "\tcharset=%s" % charset,
+        "Content-Transfer-Encoding: 8bit", ""] + ACCENTS + ["--part boundary--", ""])
+    return Message(file=file, data=bom + text.encode(encoding), subject=subject,
+                   author=author, date=date, body=ACCENTS)
+
+
+def status(file, n, value, read):
+    """A message carrying Thunderbird's own status line, as exported from
+    Thunderbird; 0008 (Expunged) would hide it."""
+    m = simple(file, n)
+    m.subject = "X-Mozilla-Status: %s" % value
+    m.data = ("X-Mozilla-Status: %s\r\n" % value).encode() + eml(
+        m.subject, m.author, m.date, m.body)
+    m.read = read
+    return m
+
+
+def entries_tree():
+    return Folder("Entries", "Entries", [
+        simple("neighbour-1.eml", 31),
+        *[first_line(40 + i, name, line) for i, (name, line) in enumerate(FIRST_LINES)],
+        simple("neighbour-2.eml", 32),
+        utf16_multipart("utf16-part.eml", "UTF-16 part: Grüße", '"utf-16"', "utf-16-le",
+                        b"\xff\xfe"),
+        utf16_multipart("utf16be-part.eml", "UTF-16BE part: Grüße", "UNICODE", "utf-16-be",
+                        b"\xfe\xff"),
+        status("deleted-read.eml", 33, "0009", True),
+        status("deleted.eml", 34, "0008", False),
+        status("read.eml", 35, "0001", True),
+        simple("neighbour-3.eml", 36),
+    ])
 
 
 def write_tree(folder, path):

@@ -2,8 +2,8 @@
  *
  * For every folder of the Local Folders account, depth first: makes
  * Thunderbird parse the mailbox file (a zero-byte .msf forces a full parse),
- * then lists its messages in file order with the subject, author and date
- * Thunderbird took from them and the body text its message pane shows.
+ * then lists its messages in file order with the subject, author, date and
+ * read flag Thunderbird took from them and the body text its message pane shows.
  * The last argument is the callback that hands the result back.
  */
 const done = arguments[arguments.length - 1];
@@ -89,6 +89,7 @@ async function readFolder(pane, folder, path, out) {
         subject: hdr.mime2DecodedSubject,
         author: hdr.mime2DecodedAuthor,
         date_ms: Math.round(hdr.date / 1000),
+        read: hdr.isRead,
         body: await shownBody(pane, hdr),
       });
     }

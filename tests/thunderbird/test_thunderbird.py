@@ -8,7 +8,8 @@ Each fixture tree (fixtures.py) is converted into a fresh "Local Folders"
 directory and read by the real Thunderbird once (tb_reader.py). The tests
 compare what Thunderbird shows with the source files: the folder tree, the
 messages of every folder in order with their subject, author and date, the
-body text of each message, and the placeholders for rejected files.
+body text of each message, read flags where the source sets them, and the
+placeholders for rejected files.
 
 Exit code 77 (a skip for CTest) when Thunderbird is not installed or cannot
 be kept off the network here; the reason is printed.
@@ -185,6 +186,16 @@ class ConvertedTree:
                     with self.subTest(file="/".join(path + (want.file,))):
                         self.assertEqual(shown_lines(got["body"]), want.body)
 
+    def test_read_flags_are_kept(self):
+        for path, (folder, messages) in self.expected.items():
+            shown = self.shown.get(path, {}).get("messages", [])
+            if len(shown) != len(messages):
+                continue  # reported by the test of the message lists
+            for want, got in zip(messages, shown):
+                if want.read is not None:
+                    with self.subTest(file="/".join(path + (want.file,))):
+                        self.assertEqual(got["read"], want.read)
+
     def test_placeholders_are_messages_of_their_own(self):
         first, last = self.placeholder_window
         for path, (folder, messages) in self.expected.items():
@@ -218,6 +229,10 @@ class MessageContent(ConvertedTree, unittest.TestCase):
 
 class FolderNames(ConvertedTree, unittest.TestCase):
     make_tree = staticmethod(fixtures.names_tree)
+
+
+class MessageEntries(ConvertedTree, unittest.TestCase):
+    make_tree = staticmethod(fixtures.entries_tree)
 
 
 def main():
