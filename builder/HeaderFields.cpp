@@ -132,6 +132,8 @@ std::vector<THeaderParameter> HeaderParameters(std::string_view FieldValue) {
                     Parameter.Value += FieldValue[Pos++];
                 }
                 Parameter.End = Pos;
+                if (Pos < FieldValue.size()) // the closing quote
+                    ++Pos;
             } else {
                 Parameter.Start = Pos;
                 while (Pos < FieldValue.size() && FieldValue[Pos] != ';' &&
