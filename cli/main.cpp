@@ -39,6 +39,7 @@ const char* const UsageText =
     "Options:\n"
     "  --name NAME  name of the top mailbox (default: the last component of SOURCE)\n"
     "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n"
     "\n"
     "Every log line goes to standard output; while it runs, a progress line is shown on\n"
     "standard error when that is a terminal. Exit status: 0 when the conversion completed,\n"
@@ -49,6 +50,7 @@ struct TArguments {
     std::string Target;
     std::string Name;
     bool Help = false;
+    bool Version = false;
 };
 
 // The arguments, or an empty optional after a usage error has been printed.
@@ -64,6 +66,8 @@ std::optional<TArguments> ParseArguments(const std::vector<std::string>& Args) {
             OptionsEnded = true;
         } else if (Arg == "--help" || Arg == "-h") {
             Result.Help = true;
+        } else if (Arg == "--version") {
+            Result.Version = true;
         } else if (Arg == "--name") {
             if (I + 1 == Args.size()) {
                 std::fprintf(stderr, "quillmere-convert: --name needs a value\n");
@@ -77,7 +81,7 @@ std::optional<TArguments> ParseArguments(const std::vector<std::string>& Args) {
             return std::nullopt;
         }
     }
-    if (Result.Help)
+    if (Result.Help || Result.Version)
         return Result;
     if (Positional.empty() || Positional.size() > 2) {
         std::fprintf(stderr, "quillmere-convert: expected SOURCE and an optional TARGET\n");
@@ -205,6 +209,11 @@ int main(int argc, char** argv) {
     }
     if (Args->Help) {
         std::fputs(UsageText, stdout);
+        return ExitSuccess;
+    }
+    if (Args->Version) {
+        // The release version, set by CMake from the project version.
+        std::fputs("quillmere-convert " QUILLMERE_VERSION "\n", stdout);
         return ExitSuccess;
     }
 

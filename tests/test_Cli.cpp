@@ -1,6 +1,7 @@
 // quillmere-convert end to end: the executable is run on a small tree made here.
 
 #include "BuilderTestSupport.h"
+#include "FileVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,22 @@ TEST(Cli, ReportsFailuresAndUsage) {
         EXPECT_EQ(Usage.ExitCode, 2);
         EXPECT_NE(Usage.Err.find("--help"), std::string::npos) << Usage.Err;
     }
+}
+
+// --version prints the version that the executable's version information carries, which has
+// four numbers: "1.0.0.0" for version 1.0.0.
+TEST(Cli, PrintsTheVersionOfItsVersionInformation) {
+    TTempDir Dir;
+    const TResult R = Convert(Dir, {"--version"});
+    EXPECT_EQ(R.ExitCode, 0) << R.Err;
+    const std::string Prefix = "quillmere-convert ";
+    ASSERT_EQ(R.Out.rfind(Prefix, 0), 0u) << R.Out;
+    ASSERT_EQ(R.Out.back(), '\n');
+    const std::string Printed = R.Out.substr(Prefix.size(), R.Out.size() - Prefix.size() - 1);
+    const std::string FileVersion = GetFileVersionString(QUILLMERE_CONVERT_PATH);
+    ASSERT_FALSE(FileVersion.empty());
+    EXPECT_TRUE(FileVersion == Printed || FileVersion == Printed + ".0")
+        << "--version: " << Printed << ", version information: " << FileVersion;
 }
 
 // The root name goes through the window's rules: made unique against the target, then
