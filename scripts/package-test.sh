@@ -129,6 +129,8 @@ windows_tests() {
     local registry_before
     registry_before=$(cat "$WINEPREFIX"/*.reg 2>/dev/null | grep -ci 'quillmere')
     wineserver -p </dev/null >/dev/null 2>&1
+    # Stops the server and its services again (it saves the registry), also on failure.
+    trap 'wineserver -k >/dev/null 2>&1' EXIT
     if ! wineboot --init </dev/null >/dev/null 2>&1; then
         fail "wine prefix $WINEPREFIX starts"
         return
@@ -262,9 +264,11 @@ deb_tests() {
     files=$(deb_files "$deb")
 
     if have lintian; then
-        # Errors fail; warnings and the rest are shown.
-        check "lintian: no errors" bash -c 'lintian --fail-on error --tag-display-limit 0 "$1" 2>&1 |
-                                            grep -v "^running with root" ; exit ${PIPESTATUS[0]}' _ "$deb"
+        # Errors fail; whatever else lintian says is shown.
+        check "lintian: no errors" bash -c 'lintian --fail-on error --tag-display-limit 0 "$1" \
+                                            >"$2/lintian.txt" 2>&1' _ "$deb" "$work"
+        grep -v '^running with root' "$work/lintian.txt" | sed 's/^/      lintian: /'
+
     else
         skip "lintian" "not installed (Debian package lintian)"
     fi
