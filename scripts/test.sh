@@ -4,14 +4,15 @@
 #      Thunderbird end-to-end tests included;
 #   2. the engine and rules tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the Windows build (mingw-w64) and its tests under wine;
-#   4. static analysis (clang-tidy, cppcheck) and a short fuzzing run.
+#   4. the packages: built, then installed, run and removed (scripts/package-test.sh);
+#   5. static analysis (clang-tidy, cppcheck) and a short fuzzing run.
 # Missing Debian packages are installed first when run as root or with sudo.
-# Set QUILLMERE_STAGES to a subset ("main asan windows analysis") to run fewer stages.
+# Set QUILLMERE_STAGES to a subset ("main asan windows packages analysis") to run fewer stages.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-stages=${QUILLMERE_STAGES:-"main asan windows analysis"}
+stages=${QUILLMERE_STAGES:-"main asan windows packages analysis"}
 jobs=$(nproc)
 failed_stages=()
 total_passed=0
@@ -73,6 +74,7 @@ for s in $stages; do
     main) stage "build and test" main_stage ;;
     asan) stage "sanitizers" asan_stage ;;
     windows) [ -x scripts/test-windows.sh ] && stage "windows build under wine" run_counted scripts/test-windows.sh ;;
+    packages) [ -x scripts/package-test.sh ] && stage "packages" run_counted scripts/package-test.sh ;;
     analysis) [ -x scripts/analysis.sh ] && stage "static analysis and fuzzing" scripts/analysis.sh ;;
     *) echo "unknown stage: $s" >&2 ;;
     esac
