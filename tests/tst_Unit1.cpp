@@ -1,6 +1,8 @@
-// The window: start-up defaults, layout, About panel, Convert with its progress, log and
-// error display, the Browse buttons, closing during a run, and the error box.
-// Runs under QT_QPA_PLATFORM=offscreen; modal boxes are answered by TModalCloser.
+// The Qt window: what only this view does. Its components, layout, sizes and keyboard order,
+// the wiring of its events to the form logic (tested on its own in test_FormLogic), its
+// message boxes and folder dialog, plain-text labels, dropped folders, and the ending of the
+// message loop. Runs under QT_QPA_PLATFORM=offscreen; modal boxes are answered by
+// TModalCloser.
 
 #include "Error.h"
 #include "ErrorBox.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,15 +25,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
-
-#ifdef __linux__
-#include "HeldProfileLock.h"
-#include "ThunderbirdLock.h"
-#endif
 
 namespace {
 
@@ -386,60 +385,6 @@ private slots:
                      .arg(Form->edtOutputFolderName->text()));
     }
 
-#ifdef __linux__
-    // After a run into the Local Folders of a profile that a Thunderbird holds, the log and
-    // the status line tell the user to restart it; without the lock nothing is added.
-    void thunderbirdRunningLine() {
-        WriteFile(WorkPath("src/a.eml"), Message(1));
-        const QString Profile = WorkPath("profile");
-        const QString Target = Profile + "/Mail/Local Folders";
-        QVERIFY(QDir().mkpath(Target));
-        QVERIFY(QFile::link(QString("127.0.0.1:+%1").arg(::getpid()), Profile + "/lock"));
-        const auto Form = MakeForm();
-        {
-            THeldLock Held((Profile + "/.parentlock").toStdString());
-            QVERIFY(Held.Held());
-            Convert(*Form, WorkPath("src"), Target);
-            const QStringList Lines = LogLines(*Form);
-            QCOMPARE(Lines.last(), QString::fromUtf8(ThunderbirdRunningMessage));
-            QCOMPARE(Lines[Lines.size() - 2], QString("Thunderbird mailbox build completed."));
-            QCOMPARE(Form->lblStatus->text(), QString::fromUtf8(ThunderbirdRunningMessage));
-        }
-        Convert(*Form, WorkPath("src"), Target);
-        QCOMPARE(LogLines(*Form).last(), QString("Thunderbird mailbox build completed."));
-        QVERIFY(Form->lblStatus->text().startsWith("1 / 1: "));
-    }
-#endif
-
-    void progressRounding_data() {
-        QTest::addColumn<int>("Files");
-        QTest::addColumn<QList<int>>("Expected");
-        // Halves go to the even neighbour: 12.5 -> 12, 37.5 -> 38, 62.5 -> 62, 87.5 -> 88.
-        QTest::newRow("8 files") << 8 << QList<int>{12, 25, 38, 50, 62, 75, 88, 100};
-        QTest::newRow("3 files") << 3 << QList<int>{33, 67, 100};
-        QTest::newRow("no files") << 0 << QList<int>{};
-    }
-    void progressRounding() {
-        QFETCH(int, Files);
-        QFETCH(QList<int>, Expected);
-        QVERIFY(QDir().mkpath(WorkPath("src")) && QDir().mkpath(WorkPath("out")));
-        for (int i = 1; i <= Files; ++i)
-            WriteFile(WorkPath(QString("src/m%1.eml").arg(i)), Message(i));
-        const auto Form = MakeForm();
-        QList<int> Values;
-        connect(Form->ProgressBar1, &QProgressBar::valueChanged,
-                [&](int Value) { Values << Value; });
-
-        Convert(*Form, WorkPath("src"), WorkPath("out"));
-
-        QCOMPARE(Values, Expected);
-        if (Files == 0) {
-            QCOMPARE(Form->lblStatus->text(), QString("Status"));
-            QCOMPARE(LogLines(*Form), QStringList("No EML files found in source (including "
-                                                  "subfolders). Nothing to do."));
-        }
-    }
-
     // Convert refused before the run, or ended by the builder's first checks.
     void convertRefused_data() {
         QTest::addColumn<QString>("Name");
@@ -454,18 +399,9 @@ private slots:
             << "fixture"
             << "fixture" << int(QMessageBox::NoIcon)
             << "Root Folder name is invalid: Character \";\" is not allowed." << true;
-        QTest::newRow("empty source box: no full stop after the space")
+        QTest::newRow("empty source box: the error box")
             << "Converted" << QString() << "fixture" << int(QMessageBox::Critical)
             << "Source directory does not exist: " << false;
-        QTest::newRow("missing source: full stop appended")
-            << "Converted"
-            << "missing"
-            << "fixture" << int(QMessageBox::Critical) << "Source directory does not exist: %1."
-            << false;
-        QTest::newRow("blank target") << "Converted"
-                                      << "fixture"
-                                      << "   " << int(QMessageBox::Critical)
-                                      << "Output directory must be specified." << false;
     }
     void convertRefused() {
         QFETCH(QString, Name);
@@ -499,47 +435,12 @@ private slots:
         QVERIFY(QDir(WorkPath("out")).isEmpty());
     }
 
-    void builderFailsMidRun() {
-        // The parent folder is done before its subfolder. While the subfolder's file is
-        // announced, its output directory is replaced by a plain file: the run fails there.
-        WriteFile(WorkPath("src/first.eml"), Message(1));
-        WriteFile(WorkPath("src/Sub/second.eml"), Message(2));
-        QVERIFY(QDir().mkpath(WorkPath("out")));
-        const auto Form = MakeForm();
-        TModalCloser Closer(Form.get());
-        QTimer Saboteur;
-        Saboteur.setInterval(0);
-        connect(&Saboteur, &QTimer::timeout, [&] {
-            if (Form->lblStatus->text() != "2 / 2: second.eml")
-                return;
-            Saboteur.stop();
-            QVERIFY(QDir(WorkPath("out/Converted.sbd")).removeRecursively());
-            WriteFile(WorkPath("out/Converted.sbd"), "in the way");
-        });
-        Saboteur.start();
-
-        Convert(*Form, WorkPath("src"), WorkPath("out"));
-
-        QCOMPARE(Closer.Boxes.size(), 1);
-        QCOMPARE(Closer.Boxes[0].Icon, QMessageBox::Critical);
-        QVERIFY(Closer.Boxes[0].Text.endsWith('.'));
-        QVERIFY(Closer.Boxes[0].InputsEnabled);
-        const QStringList Lines = LogLines(*Form);
-        QVERIFY(Lines.first().startsWith("Starting Thunderbird mailbox build."));
-        QVERIFY(Lines.contains("Created mailbox and MSF: " + WorkPath("out/Converted")));
-        QVERIFY(Lines.filter("completed").isEmpty());
-        QCOMPARE(Form->ProgressBar1->value(), 100);
-        QCOMPARE(Form->lblStatus->text(), QString("2 / 2: second.eml"));
-        QCOMPARE(EnabledInputs(*Form), AllInputs);
-    }
-
     void uniqueNameWriteBack_data() {
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QString>("Kept"); // the part of Name before the stamp
-        QTest::newRow("Converted") << "Converted"
-                                   << "Converted";
         // The stamped name is longer than the 50 characters that can be typed, and than the
-        // 55 that Thunderbird takes: the name is cut to make room for the stamp.
+        // 55 that Thunderbird takes: the name is cut to make room for the stamp, and the box
+        // shows the result whole.
         QTest::newRow("45 characters")
             << QString(45, QLatin1Char('n')) << QString(39, QLatin1Char('n'));
     }
@@ -596,6 +497,47 @@ private slots:
         QCOMPARE(Box->text(), Accept ? Picked : QString("before"));
     }
 
+    // Labels show file names and paths as they are, never as markup.
+    void labelsArePlainText() {
+        const auto Form = MakeForm();
+        for (QLabel* Label : Form->findChildren<QLabel*>())
+            if (Label != Form->Image1) // the picture
+                QVERIFY2(Label->textFormat() == Qt::PlainText, qPrintable(Label->objectName()));
+#ifndef _WIN32 // "<" and ">" are no characters of a Windows file name
+        WriteFile(WorkPath("src/<b>x<i>.eml"), Message(1));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+        QCOMPARE(Form->lblStatus->text(), QString("1 / 1: <b>x<i>.eml"));
+        QCOMPARE(Form->lblStatus->textFormat(), Qt::PlainText);
+#endif
+    }
+
+    // A folder dragged from the file manager onto a box fills it; a file does not.
+    void dropFolder() {
+        QVERIFY(QDir().mkpath(WorkPath("Export")));
+        WriteFile(WorkPath("note.eml"), Message(1));
+        const auto Form = MakeForm();
+        const auto Drop = [&](QLineEdit* Box, const QString& Path) {
+            QMimeData Data;
+            Data.setUrls({QUrl::fromLocalFile(Path)});
+            const QPoint At = Box->rect().center();
+            QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Box, &Enter);
+            if (!Enter.isAccepted())
+                return false;
+            QDropEvent Dropped(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Box, &Dropped);
+            return true;
+        };
+        QVERIFY(Drop(Form->edtSourceDir, WorkPath("Export")));
+        QCOMPARE(Form->edtSourceDir->text(), QDir::toNativeSeparators(WorkPath("Export")));
+        QVERIFY(Drop(Form->edtTargetDir, WorkPath("Export")));
+        QCOMPARE(Form->edtTargetDir->text(), QDir::toNativeSeparators(WorkPath("Export")));
+        Form->edtTargetDir->clear();
+        Drop(Form->edtTargetDir, WorkPath("note.eml"));
+        QCOMPARE(Form->edtTargetDir->text(), QString());
+    }
+
     // A close request during a run: the run ends normally with the window on screen, the
     // inputs come back, and only then does the message loop end.
     void closeDuringRun() {
@@ -642,31 +584,6 @@ private slots:
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!TimedOut);
-    }
-
-    void errorBoxText_data() {
-        QTest::addColumn<QString>("Message");
-        QTest::addColumn<QString>("Shown");
-        QTest::newRow("letter") << "Source directory does not exist: C:\\Mail"
-                                << "Source directory does not exist: C:\\Mail.";
-        QTest::newRow("full stop") << "Output directory must be specified."
-                                   << "Output directory must be specified.";
-        QTest::newRow("space") << "Source directory does not exist: "
-                               << "Source directory does not exist: ";
-        QTest::newRow("bracket after path") << "Cannot open\r\n[/tmp/x]"
-                                            << "Cannot open\r\n[/tmp/x].";
-        QTest::newRow("parenthesis, below U+002E") << "failed (code 5)"
-                                                   << "failed (code 5)";
-        QTest::newRow("slash, just above U+002E") << "a/"
-                                                  << "a/.";
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Ordner f\u00fcr M\u00e4")
-                                   << QString::fromUtf8("Ordner f\u00fcr M\u00e4.");
-        QTest::newRow("empty") << QString() << QString();
-    }
-    void errorBoxText() {
-        QFETCH(QString, Message);
-        QFETCH(QString, Shown);
-        QCOMPARE(ErrorBoxText(Message), Shown);
     }
 
     // The last resort: an error that escapes event delivery reaches the error box through

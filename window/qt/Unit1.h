@@ -1,12 +1,12 @@
 #pragma once
-// The program's one window: the inputs of a conversion (main folder name, source and target
-// directories), the Convert command with its progress bar, status line and log, the About
-// panel and the Exit command. The conversion itself is done by BuildThunderbirdMailboxes;
-// this module only collects the inputs, shows what happens and hands errors to the error box.
+// The program's one window in Qt Widgets: the components of the design and their layout.
+// What the window does is TFormLogic's (FormLogic.h); this class draws it and hands it the
+// events.
+
+#include "FormLogic.h"
 
 #include <QMainWindow>
 
-#include <cstdint>
 #include <string>
 
 class QAction;
@@ -20,7 +20,7 @@ class QPushButton;
 class QStatusBar;
 class TPictureBox;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private TFormView {
     Q_OBJECT
 
 public:
@@ -64,12 +64,12 @@ public:
     QLabel* Label3;
     QStatusBar* StatusBar1;
 
-    // Enable / disable, in this order, the three boxes, Convert, both Browse buttons and
-    // both menu items. They do not count: one ctrEnable undoes any number of ctrDisable.
+    // See TFormLogic.
     void ctrEnable();
     void ctrDisable();
 
-    // Event handlers. Each may raise; the window calls them through the error box.
+    // Event handlers, handed to TFormLogic. Each may raise; the window calls them through
+    // the error box.
     void FormCreate(QObject* Sender);
     void About1Click(QObject* Sender);       // menu "Exit"
     void About2Click(QObject* Sender);       // menu "About"
@@ -81,19 +81,31 @@ public:
 protected:
     // A close request during a conversion ends the program once the conversion is done.
     void closeEvent(QCloseEvent* Event) override;
+    // A folder dragged from the file manager onto the source or target box.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void CreateComponents();
     void ConnectHandlers();
     void FitRowLabels();
-    void SetInputsEnabled(bool Enabled);
-    void SetOutputFolderName(const QString& Name);
-    void ClearLog();
-    void AppendLogLine(const std::string& Line);
-    void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
-    void PickFolder(const QString& Title, QLineEdit* Box);
+    QWidget* Component(TComponent Which) const;
 
-    bool FConverting = false;  // inside BuildThunderbirdMailboxes
+    // TFormView
+    std::string Text(TComponent Which) const override;
+    void SetText(TComponent Which, const std::string& Text) override;
+    void SetHint(TComponent Which, const std::string& Hint) override;
+    void SetEnabled(TComponent Which, bool Enabled) override;
+    void SetVisible(TComponent Which, bool Visible) override;
+    void ClearLog() override;
+    void AppendLogLine(const std::string& Line) override;
+    void SetProgress(int Percent) override;
+    void ShowMessage(const std::string& Text) override;
+    void ShowErrorBox(const std::string& Text) override;
+    bool PickFolder(const std::string& Title, std::string& Folder) override;
+    void ProcessMessages() override;
+    void Terminate() override;
+
+    TFormLogic FLogic;
     bool FLogHasLines = false; // MemoLog holds at least one line (possibly empty)
 };
 

@@ -2,20 +2,16 @@
 
 #include "DockLayout.h"
 #include "ErrorBox.h"
-#include "FileSystem.h"
-#include "FileVersion.h"
-#include "FolderNameRules.h"
 #include "PictureBox.h"
-#include "Platform.h"
-#include "ThunderbirdLock.h"
-#include "ThunderbirdMailboxBuilder.h"
-#include "ThunderbirdProfile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -23,15 +19,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -45,12 +42,7 @@ namespace {
 // Sizes are in pixels at 96 dots per inch; Qt scales them for the screen.
 constexpr int ClientWidth = 629;
 constexpr int ClientHeight = 464; // menu bar not included, status bar included
-constexpr int OutputFolderNameMaxLength = 50;
 constexpr int RowLabelWidth = 99;
-
-QString ApplicationTitle() {
-    return QGuiApplication::applicationDisplayName();
-}
 
 // The system's user-interface font (Segoe UI on Windows) with a character height in pixels.
 QFont UiFont(int PixelSize, bool Bold = false) {
@@ -79,6 +71,8 @@ template <typename TWidget> TWidget* Make(QWidget* Parent, const char* Name) {
 QLabel* MakeLabel(QWidget* Parent, const char* Name, Qt::Alignment Alignment = Qt::AlignLeft) {
     auto* Label = Make<QLabel>(Parent, Name);
     Label->setAlignment(Alignment | Qt::AlignTop);
+    // File names and paths are shown as they are: "<b>x</b>.eml" is no markup.
+    Label->setTextFormat(Qt::PlainText);
     return Label;
 }
 
@@ -90,28 +84,22 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name) {
     return Button;
 }
 
-// Removes every character from U+0000 to U+0020 at both ends.
-std::string TrimBlanks(const std::string& Text) {
-    const auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= 0x20; };
-    const auto First = std::find_if_not(Text.begin(), Text.end(), IsBlank);
-    const auto Last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
-    return First < Last ? std::string(First, Last) : std::string();
-}
-
-// The plain message box of the program: title as caption, no icon, OK, centred on the screen.
-void ShowMessage(const QString& Text) {
-    QMessageBox Box(QMessageBox::NoIcon, ApplicationTitle(), Text, QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.exec();
+// The folder that a drag from the file manager carries: its first URL, when that is a local
+// directory. Empty otherwise.
+QString DraggedFolder(const QMimeData* Data) {
+    if (!Data || !Data->hasUrls() || Data->urls().isEmpty())
+        return {};
+    const QString Path = Data->urls().constFirst().toLocalFile();
+    return !Path.isEmpty() && QFileInfo(Path).isDir() ? QDir::toNativeSeparators(Path) : QString();
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent) {
+TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent), FLogic(*this) {
     InitResources();
     CreateComponents();
     ConnectHandlers();
-    RunShowingErrors([this] { FormCreate(this); });
+    FLogic.Run([this] { FormCreate(this); });
     FitRowLabels();
 }
 
@@ -276,7 +264,7 @@ void TForm1::CreateComponents() {
 void TForm1::ConnectHandlers() {
     using THandler = void (TForm1::*)(QObject*);
     const auto Bind = [this](QObject* Sender, THandler Handler) {
-        return [this, Sender, Handler] { RunShowingErrors([&] { (this->*Handler)(Sender); }); };
+        return [this, Sender, Handler] { FLogic.Run([&] { (this->*Handler)(Sender); }); };
     };
     connect(About1, &QAction::triggered, this, Bind(About1, &TForm1::About1Click));
     connect(About2, &QAction::triggered, this, Bind(About2, &TForm1::About2Click));
@@ -292,6 +280,12 @@ void TForm1::ConnectHandlers() {
         edtOutputFolderName->setMaxLength(
             std::max(OutputFolderNameMaxLength, static_cast<int>(Text.size())));
     });
+    edtSourceDir->installEventFilter(this);
+    edtTargetDir->installEventFilter(this);
+    // Read-only, but the text can still be selected and copied with mouse and keyboard.
+    MemoLog->setReadOnly(true);
+    MemoLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MemoLog->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TForm1::FitRowLabels() {
@@ -308,147 +302,174 @@ void TForm1::FitRowLabels() {
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
-    setWindowTitle(ApplicationTitle());
-    lblSourceDir->setText(QStringLiteral("Source Directory:"));
-    lblTargetDir->setText(QStringLiteral("Target Directory:"));
-    // The boxes take the height of their row's button from the layout.
-    edtSourceDir->clear();
-    edtSourceDir->setToolTip(QStringLiteral("Folder containing the EML files to convert."));
-    edtTargetDir->clear();
-    edtTargetDir->setToolTip(QStringLiteral("Destination folder for converted mail (best placed in "
-                                            "Thunderbird\u2019s Local Folders)."));
-    lblStatus->setText(QStringLiteral("Status"));
-    ClearLog();
-    // Read-only, but the text can still be selected and copied with mouse and keyboard.
-    MemoLog->setReadOnly(true);
-    MemoLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    MemoLog->setFocusPolicy(Qt::StrongFocus);
-    btnImport->setText(QStringLiteral("Convert"));
-    btnSourceDir->setText(QStringLiteral("Browse"));
-    btnTargetDir->setText(QStringLiteral("Browse"));
-    // The panels have neither caption nor bevel to remove; only the About panel is framed.
-    pnlAbout->hide();
-    btnClose->setText(QStringLiteral("Close"));
-    lblAboutTitle->setText(ApplicationTitle());
-
-    // May raise (a profile path with characters no path may hold): then the name, its label
-    // and the version line stay unset and the target box stays empty.
-    const std::string LocalFolders = TrimBlanks(FindThunderbirdLocalFolders());
-
-    edtOutputFolderName->setToolTip(
-        QStringLiteral("This will be the main folder name in Thunderbird for all converted "
-                       "mail. You may leave it unchanged."));
-    SetOutputFolderName(QStringLiteral("Converted"));
-    lblOutputFolderName->setText(QStringLiteral("Main Folder:"));
-    if (!LocalFolders.empty() && DirectoryExists(LocalFolders))
-        edtTargetDir->setText(QString::fromStdString(LocalFolders));
-    lblVersion->setText(QStringLiteral("Software version: ") +
-                        QString::fromStdString(GetFileVersionString(RunningExecutablePath())));
-}
-
-void TForm1::SetInputsEnabled(bool Enabled) {
-    edtSourceDir->setEnabled(Enabled);
-    edtTargetDir->setEnabled(Enabled);
-    edtOutputFolderName->setEnabled(Enabled);
-    btnImport->setEnabled(Enabled);
-    btnSourceDir->setEnabled(Enabled);
-    btnTargetDir->setEnabled(Enabled);
-    About1->setEnabled(Enabled);
-    About2->setEnabled(Enabled);
+    FLogic.FormCreate();
 }
 
 void TForm1::ctrEnable() {
-    SetInputsEnabled(true);
+    FLogic.ctrEnable();
 }
 
 void TForm1::ctrDisable() {
-    SetInputsEnabled(false);
+    FLogic.ctrDisable();
 }
 
 void TForm1::About1Click(QObject* /*Sender*/) {
-    QCoreApplication::quit();
+    FLogic.About1Click();
 }
 
 void TForm1::About2Click(QObject* /*Sender*/) {
-    ctrDisable();
-    pnlAbout->show();
-    pnlAbout->raise();
+    FLogic.About2Click();
 }
 
 void TForm1::btnCloseClick(QObject* /*Sender*/) {
-    pnlAbout->hide();
-    ctrEnable();
+    FLogic.btnCloseClick();
 }
 
 void TForm1::btnImportClick(QObject* /*Sender*/) {
-    const std::string TargetDir = edtTargetDir->text().toStdString();
-    SetOutputFolderName(QString::fromStdString(
-        MakeUniqueRootName(TargetDir, edtOutputFolderName->text().toStdString())));
-    std::string Reason;
-    if (!ValidateFolderName(edtOutputFolderName->text().toStdString(), Reason)) {
-        ShowMessage(QStringLiteral("Root Folder name is invalid: ") +
-                    QString::fromStdString(Reason));
-        return;
-    }
-
-    ctrDisable();
-    // Whether the run returns or raises, the inputs come back before anything else is shown.
-    struct TRunGuard {
-        TForm1& Form;
-        ~TRunGuard() {
-            Form.FConverting = false;
-            Form.ctrEnable();
-        }
-    } Guard{*this};
-
-    TMailboxOptions Options;
-    Options.Recursive = true;
-    Options.OutputDir = edtTargetDir->text().toStdString();
-    Options.RootMailboxName = edtOutputFolderName->text().toStdString();
-    ProgressBar1->setValue(0);
-    ClearLog();
-    const TLogCallback Log = [this](const std::string& Line) { AppendLogLine(Line); };
-    const TProgressCallback Progress = [this](std::int32_t Current, std::int32_t Total,
-                                              const std::string& Path) {
-        ShowProgress(Current, Total, Path);
-    };
-    FConverting = true;
-    BuildThunderbirdMailboxes(edtSourceDir->text().toStdString(), Options, Log, Progress);
-
-    // A running Thunderbird does not notice new folders until it is restarted; say so, or
-    // the user finds nothing and believes the conversion failed.
-    if (IsThunderbirdUsingTarget(Options.OutputDir)) {
-        AppendLogLine(ThunderbirdRunningMessage);
-        lblStatus->setText(QString::fromUtf8(ThunderbirdRunningMessage));
-    }
+    FLogic.btnImportClick();
 }
 
 void TForm1::btnSourceDirClick(QObject* /*Sender*/) {
-    PickFolder(QStringLiteral("Select a Source folder"), edtSourceDir);
+    FLogic.btnSourceDirClick();
 }
 
 void TForm1::btnTargetDirClick(QObject* /*Sender*/) {
-    PickFolder(QStringLiteral("Select an Empty Target folder"), edtTargetDir);
+    FLogic.btnTargetDirClick();
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
-    if (FConverting) {
-        // The run is not interrupted and the window stays until it ends; the message loop
-        // then ends at once. exit() rather than quit(): quit() would ask this window to
-        // close again and be refused.
+    if (!FLogic.CloseQuery()) {
         Event->ignore();
-        QCoreApplication::exit(0);
         return;
     }
     QMainWindow::closeEvent(Event);
 }
 
-void TForm1::SetOutputFolderName(const QString& Name) {
-    // setText would cut the name to the length limit; a longer made-unique name stays whole.
-    edtOutputFolderName->setMaxLength(
-        std::max(OutputFolderNameMaxLength, static_cast<int>(Name.size())));
-    edtOutputFolderName->setText(Name);
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched != edtSourceDir && Watched != edtTargetDir)
+        return QMainWindow::eventFilter(Watched, Event);
+    switch (Event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* Drag = static_cast<QDragMoveEvent*>(Event);
+        if (DraggedFolder(Drag->mimeData()).isEmpty() || !FLogic.InputsEnabled())
+            return false; // the box's own handling: text can still be dropped
+        Drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* Drop = static_cast<QDropEvent*>(Event);
+        const QString Folder = DraggedFolder(Drop->mimeData());
+        if (Folder.isEmpty())
+            return false;
+        const TComponent Box =
+            Watched == edtSourceDir ? TComponent::edtSourceDir : TComponent::edtTargetDir;
+        FLogic.Run([&] { FLogic.FolderDropped(Box, Folder.toStdString()); });
+        Drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return QMainWindow::eventFilter(Watched, Event);
+    }
+}
+
+QWidget* TForm1::Component(TComponent Which) const {
+    switch (Which) {
+    case TComponent::Form1:
+        return const_cast<TForm1*>(this);
+    case TComponent::MemoLog:
+        return MemoLog;
+    case TComponent::pnlAbout:
+        return pnlAbout;
+    case TComponent::btnClose:
+        return btnClose;
+    case TComponent::lblAboutTitle:
+        return lblAboutTitle;
+    case TComponent::lblVersion:
+        return lblVersion;
+    case TComponent::lblOutputFolderName:
+        return lblOutputFolderName;
+    case TComponent::edtOutputFolderName:
+        return edtOutputFolderName;
+    case TComponent::edtSourceDir:
+        return edtSourceDir;
+    case TComponent::lblSourceDir:
+        return lblSourceDir;
+    case TComponent::lblTargetDir:
+        return lblTargetDir;
+    case TComponent::edtTargetDir:
+        return edtTargetDir;
+    case TComponent::ProgressBar1:
+        return ProgressBar1;
+    case TComponent::btnImport:
+        return btnImport;
+    case TComponent::btnTargetDir:
+        return btnTargetDir;
+    case TComponent::btnSourceDir:
+        return btnSourceDir;
+    case TComponent::lblStatus:
+        return lblStatus;
+    case TComponent::About1:
+    case TComponent::About2:
+        return nullptr; // menu items are actions, not widgets
+    }
+    return nullptr;
+}
+
+std::string TForm1::Text(TComponent Which) const {
+    QWidget* Widget = Component(Which);
+    if (Which == TComponent::Form1)
+        return windowTitle().toStdString();
+    if (auto* Edit = qobject_cast<QLineEdit*>(Widget))
+        return Edit->text().toStdString();
+    if (auto* Label = qobject_cast<QLabel*>(Widget))
+        return Label->text().toStdString();
+    if (auto* Button = qobject_cast<QPushButton*>(Widget))
+        return Button->text().toStdString();
+    return {};
+}
+
+void TForm1::SetText(TComponent Which, const std::string& Text) {
+    const QString Value = QString::fromStdString(Text);
+    QWidget* Widget = Component(Which);
+    if (Which == TComponent::Form1) {
+        // The application title: the caption of this window and of every message box.
+        QGuiApplication::setApplicationDisplayName(Value);
+        setWindowTitle(Value);
+    } else if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) {
+        // setText would cut the text to the length limit; a longer made-unique name stays
+        // whole.
+        if (Edit == edtOutputFolderName)
+            Edit->setMaxLength(std::max(OutputFolderNameMaxLength, static_cast<int>(Value.size())));
+        Edit->setText(Value);
+    } else if (auto* Label = qobject_cast<QLabel*>(Widget)) {
+        Label->setText(Value);
+    } else if (auto* Button = qobject_cast<QPushButton*>(Widget)) {
+        Button->setText(Value);
+    }
+}
+
+void TForm1::SetHint(TComponent Which, const std::string& Hint) {
+    if (QWidget* Widget = Component(Which))
+        Widget->setToolTip(QString::fromStdString(Hint));
+}
+
+void TForm1::SetEnabled(TComponent Which, bool Enabled) {
+    if (Which == TComponent::About1)
+        About1->setEnabled(Enabled);
+    else if (Which == TComponent::About2)
+        About2->setEnabled(Enabled);
+    else if (QWidget* Widget = Component(Which))
+        Widget->setEnabled(Enabled);
+}
+
+void TForm1::SetVisible(TComponent Which, bool Visible) {
+    QWidget* Widget = Component(Which);
+    if (!Widget)
+        return;
+    Widget->setVisible(Visible);
+    if (Visible)
+        Widget->raise();
 }
 
 void TForm1::ClearLog() {
@@ -468,22 +489,37 @@ void TForm1::AppendLogLine(const std::string& Line) {
     MemoLog->verticalScrollBar()->setValue(MemoLog->verticalScrollBar()->maximum());
 }
 
-void TForm1::ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path) {
-    if (Total > 0) {
-        // Rounded to nearest, halves to even (the default rounding mode): 1 of 8 gives 12.
-        ProgressBar1->setValue(static_cast<int>(std::nearbyint(Current * 100.0 / Total)));
-    }
-    lblStatus->setText(QStringLiteral("%1 / %2: %3")
-                           .arg(QString::number(Current), QString::number(Total),
-                                QString::fromStdString(ExtractFileName(Path))));
-    // The window repaints and reacts to the user here, once per file.
+void TForm1::SetProgress(int Percent) {
+    ProgressBar1->setValue(Percent);
+}
+
+void TForm1::ShowMessage(const std::string& Text) {
+    // The plain message box of the program: title as caption, no icon, OK.
+    QMessageBox Box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    QString::fromStdString(Text), QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.exec();
+}
+
+void TForm1::ShowErrorBox(const std::string& Text) {
+    ShowErrorBoxText(QString::fromStdString(Text));
+}
+
+bool TForm1::PickFolder(const std::string& Title, std::string& Folder) {
+    QFileDialog Dialog(this, QString::fromStdString(Title));
+    Dialog.setFileMode(QFileDialog::Directory);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Folder = QDir::toNativeSeparators(Dialog.selectedFiles().constFirst()).toStdString();
+    return true;
+}
+
+void TForm1::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
-void TForm1::PickFolder(const QString& Title, QLineEdit* Box) {
-    QFileDialog Dialog(this, Title);
-    Dialog.setFileMode(QFileDialog::Directory);
-    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return;
-    Box->setText(QDir::toNativeSeparators(Dialog.selectedFiles().constFirst()));
+void TForm1::Terminate() {
+    // exit() rather than quit(): quit() would ask this window to close again, and during a
+    // run that is refused.
+    QCoreApplication::exit(0);
 }

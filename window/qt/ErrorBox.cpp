@@ -1,20 +1,23 @@
 #include "ErrorBox.h"
 
+#include "ConversionSteps.h"
+
 #include <QMessageBox>
 
 QString ErrorBoxText(const QString& Message) {
-    if (!Message.isEmpty() && Message.back() > QChar(u'.'))
-        return Message + u'.';
-    return Message;
+    return QString::fromStdString(ErrorBoxText(Message.toStdString()));
 }
 
-void ShowErrorBox(const std::exception& Error) {
-    QMessageBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                    ErrorBoxText(QString::fromUtf8(Error.what())), QMessageBox::Ok,
-                    QApplication::activeWindow());
+void ShowErrorBoxText(const QString& Text) {
+    QMessageBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), Text,
+                    QMessageBox::Ok, QApplication::activeWindow());
     // Paths and messages are plain text, never markup.
     Box.setTextFormat(Qt::PlainText);
     Box.exec();
+}
+
+void ShowErrorBox(const std::exception& Error) {
+    ShowErrorBoxText(QString::fromStdString(ErrorBoxText(std::string(Error.what()))));
 }
 
 TQuillmereApplication::TQuillmereApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}

@@ -1,0 +1,620 @@
+// The window's form logic behind a fake view: start-up defaults, About, Exit, Convert with
+// its name step, progress, status line, log and errors, the Browse buttons, dropped folders
+// and a close request during a run. No toolkit involved; runs on every platform.
+
+#include "BuilderTestSupport.h"
+#include "ConversionSteps.h"
+#include "Error.h"
+#include "FormLogic.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+using BuilderTest::TTempDir;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+namespace {
+
+const char* NameOf(TComponent Which) {
+    switch (Which) {
+    case TComponent::edtSourceDir:
+        return "edtSourceDir";
+    case TComponent::edtTargetDir:
+        return "edtTargetDir";
+    case TComponent::edtOutputFolderName:
+        return "edtOutputFolderName";
+    case TComponent::btnImport:
+        return "btnImport";
+    case TComponent::btnSourceDir:
+        return "btnSourceDir";
+    case TComponent::btnTargetDir:
+        return "btnTargetDir";
+    case TComponent::About1:
+        return "About1";
+    case TComponent::About2:
+        return "About2";
+    default:
+        return "other";
+    }
+}
+
+const std::vector<TComponent> Inputs = {
+    TComponent::edtSourceDir, TComponent::edtTargetDir, TComponent::edtOutputFolderName,
+    TComponent::btnImport,    TComponent::btnSourceDir, TComponent::btnTargetDir,
+    TComponent::About1,       TComponent::About2};
+const std::vector<std::string> AllInputs = {"edtSourceDir", "edtTargetDir", "edtOutputFolderName",
+                                            "btnImport",    "btnSourceDir", "btnTargetDir",
+                                            "About1",       "About2"};
+
+// Records what the logic does to the window and answers its questions.
+class TFakeView : public TFormView {
+public:
+    struct TBox {
+        bool Error = false;
+        std::string Text;
+        std::vector<std::string> InputsEnabled; // at the moment the box showed
+        std::vector<std::string> Log;
+    };
+
+    std::map<TComponent, std::string> Texts;
+    std::map<TComponent, std::string> Hints;
+    std::map<TComponent, bool> Disabled;
+    std::map<TComponent, bool> Visible;
+    std::vector<std::string> Log;
+    std::vector<int> Progress;
+    std::vector<TBox> Boxes;
+    std::vector<std::string> PickerTitles;
+    std::optional<std::string> PickerAnswer; // empty: the user cancels
+    std::function<void()> OnProcessMessages;
+    int ProcessMessagesCalls = 0;
+    int TerminateCalls = 0;
+    std::vector<std::string> CallOrder; // "disable", "enable", "box", "build" ...
+
+    std::vector<std::string> EnabledInputs() const {
+        std::vector<std::string> Names;
+        for (TComponent Input : Inputs)
+            if (!Disabled.count(Input) || !Disabled.at(Input))
+                Names.push_back(NameOf(Input));
+        return Names;
+    }
+    std::string Get(TComponent Which) const {
+        const auto Found = Texts.find(Which);
+        return Found == Texts.end() ? std::string() : Found->second;
+    }
+
+    std::string Text(TComponent Which) const override { return Get(Which); }
+    void SetText(TComponent Which, const std::string& Text) override { Texts[Which] = Text; }
+    void SetHint(TComponent Which, const std::string& Hint) override { Hints[Which] = Hint; }
+    void SetEnabled(TComponent Which, bool Enabled) override {
+        Disabled[Which] = !Enabled;
+        if (Which == TComponent::About2)
+            CallOrder.push_back(Enabled ? "enable" : "disable");
+    }
+    void SetVisible(TComponent Which, bool Shown) override { Visible[Which] = Shown; }
+    void ClearLog() override {
+        Log.clear();
+        CallOrder.push_back("clear log");
+    }
+    void AppendLogLine(const std::string& Line) override { Log.push_back(Line); }
+    void SetProgress(int Percent) override { Progress.push_back(Percent); }
+    void ShowMessage(const std::string& Text) override {
+        Boxes.push_back({false, Text, EnabledInputs(), Log});
+        CallOrder.push_back("box");
+    }
+    void ShowErrorBox(const std::string& Text) override {
+        Boxes.push_back({true, Text, EnabledInputs(), Log});
+        CallOrder.push_back("error box");
+    }
+    bool PickFolder(const std::string& Title, std::string& Folder) override {
+        PickerTitles.push_back(Title);
+        if (!PickerAnswer)
+            return false;
+        Folder = *PickerAnswer;
+        return true;
+    }
+    void ProcessMessages() override {
+        ++ProcessMessagesCalls;
+        if (OnProcessMessages)
+            OnProcessMessages();
+    }
+    void Terminate() override { ++TerminateCalls; }
+};
+
+std::string Message(int Number) {
+    return "From: sender@example.org\r\nDate: Mon, 1 Mar 2027 10:00:00 +0000\r\nSubject: note " +
+           std::to_string(Number) + "\r\n\r\nBody\r\n";
+}
+
+// The system's services, but no Thunderbird profile, a fixed version and no running
+// Thunderbird, so that the tests do not depend on the user's machine.
+TFormServices TestServices() {
+    TFormServices Services = TFormServices::System();
+    Services.DefaultTargetDir = [] { return std::string(); };
+    Services.VersionString = [] { return std::string("1.0.0.0"); };
+    Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    return Services;
+}
+
+class FormLogic : public ::testing::Test {
+protected:
+    TTempDir Work;
+    TFakeView View;
+
+    std::unique_ptr<TFormLogic> Create(TFormServices Services = TestServices()) {
+        auto Logic = std::make_unique<TFormLogic>(View, std::move(Services));
+        Logic->Run([&] { Logic->FormCreate(); });
+        return Logic;
+    }
+    void Convert(TFormLogic& Logic, const std::string& Source, const std::string& Target) {
+        View.Texts[TComponent::edtSourceDir] = Source;
+        View.Texts[TComponent::edtTargetDir] = Target;
+        Logic.Run([&] { Logic.btnImportClick(); });
+    }
+    void WriteMessages(const std::string& Folder, int Count) {
+        for (int i = 1; i <= Count; ++i)
+            BuilderTest::WriteBytes(Work / (Folder + "/m" + std::to_string(i) + ".eml"),
+                                    Message(i));
+    }
+};
+
+// --- start-up ---
+
+struct TStartUpCase {
+    const char* Name;
+    std::function<std::string()> Discovery;
+    std::string ExpectedTarget;
+    std::string ExpectedFolderName;
+    std::string ExpectedVersion;
+    std::string ExpectedError;
+};
+
+TEST_F(FormLogic, StartUpDefaults) {
+    const TStartUpCase Cases[] = {
+        {"no profile", [] { return std::string(); }, "", "Converted", "Software version: 1.0.0.0",
+         ""},
+        {"profile found", [] { return std::string("/home/ann/Local Folders"); },
+         "/home/ann/Local Folders", "Converted", "Software version: 1.0.0.0", ""},
+        // The discovery's error comes first; the name, its label and the version stay unset.
+        {"discovery raises",
+         []() -> std::string { throw EQuillmereError("Invalid characters in path"); }, "", "", "",
+         "Invalid characters in path."},
+    };
+    for (const TStartUpCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        View = TFakeView();
+        TFormServices Services = TestServices();
+        Services.DefaultTargetDir = Case.Discovery;
+        const auto Logic = Create(Services);
+
+        EXPECT_EQ(View.Get(TComponent::edtTargetDir), Case.ExpectedTarget);
+        EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), Case.ExpectedFolderName);
+        EXPECT_EQ(View.Get(TComponent::lblOutputFolderName),
+                  Case.ExpectedError.empty() ? "Main Folder:" : "");
+        EXPECT_EQ(View.Get(TComponent::lblVersion), Case.ExpectedVersion);
+        ASSERT_EQ(View.Boxes.size(), Case.ExpectedError.empty() ? 0u : 1u);
+        if (!Case.ExpectedError.empty()) {
+            EXPECT_TRUE(View.Boxes[0].Error);
+            EXPECT_EQ(View.Boxes[0].Text, Case.ExpectedError);
+        }
+        // What comes before the discovery is done in every case.
+        EXPECT_EQ(View.Get(TComponent::Form1), "Quillmere");
+        EXPECT_EQ(View.Get(TComponent::lblAboutTitle), "Quillmere");
+        EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Source Directory:");
+        EXPECT_EQ(View.Get(TComponent::lblTargetDir), "Target Directory:");
+        EXPECT_EQ(View.Get(TComponent::lblStatus), "Status");
+        EXPECT_EQ(View.Get(TComponent::btnImport), "Convert");
+        EXPECT_EQ(View.Get(TComponent::btnSourceDir), "Browse");
+        EXPECT_EQ(View.Get(TComponent::btnTargetDir), "Browse");
+        EXPECT_EQ(View.Get(TComponent::btnClose), "Close");
+        EXPECT_EQ(View.Hints[TComponent::edtSourceDir],
+                  "Folder containing the EML files to convert.");
+        EXPECT_EQ(View.Hints[TComponent::edtTargetDir],
+                  "Destination folder for converted mail (best placed in Thunderbird\u2019s Local "
+                  "Folders).");
+        EXPECT_FALSE(View.Visible[TComponent::pnlAbout]);
+        EXPECT_EQ(View.EnabledInputs(), AllInputs);
+    }
+}
+
+// The real discovery step: blanks around the found path are removed before the existence
+// test, and a path that is not a directory leaves the box empty.
+TEST_F(FormLogic, DefaultTargetTrimsAndNeedsADirectory) {
+    std::filesystem::create_directories(Work / "Local Folders");
+    for (const auto& [Found, Expected] : std::vector<std::pair<std::string, std::string>>{
+             {" \t" + (Work / "Local Folders") + "\r\n", Work / "Local Folders"},
+             {Work / "missing", ""},
+             {"", ""}}) {
+        View = TFakeView();
+        TFormServices Services = TestServices();
+        Services.DefaultTargetDir = [Found = Found] {
+            const std::string Trimmed = TrimBlanks(Found);
+            return !Trimmed.empty() && std::filesystem::is_directory(Trimmed) ? Trimmed
+                                                                              : std::string();
+        };
+        Create(Services);
+        EXPECT_EQ(View.Get(TComponent::edtTargetDir), Expected) << Found;
+    }
+    EXPECT_EQ(TrimBlanks(std::string("\x01 a b \x1f", 7)), "a b");
+    EXPECT_EQ(TrimBlanks(" \t "), "");
+}
+
+// --- About, Exit, the switches ---
+
+TEST_F(FormLogic, AboutPanelDisablesTheInputsUntilClosed) {
+    const auto Logic = Create();
+    View.Log = {"earlier line"};
+    Logic->About2Click();
+    EXPECT_TRUE(View.Visible[TComponent::pnlAbout]);
+    EXPECT_THAT(View.EnabledInputs(), IsEmpty());
+    EXPECT_FALSE(View.Disabled[TComponent::btnClose]);
+
+    Logic->btnCloseClick();
+    EXPECT_FALSE(View.Visible[TComponent::pnlAbout]);
+    EXPECT_EQ(View.EnabledInputs(), AllInputs);
+    EXPECT_THAT(View.Log, ElementsAre("earlier line"));
+
+    // The switches do not count.
+    Logic->ctrDisable();
+    Logic->ctrDisable();
+    Logic->ctrEnable();
+    EXPECT_EQ(View.EnabledInputs(), AllInputs);
+}
+
+TEST_F(FormLogic, ExitEndsTheMessageLoopWithoutAsking) {
+    const auto Logic = Create();
+    Logic->About1Click();
+    EXPECT_EQ(View.TerminateCalls, 1);
+    EXPECT_THAT(View.Boxes, IsEmpty());
+    EXPECT_TRUE(Logic->CloseQuery()); // idle: the window closes at once
+}
+
+// --- Convert ---
+
+TEST_F(FormLogic, ConvertRunsTheBuilderAndShowsItsProgress) {
+    BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
+    BuilderTest::WriteBytes(Work / "src/Sub/b.eml", Message(2));
+    BuilderTest::WriteBytes(Work / "src/Sub/Deeper/c.eml", Message(3));
+    std::filesystem::create_directories(Work / "out");
+    const auto Logic = Create();
+    View.Log = {"line of an earlier run"};
+    std::vector<std::string> SeenBetweenFiles;
+    View.OnProcessMessages = [&] {
+        SeenBetweenFiles.push_back(std::to_string(View.Progress.back()) + " " +
+                                   View.Get(TComponent::lblStatus) + " " +
+                                   std::to_string(View.EnabledInputs().size()));
+    };
+
+    Convert(*Logic, Work / "src", Work / "out");
+
+    EXPECT_THAT(SeenBetweenFiles,
+                ElementsAre("33 1 / 3: a.eml 0", "67 2 / 3: b.eml 0", "100 3 / 3: c.eml 0"));
+    EXPECT_EQ(View.Progress.front(), 0); // set to 0 before the run
+    EXPECT_THAT(View.Boxes, IsEmpty());
+    ASSERT_FALSE(View.Log.empty());
+    EXPECT_EQ(View.Log.front(),
+              "Starting Thunderbird mailbox build. Root=\"Converted\", Total EML=3");
+    EXPECT_EQ(View.Log.back(), "Thunderbird mailbox build completed.");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "3 / 3: c.eml");
+    EXPECT_EQ(View.EnabledInputs(), AllInputs);
+    EXPECT_FALSE(Logic->Converting());
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work / "out/Converted"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work / "out/Converted.msf"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work / "out/Converted.sbd/Sub"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work / "out/Converted.sbd/Sub.sbd/Deeper"));
+
+    // A second run finds the first one's folder: a new name, written back, and a fresh log.
+    Convert(*Logic, Work / "src", Work / "out");
+    const std::string Used = View.Get(TComponent::edtOutputFolderName);
+    EXPECT_TRUE(std::regex_match(Used, std::regex("Converted-\\d{8}-\\d{6}.*"))) << Used;
+    EXPECT_EQ(View.Log.front(),
+              "Starting Thunderbird mailbox build. Root=\"" + Used + "\", Total EML=3");
+}
+
+TEST_F(FormLogic, ProgressRoundsHalvesToEven) {
+    const std::vector<std::pair<int, std::vector<int>>> Cases = {
+        {8, {12, 25, 38, 50, 62, 75, 88, 100}}, {3, {33, 67, 100}}};
+    for (const auto& [Total, Expected] : Cases) {
+        std::vector<int> Values;
+        for (int Current = 1; Current <= Total; ++Current)
+            Values.push_back(ProgressPercent(Current, Total));
+        EXPECT_EQ(Values, Expected) << Total << " files";
+    }
+    EXPECT_EQ(ProgressStatusText(3, 8, Work / "Inbox/note.eml"), "3 / 8: note.eml");
+    EXPECT_EQ(ProgressStatusText(1, 1, "note.eml"), "1 / 1: note.eml");
+}
+
+// A tree without messages: no progress report, the status line keeps its text.
+TEST_F(FormLogic, RunWithoutMessagesLeavesBarAndStatus) {
+    std::filesystem::create_directories(Work / "src");
+    std::filesystem::create_directories(Work / "out");
+    const auto Logic = Create();
+    Convert(*Logic, Work / "src", Work / "out");
+    EXPECT_THAT(View.Progress, ElementsAre(0));
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "Status");
+    EXPECT_THAT(View.Log,
+                ElementsAre("No EML files found in source (including subfolders). Nothing to do."));
+    EXPECT_EQ(View.ProcessMessagesCalls, 0);
+}
+
+// Convert refused before the run, or ended by the builder's first checks.
+TEST_F(FormLogic, ConvertRefused) {
+    struct TCase {
+        const char* Name;
+        std::string FolderName;
+        std::string Source; // "fixture", "missing" or a literal text
+        std::string Target; // "fixture" or a literal text
+        bool Error;
+        std::string Text; // %1: path of the missing source
+        bool LogKept;
+        std::vector<std::string> Order;
+    };
+    const TCase Cases[] = {
+        {"refused name",
+         "a;b",
+         "fixture",
+         "fixture",
+         false,
+         "Root Folder name is invalid: Character \";\" is not allowed.",
+         true,
+         {"box"}},
+        {"empty source box: no full stop after the space",
+         "Converted",
+         "",
+         "fixture",
+         true,
+         "Source directory does not exist: ",
+         false,
+         {"disable", "clear log", "enable", "error box"}},
+        {"missing source: full stop appended",
+         "Converted",
+         "missing",
+         "fixture",
+         true,
+         "Source directory does not exist: %1.",
+         false,
+         {"disable", "clear log", "enable", "error box"}},
+        {"blank target",
+         "Converted",
+         "fixture",
+         "   ",
+         true,
+         "Output directory must be specified.",
+         false,
+         {"disable", "clear log", "enable", "error box"}},
+        // The unique-name step raises before anything changes, the name box included.
+        {"name with a character no path may hold",
+         std::string("a\0b", 3),
+         "fixture",
+         "fixture",
+         true,
+         "Invalid characters in path.",
+         true,
+         {"error box"}},
+    };
+    BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
+    std::filesystem::create_directories(Work / "out");
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        View = TFakeView();
+        const auto Logic = Create();
+        View.CallOrder.clear();
+        View.Log = {"line of an earlier run"};
+        View.Texts[TComponent::edtOutputFolderName] = Case.FolderName;
+        const std::string Source = Case.Source == "fixture"   ? Work / "src"
+                                   : Case.Source == "missing" ? Work / "nowhere"
+                                                              : Case.Source;
+
+        Convert(*Logic, Source, Case.Target == "fixture" ? Work / "out" : Case.Target);
+
+        ASSERT_EQ(View.Boxes.size(), 1u);
+        EXPECT_EQ(View.Boxes[0].Error, Case.Error);
+        std::string Text = Case.Text;
+        if (const auto At = Text.find("%1"); At != std::string::npos)
+            Text.replace(At, 2, Source);
+        EXPECT_EQ(View.Boxes[0].Text, Text);
+        EXPECT_EQ(View.Boxes[0].InputsEnabled, AllInputs) << "inputs enabled before the box";
+        EXPECT_EQ(View.CallOrder, Case.Order);
+        EXPECT_EQ(View.Log, Case.LogKept ? std::vector<std::string>{"line of an earlier run"}
+                                         : std::vector<std::string>{});
+        EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), Case.FolderName);
+        EXPECT_EQ(View.EnabledInputs(), AllInputs);
+        EXPECT_TRUE(std::filesystem::is_empty(Work / "out"));
+    }
+}
+
+TEST_F(FormLogic, BuilderFailsMidRun) {
+    // The parent folder is done before its subfolder. While the subfolder's file is
+    // announced, its output directory is replaced by a plain file: the run fails there.
+    BuilderTest::WriteBytes(Work / "src/first.eml", Message(1));
+    BuilderTest::WriteBytes(Work / "src/Sub/second.eml", Message(2));
+    std::filesystem::create_directories(Work / "out");
+    const auto Logic = Create();
+    View.OnProcessMessages = [&] {
+        if (View.Get(TComponent::lblStatus) != "2 / 2: second.eml")
+            return;
+        std::filesystem::remove_all(Work / "out/Converted.sbd");
+        BuilderTest::WriteBytes(Work / "out/Converted.sbd", "in the way");
+    };
+
+    Convert(*Logic, Work / "src", Work / "out");
+
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_TRUE(View.Boxes[0].Error);
+    EXPECT_EQ(View.Boxes[0].Text.back(), '.');
+    EXPECT_EQ(View.Boxes[0].InputsEnabled, AllInputs);
+    ASSERT_FALSE(View.Log.empty());
+    EXPECT_EQ(View.Log.front().rfind("Starting Thunderbird mailbox build.", 0), 0u);
+    EXPECT_THAT(View.Log,
+                ::testing::Contains("Created mailbox and MSF: " + (Work / "out/Converted")));
+    EXPECT_THAT(View.Log,
+                ::testing::Not(::testing::Contains("Thunderbird mailbox build completed.")));
+    EXPECT_EQ(View.Progress.back(), 100);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "2 / 2: second.eml");
+    EXPECT_FALSE(Logic->Converting());
+}
+
+// A made-unique name longer than what can be typed is written back and used whole.
+TEST_F(FormLogic, UniqueNameIsWrittenBackWhole) {
+    const std::string Long(45, 'n');
+    BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
+    std::filesystem::create_directories(Work / ("out/" + Long));
+    const auto Logic = Create();
+    View.Texts[TComponent::edtOutputFolderName] = Long;
+
+    Convert(*Logic, Work / "src", Work / "out");
+
+    // The unique-name step cuts the name to make room for the stamp within Thunderbird's
+    // limit; the result is still longer than what can be typed.
+    const std::string Used = View.Get(TComponent::edtOutputFolderName);
+    EXPECT_GT(Used.size(), std::size_t(OutputFolderNameMaxLength));
+    EXPECT_EQ(Used.rfind(std::string(39, 'n') + "-", 0), 0u) << Used;
+    EXPECT_EQ(View.Log.front(),
+              "Starting Thunderbird mailbox build. Root=\"" + Used + "\", Total EML=1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work / ("out/" + Used)));
+}
+
+// After a run into a profile that a running Thunderbird holds, the log and the status line
+// tell the user to restart it; without that nothing is added.
+TEST_F(FormLogic, RestartHintAfterTheRun) {
+    BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
+    std::filesystem::create_directories(Work / "out");
+    std::vector<std::string> AskedFor;
+    TFormServices Services = TestServices();
+    bool Running = true;
+    Services.RestartHint = [&](const std::string& Target) -> std::optional<std::string> {
+        AskedFor.push_back(Target);
+        return Running ? std::optional<std::string>("restart it") : std::nullopt;
+    };
+    const auto Logic = Create(Services);
+
+    Convert(*Logic, Work / "src", Work / "out");
+    ASSERT_GE(View.Log.size(), 2u);
+    EXPECT_EQ(View.Log.back(), "restart it");
+    EXPECT_EQ(View.Log[View.Log.size() - 2], "Thunderbird mailbox build completed.");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "restart it");
+
+    Running = false;
+    Convert(*Logic, Work / "src", Work / "out");
+    EXPECT_EQ(View.Log.back(), "Thunderbird mailbox build completed.");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "1 / 1: a.eml");
+    EXPECT_EQ(AskedFor, std::vector<std::string>(2, Work / "out"));
+}
+
+// Each log message is one line of the log; line breaks inside it do not split it.
+TEST_F(FormLogic, LogMessagesStayOneLineEach) {
+    TFormServices Services = TestServices();
+    Services.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
+                                 const TLogCallback& Log, const TProgressCallback&) {
+        EXPECT_TRUE(Options.Recursive);
+        Log("");
+        Log("Cannot open\r\n[a.eml]");
+        Log("one\ntwo\rthree");
+    };
+    const auto Logic = Create(Services);
+    std::filesystem::create_directories(Work / "out");
+    Convert(*Logic, Work / "src", Work / "out");
+    EXPECT_THAT(View.Log, ElementsAre("", "Cannot open [a.eml]", "one two three"));
+}
+
+// --- Browse and dropped folders ---
+
+TEST_F(FormLogic, BrowseFillsItsBoxUnlessCancelled) {
+    struct TCase {
+        bool Source;
+        const char* Title;
+        std::optional<std::string> Answer;
+    };
+    const TCase Cases[] = {{true, "Select a Source folder", "/home/ann/Export"},
+                           {false, "Select an Empty Target folder", "/home/ann/Mail"},
+                           {true, "Select a Source folder", std::nullopt}};
+    for (const TCase& Case : Cases) {
+        View = TFakeView();
+        const auto Logic = Create();
+        const TComponent Box = Case.Source ? TComponent::edtSourceDir : TComponent::edtTargetDir;
+        View.Texts[Box] = "before";
+        View.PickerAnswer = Case.Answer;
+        if (Case.Source)
+            Logic->btnSourceDirClick();
+        else
+            Logic->btnTargetDirClick();
+        EXPECT_THAT(View.PickerTitles, ElementsAre(Case.Title));
+        EXPECT_EQ(View.Get(Box), Case.Answer.value_or("before"));
+    }
+}
+
+TEST_F(FormLogic, DroppedFolderFillsTheBoxWhileIdle) {
+    std::filesystem::create_directories(Work / "Export");
+    BuilderTest::WriteBytes(Work / "note.eml", Message(1));
+    const auto Logic = Create();
+    Logic->FolderDropped(TComponent::edtSourceDir, Work / "Export");
+    EXPECT_EQ(View.Get(TComponent::edtSourceDir), Work / "Export");
+    Logic->FolderDropped(TComponent::edtTargetDir, Work / "note.eml"); // a file: ignored
+    EXPECT_EQ(View.Get(TComponent::edtTargetDir), "");
+    Logic->FolderDropped(TComponent::edtOutputFolderName, Work / "Export"); // not a folder box
+    EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), "Converted");
+    Logic->About2Click(); // inputs disabled: no drop
+    Logic->FolderDropped(TComponent::edtTargetDir, Work / "Export");
+    EXPECT_EQ(View.Get(TComponent::edtTargetDir), "");
+}
+
+// --- closing ---
+
+// A close request during a run: the run ends normally, the inputs come back, and the
+// message loop is asked to end; the window itself does not close early.
+TEST_F(FormLogic, CloseDuringRunEndsTheProgramAfterTheRun) {
+    WriteMessages("src", 3);
+    std::filesystem::create_directories(Work / "out");
+    const auto Logic = Create();
+    std::vector<bool> CloseAnswers;
+    View.OnProcessMessages = [&] {
+        if (CloseAnswers.empty())
+            CloseAnswers.push_back(Logic->CloseQuery());
+    };
+
+    Convert(*Logic, Work / "src", Work / "out");
+
+    EXPECT_THAT(CloseAnswers, ElementsAre(false));
+    EXPECT_EQ(View.TerminateCalls, 1);
+    EXPECT_EQ(View.Log.back(), "Thunderbird mailbox build completed.");
+    EXPECT_EQ(View.EnabledInputs(), AllInputs);
+    EXPECT_EQ(View.ProcessMessagesCalls, 3); // the run went on to its end
+    EXPECT_TRUE(Logic->CloseQuery());
+}
+
+// --- the error box ---
+
+TEST(ErrorBoxText, FullStopAfterCharactersAboveU002E) {
+    const std::pair<std::string, std::string> Cases[] = {
+        {"Source directory does not exist: C:\\Mail", "Source directory does not exist: C:\\Mail."},
+        {"Output directory must be specified.", "Output directory must be specified."},
+        {"Source directory does not exist: ", "Source directory does not exist: "},
+        {"Cannot open\r\n[/tmp/x]", "Cannot open\r\n[/tmp/x]."},
+        {"failed (code 5)", "failed (code 5)"},
+        {"a/", "a/."},
+        {"Ordner f\u00fcr M\u00e4", "Ordner f\u00fcr M\u00e4."},
+        {"", ""},
+    };
+    for (const auto& [Message, Shown] : Cases)
+        EXPECT_EQ(ErrorBoxText(Message), Shown) << Message;
+}
+
+TEST_F(FormLogic, ErrorsOfAnyHandlerReachTheErrorBox) {
+    const auto Logic = Create();
+    Logic->Run([] { throw EQuillmereError("Thrown by a handler"); });
+    Logic->Run([] { throw 42; });
+    ASSERT_EQ(View.Boxes.size(), 2u);
+    EXPECT_TRUE(View.Boxes[0].Error && View.Boxes[1].Error);
+    EXPECT_EQ(View.Boxes[0].Text, "Thrown by a handler.");
+    EXPECT_EQ(View.Boxes[1].Text, "Unexpected error.");
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "ConversionSteps.h"
+
+#include "FileSystem.h"
+#include "FolderNameRules.h"
+#include "ThunderbirdLock.h"
+#include "ThunderbirdProfile.h"
+
+#include <algorithm>
+
+std::string TrimBlanks(const std::string& Text) {
+    const auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= 0x20; };
+    const auto First = std::find_if_not(Text.begin(), Text.end(), IsBlank);
+    const auto Last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
+    return First < Last ? std::string(First, Last) : std::string();
+}
+
+std::string DefaultTargetDir() {
+    const std::string Found = TrimBlanks(FindThunderbirdLocalFolders());
+    return !Found.empty() && DirectoryExists(Found) ? Found : std::string();
+}
+
+TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted) {
+    TRootNameStep Step;
+    Step.Name = MakeUniqueRootName(TargetDir, Wanted);
+    if (!ValidateFolderName(Step.Name, Step.Reason) && Step.Reason.empty())
+        Step.Reason = "Invalid name."; // a refusal always carries a reason
+    return Step;
+}
+
+std::string RootNameRefusedText(const std::string& Reason) {
+    return "Root Folder name is invalid: " + Reason;
+}
+
+std::optional<std::string> RestartHint(const std::string& TargetDir) {
+    // A running Thunderbird does not notice new folders until it is restarted; without the
+    // hint the user finds nothing and believes the conversion failed.
+    if (IsThunderbirdUsingTarget(TargetDir))
+        return std::string(ThunderbirdRunningMessage);
+    return std::nullopt;
+}
+
+std::string ErrorBoxText(const std::string& Message) {
+    // In UTF-8 the last byte of a character outside ASCII is above 0x7F, so one comparison
+    // of the last byte decides for every character.
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        return Message + '.';
+    return Message;
+}

@@ -1,0 +1,206 @@
+#include "FormLogic.h"
+
+#include "ConversionSteps.h"
+#include "FileSystem.h"
+#include "FileVersion.h"
+#include "Platform.h"
+
+#include <cmath>
+
+namespace {
+
+// A message that holds line breaks would spread over several lines of the log and look like
+// several messages; each break is shown as a space instead.
+std::string OneLine(const std::string& Message) {
+    std::string Line;
+    Line.reserve(Message.size());
+    for (std::size_t i = 0; i < Message.size(); ++i) {
+        const char C = Message[i];
+        if (C == '\r' && i + 1 < Message.size() && Message[i + 1] == '\n')
+            continue; // CR LF: one space, given for the LF
+        Line += (C == '\r' || C == '\n') ? ' ' : C;
+    }
+    return Line;
+}
+
+} // namespace
+
+TFormServices TFormServices::System() {
+    TFormServices Services;
+    Services.DefaultTargetDir = [] { return ::DefaultTargetDir(); };
+    Services.VersionString = [] { return GetFileVersionString(RunningExecutablePath()); };
+    Services.RestartHint = [](const std::string& TargetDir) { return ::RestartHint(TargetDir); };
+    Services.BuildMailboxes = [](const std::string& SourceDir, const TMailboxOptions& Options,
+                                 const TLogCallback& Log, const TProgressCallback& Progress) {
+        BuildThunderbirdMailboxes(SourceDir, Options, Log, Progress);
+    };
+    return Services;
+}
+
+int ProgressPercent(std::int32_t Current, std::int32_t Total) {
+    // std::nearbyint rounds in the default mode: to nearest, halves to even.
+    return static_cast<int>(std::nearbyint(Current * 100.0 / Total));
+}
+
+std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path) {
+    return std::to_string(Current) + " / " + std::to_string(Total) + ": " + ExtractFileName(Path);
+}
+
+TFormLogic::TFormLogic(TFormView& View, TFormServices Services)
+    : FView(View), FServices(std::move(Services)) {}
+
+void TFormLogic::ShowError(const std::exception& Error) noexcept {
+    try {
+        FView.ShowErrorBox(ErrorBoxText(Error.what()));
+    } catch (...) {
+        // Nothing is left to tell the user with; the program goes on.
+    }
+}
+
+void TFormLogic::FormCreate() {
+    FView.SetText(TComponent::Form1, ApplicationTitle);
+    FView.SetText(TComponent::lblSourceDir, "Source Directory:");
+    FView.SetText(TComponent::lblTargetDir, "Target Directory:");
+    FView.SetText(TComponent::edtSourceDir, "");
+    FView.SetHint(TComponent::edtSourceDir, "Folder containing the EML files to convert.");
+    FView.SetText(TComponent::edtTargetDir, "");
+    FView.SetHint(TComponent::edtTargetDir, "Destination folder for converted mail (best placed "
+                                            "in Thunderbird\u2019s Local Folders).");
+    FView.SetText(TComponent::lblStatus, "Status");
+    FView.ClearLog();
+    FView.SetText(TComponent::btnImport, "Convert");
+    FView.SetText(TComponent::btnSourceDir, "Browse");
+    FView.SetText(TComponent::btnTargetDir, "Browse");
+    FView.SetVisible(TComponent::pnlAbout, false);
+    FView.SetText(TComponent::btnClose, "Close");
+    FView.SetText(TComponent::lblAboutTitle, ApplicationTitle);
+
+    // May raise (a profile path with characters no path may hold): then the name, its label
+    // and the version line stay unset and the target box stays empty.
+    const std::string Target = FServices.DefaultTargetDir();
+
+    FView.SetHint(TComponent::edtOutputFolderName,
+                  "This will be the main folder name in Thunderbird for all converted mail. You "
+                  "may leave it unchanged.");
+    FView.SetText(TComponent::edtOutputFolderName, "Converted");
+    FView.SetText(TComponent::lblOutputFolderName, "Main Folder:");
+    if (!Target.empty())
+        FView.SetText(TComponent::edtTargetDir, Target);
+    FView.SetText(TComponent::lblVersion, "Software version: " + FServices.VersionString());
+}
+
+void TFormLogic::SetInputsEnabled(bool Enabled) {
+    for (const TComponent Input :
+         {TComponent::edtSourceDir, TComponent::edtTargetDir, TComponent::edtOutputFolderName,
+          TComponent::btnImport, TComponent::btnSourceDir, TComponent::btnTargetDir,
+          TComponent::About1, TComponent::About2})
+        FView.SetEnabled(Input, Enabled);
+    FInputsEnabled = Enabled;
+}
+
+void TFormLogic::ctrEnable() {
+    SetInputsEnabled(true);
+}
+
+void TFormLogic::ctrDisable() {
+    SetInputsEnabled(false);
+}
+
+void TFormLogic::About1Click() {
+    FView.Terminate();
+}
+
+void TFormLogic::About2Click() {
+    ctrDisable();
+    FView.SetVisible(TComponent::pnlAbout, true);
+}
+
+void TFormLogic::btnCloseClick() {
+    FView.SetVisible(TComponent::pnlAbout, false);
+    ctrEnable();
+}
+
+void TFormLogic::btnImportClick() {
+    const std::string TargetDir = FView.Text(TComponent::edtTargetDir);
+    // Raises for a name or target with characters no path may hold: before anything changes.
+    const TRootNameStep Step =
+        SettleRootName(TargetDir, FView.Text(TComponent::edtOutputFolderName));
+    FView.SetText(TComponent::edtOutputFolderName, Step.Name);
+    if (!Step.Accepted()) {
+        FView.ShowMessage(RootNameRefusedText(Step.Reason));
+        return;
+    }
+
+    ctrDisable();
+    // Whether the run returns or raises, the inputs come back before anything else is shown.
+    struct TRunGuard {
+        TFormLogic& Logic;
+        ~TRunGuard() {
+            Logic.FConverting = false;
+            Logic.ctrEnable();
+        }
+    } Guard{*this};
+
+    TMailboxOptions Options;
+    Options.Recursive = true;
+    Options.OutputDir = TargetDir;
+    Options.RootMailboxName = Step.Name;
+    FView.SetProgress(0);
+    FView.ClearLog();
+    const TLogCallback Log = [this](const std::string& Line) { AppendLogLine(Line); };
+    const TProgressCallback Progress = [this](std::int32_t Current, std::int32_t Total,
+                                              const std::string& Path) {
+        ShowProgress(Current, Total, Path);
+    };
+    FConverting = true;
+    FServices.BuildMailboxes(FView.Text(TComponent::edtSourceDir), Options, Log, Progress);
+
+    if (const std::optional<std::string> Hint = FServices.RestartHint(Options.OutputDir)) {
+        AppendLogLine(*Hint);
+        FView.SetText(TComponent::lblStatus, *Hint);
+    }
+}
+
+void TFormLogic::btnSourceDirClick() {
+    PickFolder("Select a Source folder", TComponent::edtSourceDir);
+}
+
+void TFormLogic::btnTargetDirClick() {
+    PickFolder("Select an Empty Target folder", TComponent::edtTargetDir);
+}
+
+void TFormLogic::PickFolder(const std::string& Title, TComponent Box) {
+    std::string Folder;
+    if (FView.PickFolder(Title, Folder))
+        FView.SetText(Box, Folder);
+}
+
+void TFormLogic::FolderDropped(TComponent Box, const std::string& Path) {
+    if (!FInputsEnabled || FConverting)
+        return;
+    if (Box != TComponent::edtSourceDir && Box != TComponent::edtTargetDir)
+        return;
+    if (!Path.empty() && DirectoryExists(Path))
+        FView.SetText(Box, Path);
+}
+
+bool TFormLogic::CloseQuery() {
+    if (!FConverting)
+        return true;
+    // The run is not interrupted and the window stays until it ends; the message loop then
+    // ends at once.
+    FView.Terminate();
+    return false;
+}
+
+void TFormLogic::AppendLogLine(const std::string& Message) {
+    FView.AppendLogLine(OneLine(Message));
+}
+
+void TFormLogic::ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path) {
+    if (Total > 0)
+        FView.SetProgress(ProgressPercent(Current, Total));
+    FView.SetText(TComponent::lblStatus, ProgressStatusText(Current, Total, Path));
+    // The window repaints and reacts to the user here, once per file.
+    FView.ProcessMessages();
+}

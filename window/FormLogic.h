@@ -1,0 +1,149 @@
+#pragma once
+// What the main window does, independent of the toolkit that draws it: the texts and
+// defaults set at start-up, the Convert command with its progress, status line and log, the
+// About panel, Exit, the Browse buttons, a folder dropped onto a box, a close request during
+// a run, and the error box text. Each window (the Qt one, the Win32 one) is a thin view that
+// implements TFormView and calls the handlers of TFormLogic from its events.
+
+#include "ThunderbirdMailboxBuilder.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// The components the logic reads or changes; each view maps them to its own controls of the
+// same name. Form1 is the window itself (its caption).
+enum class TComponent {
+    Form1,
+    MemoLog,
+    pnlAbout,
+    btnClose,
+    lblAboutTitle,
+    lblVersion,
+    lblOutputFolderName,
+    edtOutputFolderName,
+    edtSourceDir,
+    lblSourceDir,
+    lblTargetDir,
+    edtTargetDir,
+    ProgressBar1,
+    btnImport,
+    btnTargetDir,
+    btnSourceDir,
+    lblStatus,
+    About1, // menu "Exit"
+    About2, // menu "About"
+};
+
+// The window as the logic sees it. Texts are UTF-8. No call raises, except PickFolder when
+// the system's dialog fails and ProcessMessages for an error of a handler it ran.
+class TFormView {
+public:
+    virtual ~TFormView() = default;
+
+    virtual std::string Text(TComponent Component) const = 0;
+    // Caption of a label, button or the window, text of an edit box. A text set here is
+    // kept whole, also beyond the length limit that applies to typing.
+    virtual void SetText(TComponent Component, const std::string& Text) = 0;
+    virtual void SetHint(TComponent Component, const std::string& Hint) = 0;
+    virtual void SetEnabled(TComponent Component, bool Enabled) = 0;
+    virtual void SetVisible(TComponent Component, bool Visible) = 0;
+
+    virtual void ClearLog() = 0;
+    // Adds Line (without line breaks) as the log's new last line; an empty Line adds an
+    // empty line.
+    virtual void AppendLogLine(const std::string& Line) = 0;
+    virtual void SetProgress(int Percent) = 0;
+
+    // The plain message box: application title as caption, no icon, OK; returns when closed.
+    virtual void ShowMessage(const std::string& Text) = 0;
+    // The error box: application title as caption, error icon, OK; returns when closed.
+    virtual void ShowErrorBox(const std::string& Text) = 0;
+    // The system's folder picker with Title; true and the full path when the user chose a
+    // folder, false when cancelled.
+    virtual bool PickFolder(const std::string& Title, std::string& Folder) = 0;
+    // Handles every pending window message and returns when none is left.
+    virtual void ProcessMessages() = 0;
+    // Asks the message loop to end once control is back in it.
+    virtual void Terminate() = 0;
+};
+
+// What the logic asks of the system; tests replace parts of it.
+struct TFormServices {
+    std::function<std::string()> DefaultTargetDir; // may raise
+    std::function<std::string()> VersionString;    // never raises
+    std::function<std::optional<std::string>(const std::string&)> RestartHint;
+    std::function<void(const std::string&, const TMailboxOptions&, const TLogCallback&,
+                       const TProgressCallback&)>
+        BuildMailboxes;
+
+    // The real ones: the Thunderbird profile, the running executable's version resource,
+    // the Thunderbird lock, BuildThunderbirdMailboxes.
+    static TFormServices System();
+};
+
+// The application title: window caption, About title, caption of every message box.
+inline constexpr const char* ApplicationTitle = "Quillmere";
+inline constexpr int OutputFolderNameMaxLength = 50; // what can be typed into the name box
+
+// Bar position for file Current of Total: Current * 100 / Total rounded to the nearest
+// whole number, halves to the even neighbour (1 of 8 gives 12, 3 of 8 gives 38).
+int ProgressPercent(std::int32_t Current, std::int32_t Total);
+// The status line for file Current of Total at Path: "3 / 8: note.eml".
+std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path);
+
+class TFormLogic {
+public:
+    explicit TFormLogic(TFormView& View, TFormServices Services = TFormServices::System());
+
+    // The handlers; each may raise. A view calls them through Run.
+    void FormCreate();
+    void About1Click();       // menu "Exit"
+    void About2Click();       // menu "About"
+    void btnCloseClick();     // About panel's "Close"
+    void btnImportClick();    // "Convert"
+    void btnSourceDirClick(); // "Browse" beside the source box
+    void btnTargetDirClick(); // "Browse" beside the target box
+    // A folder dropped onto the source or target box fills that box while the inputs are
+    // enabled; anything that is not a directory is ignored.
+    void FolderDropped(TComponent Box, const std::string& Path);
+
+    // The window asks whether it may close now: not during a run. A close request during
+    // a run asks the message loop to end once the run is over, and the run goes on.
+    bool CloseQuery();
+
+    // Enable / disable, in this order, the three boxes, Convert, both Browse buttons and
+    // both menu items. They do not count: one ctrEnable undoes any number of ctrDisable.
+    void ctrEnable();
+    void ctrDisable();
+
+    bool Converting() const { return FConverting; }
+    bool InputsEnabled() const { return FInputsEnabled; }
+
+    // Runs a handler and shows whatever error escapes it in the error box.
+    template <typename TAction> void Run(TAction&& Action) noexcept {
+        try {
+            Action();
+        } catch (const std::exception& Error) {
+            ShowError(Error);
+        } catch (...) {
+            ShowError(std::runtime_error("Unexpected error"));
+        }
+    }
+    // The error box for Error; the full-stop rule applied. Never raises.
+    void ShowError(const std::exception& Error) noexcept;
+
+private:
+    void SetInputsEnabled(bool Enabled);
+    void AppendLogLine(const std::string& Message);
+    void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
+    void PickFolder(const std::string& Title, TComponent Box);
+
+    TFormView& FView;
+    TFormServices FServices;
+    bool FConverting = false;
+    bool FInputsEnabled = true;
+};
