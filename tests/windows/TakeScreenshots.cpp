@@ -1,0 +1,57 @@
+// Pictures of the Win32 window program for the README: after start-up, after converting a
+// folder, and with the About panel. Starts quillmere.exe with a made-up user's APPDATA (so
+// that the target box shows that user's Thunderbird Local Folders), types the source folder
+// into its box and presses Convert.
+//   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
+
+#include "WindowDriver.h"
+
+#include <cstdio>
+
+using namespace WindowDriver;
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 5) {
+        std::fputs("usage: quillmere-screenshots <quillmere.exe> <APPDATA> <source> <output>\n",
+                   stderr);
+        return 2;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const std::filesystem::path Output = argv[4];
+    TProgram Program(argv[1], argv[2]);
+    if (!Program.Form) {
+        std::fputs("the window did not appear\n", stderr);
+        return 1;
+    }
+    const auto Shot = [&](const wchar_t* Name) {
+        SetForegroundWindow(Program.Form);
+        std::this_thread::sleep_for(1500ms); // painted, tooltips and animations settled
+        if (!SaveWindowPicture(Program.Form, Output / Name)) {
+            std::fprintf(stderr, "cannot save %ls\n", Name);
+            return false;
+        }
+        return true;
+    };
+    if (!Shot(L"window-windows-start.png"))
+        return 1;
+
+    WriteText(Program.Control(IdedtSourceDir), argv[3]);
+    Click(Program.Control(IdbtnImport));
+    if (!WaitUntil([&] {
+            return LastLine(ReadText(Program.Control(IdMemoLog))) ==
+                       L"Thunderbird mailbox build completed." &&
+                   IsWindowEnabled(Program.Control(IdbtnImport));
+        })) {
+        std::fputs("the conversion did not finish\n", stderr);
+        return 1;
+    }
+    if (!Shot(L"window-windows-converted.png"))
+        return 1;
+
+    ChooseMenuItem(Program.Form, IdAbout2);
+    WaitUntil([&] { return IsWindowVisible(Program.Control(IdpnlAbout)) != FALSE; });
+    if (!Shot(L"window-windows-about.png"))
+        return 1;
+    ChooseMenuItem(Program.Form, IdbtnClose);
+    return 0;
+}

@@ -1,0 +1,237 @@
+#pragma once
+// Drives the running Win32 window program from another process, as a user would: finds its
+// window and controls by their identifiers, types into boxes and presses buttons by sending
+// the controls their messages, reads texts back, answers message boxes, and takes pictures
+// of the window. Used by the window's end-to-end test and by the screenshot program.
+
+#include "ControlIds.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <wincodec.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace WindowDriver {
+
+using namespace std::chrono_literals;
+
+// Polls Condition until it holds or Timeout has passed.
+inline bool WaitUntil(const std::function<bool()>& Condition,
+                      std::chrono::milliseconds Timeout = 30s) {
+    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// The window program, started with its own environment variable APPDATA (where it looks for
+// the Thunderbird profile list), and ended when this object goes.
+class TProgram {
+public:
+    TProgram(const std::filesystem::path& Executable, const std::wstring& AppData) {
+        SetEnvironmentVariableW(L"APPDATA", AppData.c_str());
+        STARTUPINFOW Startup{};
+        Startup.cb = sizeof(Startup);
+        std::wstring CommandLine = L"\"" + Executable.wstring() + L"\"";
+        FStarted = CreateProcessW(Executable.c_str(), CommandLine.data(), nullptr, nullptr, FALSE,
+                                  0, nullptr, nullptr, &Startup, &FProcess) != FALSE;
+        if (FStarted)
+            WaitUntil([this] { return (Form = FindTopLevel(FormClassName)) != nullptr; }, 60s);
+    }
+    ~TProgram() {
+        if (!FStarted)
+            return;
+        if (Running()) {
+            PostMessageW(Form, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(FProcess.hProcess, 10000) != WAIT_OBJECT_0)
+                TerminateProcess(FProcess.hProcess, 99);
+        }
+        CloseHandle(FProcess.hThread);
+        CloseHandle(FProcess.hProcess);
+    }
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    HWND Form = nullptr; // the main window, once it is there
+
+    bool Running() const { return WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code once the program has ended within Timeout; -1 when it still runs.
+    long ExitCode(std::chrono::milliseconds Timeout) const {
+        if (WaitForSingleObject(FProcess.hProcess, static_cast<DWORD>(Timeout.count())) !=
+            WAIT_OBJECT_0)
+            return -1;
+        DWORD Code = 0;
+        GetExitCodeProcess(FProcess.hProcess, &Code);
+        return static_cast<long>(Code);
+    }
+
+    // A visible top-level window of the program with the window class Class.
+    HWND FindTopLevel(const wchar_t* Class) const {
+        struct TSearch {
+            DWORD Process;
+            const wchar_t* Class;
+            HWND Found;
+        } Search{FProcess.dwProcessId, Class, nullptr};
+        EnumWindows(
+            [](HWND Window, LPARAM Data) -> BOOL {
+                auto& Search = *reinterpret_cast<TSearch*>(Data);
+                DWORD Process = 0;
+                GetWindowThreadProcessId(Window, &Process);
+                wchar_t Class[64] = {};
+                GetClassNameW(Window, Class, 64);
+                if (Process == Search.Process && IsWindowVisible(Window) &&
+                    std::wstring(Class) == Search.Class) {
+                    Search.Found = Window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&Search));
+        return Search.Found;
+    }
+
+    // The child window with control identifier Id, at any depth below the main window.
+    HWND Control(int Id) const {
+        struct TSearch {
+            int Id;
+            HWND Found;
+        } Search{Id, nullptr};
+        EnumChildWindows(
+            Form,
+            [](HWND Window, LPARAM Data) -> BOOL {
+                auto& Search = *reinterpret_cast<TSearch*>(Data);
+                if (GetDlgCtrlID(Window) == Search.Id) {
+                    Search.Found = Window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&Search));
+        return Search.Found;
+    }
+
+    // The message box the program shows (a dialog of the system's class), or null.
+    HWND FindMessageBox() const { return FindTopLevel(L"#32770"); }
+
+private:
+    PROCESS_INFORMATION FProcess{};
+    bool FStarted = false;
+};
+
+// The text of a window of another process: WM_GETTEXT is carried across by the system,
+// GetWindowText is not (it gives only captions there).
+inline std::wstring ReadText(HWND Window) {
+    DWORD_PTR Length = 0;
+    if (!SendMessageTimeoutW(Window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &Length))
+        return L"<no answer>";
+    std::wstring Text(Length + 1, L'\0');
+    DWORD_PTR Copied = 0;
+    SendMessageTimeoutW(Window, WM_GETTEXT, Length + 1, reinterpret_cast<LPARAM>(Text.data()),
+                        SMTO_ABORTIFHUNG, 10000, &Copied);
+    Text.resize(Copied);
+    return Text;
+}
+
+inline void WriteText(HWND Window, const std::wstring& Text) {
+    DWORD_PTR Ignored = 0;
+    SendMessageTimeoutW(Window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()),
+                        SMTO_ABORTIFHUNG, 10000, &Ignored);
+}
+
+// Presses a button. Posted, not sent: the command may run a whole conversion or show a
+// modal box, and this process goes on meanwhile.
+inline void Click(HWND Button) {
+    PostMessageW(Button, BM_CLICK, 0, 0);
+}
+
+// Chooses a command of the menu bar.
+inline void ChooseMenuItem(HWND Form, int Id) {
+    PostMessageW(Form, WM_COMMAND, MAKEWPARAM(Id, 0), 0);
+}
+
+// The last line of a multi-line text.
+inline std::wstring LastLine(const std::wstring& Text) {
+    const auto Break = Text.rfind(L"\r\n");
+    return Break == std::wstring::npos ? Text : Text.substr(Break + 2);
+}
+
+// A message box: its text, whether it shows an icon, and closing it with OK.
+inline std::wstring MessageBoxText(HWND Box) {
+    return ReadText(GetDlgItem(Box, 0xFFFF)); // the text control of the system's box
+}
+inline bool MessageBoxHasIcon(HWND Box) {
+    HWND Icon = GetDlgItem(Box, 0x0440); // the icon control of the system's box
+    if (!Icon || !IsWindowVisible(Icon))
+        return false;
+    DWORD_PTR Handle = 0;
+    SendMessageTimeoutW(Icon, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 10000, &Handle);
+    return Handle != 0;
+}
+inline void CloseMessageBox(HWND Box) {
+    PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// Saves what the screen shows of Window, frame included, as a PNG file.
+inline bool SaveWindowPicture(HWND Window, const std::filesystem::path& File) {
+    RECT Box;
+    if (!GetWindowRect(Window, &Box))
+        return false;
+    const int Width = Box.right - Box.left;
+    const int Height = Box.bottom - Box.top;
+    HDC Screen = GetDC(nullptr);
+    HDC Memory = CreateCompatibleDC(Screen);
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Bits = nullptr;
+    HBITMAP Picture = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HGDIOBJ Old = SelectObject(Memory, Picture);
+    BitBlt(Memory, 0, 0, Width, Height, Screen, Box.left, Box.top, SRCCOPY);
+    SelectObject(Memory, Old);
+    DeleteDC(Memory);
+    ReleaseDC(nullptr, Screen);
+
+    bool Saved = false;
+    IWICImagingFactory* Factory = nullptr;
+    IWICStream* Stream = nullptr;
+    IWICBitmapEncoder* Encoder = nullptr;
+    IWICBitmapFrameEncode* Frame = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWICImagingFactory, reinterpret_cast<void**>(&Factory))) &&
+        SUCCEEDED(Factory->CreateStream(&Stream)) &&
+        SUCCEEDED(Stream->InitializeFromFilename(File.c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(Factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &Encoder)) &&
+        SUCCEEDED(Encoder->Initialize(Stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(Encoder->CreateNewFrame(&Frame, nullptr)) &&
+        SUCCEEDED(Frame->Initialize(nullptr))) {
+        WICPixelFormatGUID Format = GUID_WICPixelFormat32bppBGR;
+        Frame->SetSize(static_cast<UINT>(Width), static_cast<UINT>(Height));
+        Frame->SetPixelFormat(&Format);
+        Saved =
+            SUCCEEDED(Frame->WritePixels(static_cast<UINT>(Height), static_cast<UINT>(Width) * 4,
+                                         static_cast<UINT>(Width) * 4 * static_cast<UINT>(Height),
+                                         static_cast<BYTE*>(Bits))) &&
+            SUCCEEDED(Frame->Commit()) && SUCCEEDED(Encoder->Commit());
+    }
+    for (IUnknown* Object : std::vector<IUnknown*>{Frame, Encoder, Stream, Factory})
+        if (Object)
+            Object->Release();
+    DeleteObject(Picture);
+    return Saved;
+}
+
+} // namespace WindowDriver

@@ -1,0 +1,212 @@
+// End-to-end test of the Win32 window program: starts the real quillmere.exe, fills its
+// boxes and presses its buttons by sending the controls their messages, and checks what it
+// shows (texts, log, message boxes, enabled controls) and what it writes on disk. Runs on
+// Windows, or under wine with an X display.
+
+#include "WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+using namespace WindowDriver;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ProgramPath() {
+    wchar_t Own[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, Own, MAX_PATH);
+    return fs::path(Own).parent_path() / QUILLMERE_WINDOW_RELATIVE_PATH;
+}
+
+void WriteMessage(const fs::path& File, int Number) {
+    fs::create_directories(File.parent_path());
+    std::ofstream Out(File, std::ios::binary);
+    Out << "From: sender@example.org\r\nDate: Mon, 1 Mar 2027 10:00:00 +0000\r\nSubject: note "
+        << Number << "\r\n\r\nBody\r\n";
+}
+
+class Win32Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device Random;
+        Work = fs::temp_directory_path() / ("quillmere-window-" + std::to_string(Random()));
+        fs::create_directories(Work / "AppData"); // no Thunderbird profile list in there
+        fs::create_directories(Work / "out");
+        Program = std::make_unique<TProgram>(ProgramPath(), (Work / "AppData").wstring());
+        ASSERT_NE(Program->Form, nullptr) << "the window did not appear";
+    }
+    void TearDown() override {
+        Program.reset();
+        std::error_code Ignored;
+        fs::remove_all(Work, Ignored);
+    }
+
+    HWND Control(int Id) const { return Program->Control(Id); }
+    std::wstring TextOf(int Id) const { return ReadText(Control(Id)); }
+    bool Enabled(int Id) const { return IsWindowEnabled(Control(Id)) != FALSE; }
+    bool InputsEnabled() const {
+        return Enabled(IdedtSourceDir) && Enabled(IdedtTargetDir) &&
+               Enabled(IdedtOutputFolderName) && Enabled(IdbtnImport) && Enabled(IdbtnSourceDir) &&
+               Enabled(IdbtnTargetDir);
+    }
+    bool InputsDisabled() const {
+        return !Enabled(IdedtSourceDir) && !Enabled(IdedtTargetDir) &&
+               !Enabled(IdedtOutputFolderName) && !Enabled(IdbtnImport) &&
+               !Enabled(IdbtnSourceDir) && !Enabled(IdbtnTargetDir);
+    }
+    void Fill(const std::wstring& Name, const fs::path& Source, const fs::path& Target) {
+        WriteText(Control(IdedtOutputFolderName), Name);
+        WriteText(Control(IdedtSourceDir), Source.wstring());
+        WriteText(Control(IdedtTargetDir), Target.wstring());
+    }
+    // Presses Convert and waits until the run is over: the log ends with Line and Convert
+    // can be pressed again.
+    bool ConvertUntil(const std::wstring& Line) {
+        Click(Control(IdbtnImport));
+        return WaitUntil(
+            [&] { return LastLine(TextOf(IdMemoLog)) == Line && Enabled(IdbtnImport); }, 60s);
+    }
+    // Presses Convert and returns the message box it shows, or null.
+    HWND ConvertUntilBox() {
+        Click(Control(IdbtnImport));
+        HWND Box = nullptr;
+        WaitUntil([&] { return (Box = Program->FindMessageBox()) != nullptr; });
+        return Box;
+    }
+
+    fs::path Work;
+    std::unique_ptr<TProgram> Program;
+};
+
+TEST_F(Win32Window, StartsWithItsDefaultsAndShowsTheAboutPanel) {
+    EXPECT_EQ(ReadText(Program->Form), L"Quillmere");
+    EXPECT_EQ(TextOf(IdedtOutputFolderName), L"Converted");
+    EXPECT_EQ(TextOf(IdlblOutputFolderName), L"Main Folder:");
+    EXPECT_EQ(TextOf(IdedtSourceDir), L"");
+    EXPECT_EQ(TextOf(IdedtTargetDir), L""); // no Thunderbird profile
+    EXPECT_EQ(TextOf(IdlblStatus), L"Status");
+    EXPECT_EQ(TextOf(IdbtnImport), L"Convert");
+    EXPECT_EQ(TextOf(IdlblVersion), L"Software version: 1.0.0.0");
+    EXPECT_EQ(TextOf(IdlblAboutTitle), L"Quillmere");
+    EXPECT_FALSE(IsWindowVisible(Control(IdpnlAbout)));
+    EXPECT_TRUE(InputsEnabled());
+
+    ChooseMenuItem(Program->Form, IdAbout2);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(Control(IdpnlAbout)) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return InputsDisabled(); }));
+    EXPECT_TRUE(Enabled(IdbtnClose));
+    // The menu's Exit is disabled with the rest: its command does nothing now.
+    ChooseMenuItem(Program->Form, IdAbout1);
+    Click(Control(IdbtnClose));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(Control(IdpnlAbout)); }));
+    EXPECT_TRUE(WaitUntil([&] { return InputsEnabled(); }));
+    EXPECT_TRUE(Program->Running());
+
+    // Exit ends the program at once, without a question.
+    ChooseMenuItem(Program->Form, IdAbout1);
+    EXPECT_EQ(Program->ExitCode(15s), 0);
+}
+
+TEST_F(Win32Window, ConvertWritesTheTreeAndTheLog) {
+    WriteMessage(Work / "src/a.eml", 1);
+    WriteMessage(Work / "src/Sub/b.eml", 2);
+    WriteMessage(Work / "src/Sub/Deeper/c.eml", 3);
+    Fill(L"Converted", Work / "src", Work / "out");
+
+    ASSERT_TRUE(ConvertUntil(L"Thunderbird mailbox build completed.")) << TextOf(IdMemoLog);
+
+    const std::wstring Log = TextOf(IdMemoLog);
+    EXPECT_EQ(Log.substr(0, Log.find(L"\r\n")),
+              L"Starting Thunderbird mailbox build. Root=\"Converted\", Total EML=3");
+    EXPECT_EQ(TextOf(IdlblStatus), L"3 / 3: c.eml");
+    DWORD_PTR Position = 0;
+    SendMessageTimeoutW(Control(IdProgressBar1), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 10000,
+                        &Position);
+    EXPECT_EQ(Position, 100u);
+    EXPECT_TRUE(InputsEnabled());
+    for (const char* File : {"Converted", "Converted.msf", "Converted.sbd/Sub",
+                             "Converted.sbd/Sub.msf", "Converted.sbd/Sub.sbd/Deeper"})
+        EXPECT_TRUE(fs::is_regular_file(Work / "out" / File)) << File;
+
+    // Again: the name is made unique and written back, and the log starts afresh.
+    ASSERT_TRUE(ConvertUntil(L"Thunderbird mailbox build completed."));
+    const std::wstring Name = TextOf(IdedtOutputFolderName);
+    EXPECT_EQ(Name.rfind(L"Converted-", 0), 0u);
+    EXPECT_EQ(TextOf(IdMemoLog).rfind(L"Starting Thunderbird mailbox build. Root=\"" + Name, 0),
+              0u);
+    EXPECT_TRUE(fs::is_regular_file(Work / "out" / Name));
+}
+
+TEST_F(Win32Window, RefusedNameAndErrorBox) {
+    WriteMessage(Work / "src/a.eml", 1);
+
+    // A refused name: the plain box, no icon; nothing disabled, nothing written.
+    Fill(L"a;b", Work / "src", Work / "out");
+    HWND Box = ConvertUntilBox();
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(ReadText(Box), L"Quillmere");
+    EXPECT_EQ(MessageBoxText(Box), L"Root Folder name is invalid: Character \";\" is not allowed.");
+    EXPECT_FALSE(MessageBoxHasIcon(Box));
+    EXPECT_TRUE(InputsEnabled());
+    CloseMessageBox(Box);
+    ASSERT_TRUE(WaitUntil([&] { return Program->FindMessageBox() == nullptr; }));
+    EXPECT_EQ(TextOf(IdedtOutputFolderName), L"a;b");
+
+    // An empty source box: the error box, its text without a full stop after the space,
+    // and the inputs enabled before it shows.
+    Fill(L"Converted", L"", Work / "out");
+    Box = ConvertUntilBox();
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(ReadText(Box), L"Quillmere");
+    EXPECT_EQ(MessageBoxText(Box), L"Source directory does not exist: ");
+    EXPECT_TRUE(MessageBoxHasIcon(Box));
+    EXPECT_TRUE(InputsEnabled());
+    CloseMessageBox(Box);
+    ASSERT_TRUE(WaitUntil([&] { return Program->FindMessageBox() == nullptr; }));
+
+    // A missing source: the path, then a full stop.
+    Fill(L"Converted", Work / "nowhere", Work / "out");
+    Box = ConvertUntilBox();
+    ASSERT_NE(Box, nullptr);
+    const std::wstring Text = MessageBoxText(Box);
+    EXPECT_EQ(Text.rfind(L"Source directory does not exist: ", 0), 0u) << Text;
+    EXPECT_NE(Text.find(L"nowhere"), std::wstring::npos) << Text;
+    EXPECT_EQ(Text.back(), L'.');
+    CloseMessageBox(Box);
+    ASSERT_TRUE(WaitUntil([&] { return Program->FindMessageBox() == nullptr; }));
+
+    EXPECT_TRUE(fs::is_empty(Work / "out"));
+    EXPECT_TRUE(Program->Running());
+}
+
+// Closing the window during a run: the run goes on to its end, then the program exits.
+TEST_F(Win32Window, CloseDuringRunEndsTheProgramAfterTheRun) {
+    for (int Number = 1; Number <= 30; ++Number)
+        WriteMessage(Work / "src" / (std::to_wstring(Number) + L".eml"), Number);
+    Fill(L"Converted", Work / "src", Work / "out");
+
+    Click(Control(IdbtnImport));
+    PostMessageW(Program->Form, WM_CLOSE, 0, 0); // handled between two files of the run
+
+    EXPECT_EQ(Program->ExitCode(60s), 0);
+    EXPECT_TRUE(fs::is_regular_file(Work / "out/Converted"));
+    EXPECT_TRUE(fs::is_regular_file(Work / "out/Converted.msf"));
+    std::ifstream Mailbox(Work / "out/Converted", std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(Mailbox)),
+                            std::istreambuf_iterator<char>());
+    std::size_t Entries = 0;
+    for (std::size_t At = 0; (At = Bytes.find("\r\nSubject: note ", At)) != std::string::npos; ++At)
+        ++Entries;
+    EXPECT_EQ(Entries, 30u);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The program's one window on plain Win32 and the common controls (version 6): the
+// components of the design as window handles under their own names, their layout in pixels
+// scaled for the monitor's DPI, and the message handling. What the window does is
+// TFormLogic's (FormLogic.h); this class draws it and hands it the events.
+
+#include "FormLogic.h"
+#include "HeaderPicture.h"
+
+#include <windows.h>
+
+#include <string>
+
+class TForm1 : private TFormView {
+public:
+    // Registers the window classes, builds the window and its components, then runs
+    // FormCreate; an error there is shown in the error box and the window is usable all the
+    // same. The window is not shown yet.
+    explicit TForm1(HINSTANCE Instance);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Shows the window and runs the message loop until the program is told to end.
+    int Run(int Show);
+
+    HWND Handle = nullptr; // the window itself
+
+    // The components; each child window's control identifier is Id<name> (ControlIds.h).
+    HWND pnlLog = nullptr;
+    HWND MemoLog = nullptr;
+    HWND pnlTop = nullptr;
+    HWND lblInstruction1 = nullptr;
+    HWND Image1 = nullptr;
+    HWND lblInstruction2 = nullptr;
+    HMENU MainMenu1 = nullptr;
+    UINT About1; // menu item "Exit"
+    UINT About2; // menu item "About"
+    HWND pnlAbout = nullptr;
+    HWND btnClose = nullptr;
+    HWND lblAboutTitle = nullptr;
+    HWND lblCopyright = nullptr;
+    HWND pnlMain = nullptr;
+    HWND Panel2 = nullptr;
+    HWND lblOutputFolderName = nullptr;
+    HWND edtOutputFolderName = nullptr;
+    HWND Panel3 = nullptr;
+    HWND edtSourceDir = nullptr;
+    HWND lblSourceDir = nullptr;
+    HWND Panel1 = nullptr;
+    HWND lblTargetDir = nullptr;
+    HWND edtTargetDir = nullptr;
+    HWND pnlBottom = nullptr;
+    HWND ProgressBar1 = nullptr;
+    HWND btnImport = nullptr;
+    HWND btnTargetDir = nullptr;
+    HWND btnSourceDir = nullptr;
+    HWND lblStatus = nullptr;
+    HWND lblVersion = nullptr;
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+    HWND StatusBar1 = nullptr;
+
+    // See TFormLogic.
+    void ctrEnable();
+    void ctrDisable();
+
+    // Event handlers, handed to TFormLogic. Each may raise; the window procedure calls
+    // them through the error box.
+    void FormCreate(HWND Sender);
+    void About1Click(HWND Sender);
+    void About2Click(HWND Sender);
+    void btnCloseClick(HWND Sender);
+    void btnImportClick(HWND Sender);
+    void btnSourceDirClick(HWND Sender);
+    void btnTargetDirClick(HWND Sender);
+
+private:
+    static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    static LRESULT CALLBACK PictureProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    static LRESULT CALLBACK DropProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam,
+                                     UINT_PTR Id, DWORD_PTR Data);
+    LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
+    void Command(int Id);
+
+    void CreateComponents();
+    void CreateFonts();
+    void ApplyFonts();
+    void Relayout();
+    int Scale(int Pixels) const;
+    HWND Component(TComponent Which) const;
+
+    // TFormView
+    std::string Text(TComponent Which) const override;
+    void SetText(TComponent Which, const std::string& Text) override;
+    void SetHint(TComponent Which, const std::string& Hint) override;
+    void SetEnabled(TComponent Which, bool Enabled) override;
+    void SetVisible(TComponent Which, bool Visible) override;
+    void ClearLog() override;
+    void AppendLogLine(const std::string& Line) override;
+    void SetProgress(int Percent) override;
+    void ShowMessage(const std::string& Text) override;
+    void ShowErrorBox(const std::string& Text) override;
+    bool PickFolder(const std::string& Title, std::string& Folder) override;
+    void ProcessMessages() override;
+    void Terminate() override;
+
+    HINSTANCE FInstance;
+    TFormLogic FLogic;
+    THeaderPicture FPicture;
+    HWND FToolTip = nullptr;
+    UINT FDpi = 96;
+    std::wstring FTitle;   // the application title: caption of every message box
+    HFONT FFont = nullptr; // Segoe UI 9 pt, the window's default
+    HFONT FFont13 = nullptr;
+    HFONT FFontInstruction = nullptr;
+    HFONT FFontAboutTitle = nullptr;
+    HBRUSH FWhite = nullptr;
+    bool FLogHasLines = false; // MemoLog holds at least one line (possibly empty)
+    bool FTerminated = false;  // the message loop ends when control is next back in it
+    bool FCreated = false;
+};
+
+// The application's main window, set by the start-up.
+extern TForm1* Form1;
