@@ -1,8 +1,8 @@
-# Cross-compiles the non-Qt part of Quillmere (path and file layer, engine, rules,
-# quillmere-convert) and its tests into 64-bit Windows executables with mingw-w64 on
-# Debian, and runs them under wine:
+# Cross-compiles Quillmere without Qt (path and file layer, engine, rules, quillmere-convert,
+# the Win32 window quillmere.exe) and its tests into 64-bit Windows executables with
+# mingw-w64 on Debian, and runs them under wine:
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#         -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_BENCH=OFF
+#         -DQUILLMERE_BUILD_BENCH=OFF
 # Needs the Debian packages g++-mingw-w64-x86-64-posix (compilers and windres) and, to run
 # the tests, wine64 and wine. scripts/test-windows.sh does all of it.
 set(CMAKE_SYSTEM_NAME Windows)

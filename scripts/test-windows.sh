@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Cross-compiles the non-Qt part of Quillmere and its tests for 64-bit Windows with
-# mingw-w64 (cmake/mingw-w64-x86_64.cmake) and runs the whole test suite under wine.
+# Cross-compiles Quillmere for 64-bit Windows with mingw-w64 (cmake/mingw-w64-x86_64.cmake):
+# the engine, quillmere-convert.exe, the Win32 window quillmere.exe and all their tests, and
+# runs the whole test suite under wine, the window's end-to-end test included. Wine needs
+# an X display for windows: without one the script runs itself again under xvfb-run.
 # Called by scripts/test.sh (stage "windows"); runs on its own as well.
 #   QUILLMERE_WINDOWS_BUILD_DIR  build directory (default build/windows)
 #   QUILLMERE_WINEPREFIX         wine prefix (default build/wineprefix; created when missing)
@@ -9,13 +11,22 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-quillmere_ensure_packages cmake make googletest g++-mingw-w64-x86-64-posix wine64 wine
+quillmere_ensure_packages cmake make googletest g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
 for tool in cmake x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver wineboot; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "test-windows: '$tool' is missing (Debian packages g++-mingw-w64-x86-64-posix, wine64, wine)" >&2
         exit 1
     fi
 done
+# The whole script runs on one display: the wine server, its services and every program
+# started by the tests must see the same one.
+if [ -z "${DISPLAY:-}" ]; then
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "test-windows: no X display and no xvfb-run (Debian packages xvfb, xauth)" >&2
+        exit 1
+    fi
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 
 build_dir=${QUILLMERE_WINDOWS_BUILD_DIR:-build/windows}
 prefix=${QUILLMERE_WINEPREFIX:-build/wineprefix}
@@ -52,7 +63,8 @@ echo "wine prefix $WINEPREFIX ready: $(elapsed "$start")"
 
 start=$SECONDS
 cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_WINDOW=ON -DQUILLMERE_WINDOW_TOOLKIT=Win32 \
+    -DQUILLMERE_BUILD_BENCH=OFF \
     >/dev/null || exit 1
 echo "configure: $(elapsed "$start")"
 
