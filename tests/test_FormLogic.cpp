@@ -5,11 +5,14 @@
 #include "BuilderTestSupport.h"
 #include "ConversionSteps.h"
 #include "Error.h"
+#include "FileSystem.h"
 #include "FormLogic.h"
+#include "ThunderbirdProfile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -225,26 +228,61 @@ TEST_F(FormLogic, StartUpDefaults) {
     }
 }
 
-// The real discovery step: blanks around the found path are removed before the existence
-// test, and a path that is not a directory leaves the box empty.
-TEST_F(FormLogic, DefaultTargetTrimsAndNeedsADirectory) {
-    std::filesystem::create_directories(Work / "Local Folders");
-    for (const auto& [Found, Expected] : std::vector<std::pair<std::string, std::string>>{
-             {" \t" + (Work / "Local Folders") + "\r\n", Work / "Local Folders"},
-             {Work / "missing", ""},
-             {"", ""}}) {
-        View = TFakeView();
-        TFormServices Services = TestServices();
-        Services.DefaultTargetDir = [Found = Found] {
-            const std::string Trimmed = TrimBlanks(Found);
-            return !Trimmed.empty() && std::filesystem::is_directory(Trimmed) ? Trimmed
-                                                                              : std::string();
-        };
-        Create(Services);
-        EXPECT_EQ(View.Get(TComponent::edtTargetDir), Expected) << Found;
+// Sets the variable that the profile discovery starts from (HOME, or APPDATA on Windows)
+// for the time of one test.
+class THomeOverride {
+public:
+    explicit THomeOverride(const std::string& Value) {
+        if (const char* Old = std::getenv(Name))
+            FOld = Old;
+        Set(Value);
     }
+    ~THomeOverride() { Set(FOld); }
+
+private:
+#ifdef _WIN32
+    static constexpr const char* Name = "APPDATA";
+    static void Set(const std::optional<std::string>& Value) {
+        _putenv_s(Name, Value.value_or("").c_str());
+    }
+#else
+    static constexpr const char* Name = "HOME";
+    static void Set(const std::optional<std::string>& Value) {
+        if (Value)
+            setenv(Name, Value->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+#endif
+    std::optional<std::string> FOld;
+};
+
+// The shared default-target step: the Local Folders of the default profile when that
+// directory exists, otherwise nothing.
+TEST_F(FormLogic, DefaultTargetIsAnExistingLocalFoldersDirectory) {
+    const THomeOverride Home(Work / "home");
+    const std::vector<std::string> Places = ThunderbirdDirectories();
+    ASSERT_FALSE(Places.empty());
+    EXPECT_EQ(DefaultTargetDir(), "");
+    BuilderTest::WriteBytes(Places.front() + "/profiles.ini",
+                            "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\nDefault=1\n");
+    EXPECT_EQ(DefaultTargetDir(), "") << "no Local Folders directory yet";
+    const std::string LocalFolders =
+        CombinePath(CombinePath(Places.front(), "p.default"), LocalFoldersSubPath());
+    std::filesystem::create_directories(LocalFolders);
+    EXPECT_EQ(DefaultTargetDir(), LocalFolders);
+
+    View = TFakeView();
+    TFormServices Services = TestServices();
+    Services.DefaultTargetDir = TFormServices::System().DefaultTargetDir;
+    Create(Services);
+    EXPECT_EQ(View.Get(TComponent::edtTargetDir), LocalFolders);
+}
+
+TEST(TrimBlanks, RemovesControlCharactersAndSpacesAtBothEnds) {
     EXPECT_EQ(TrimBlanks(std::string("\x01 a b \x1f", 7)), "a b");
-    EXPECT_EQ(TrimBlanks(" \t "), "");
+    EXPECT_EQ(TrimBlanks(" \t\r\n"), "");
+    EXPECT_EQ(TrimBlanks("C:\\Mail"), "C:\\Mail");
 }
 
 // --- About, Exit, the switches ---

@@ -538,7 +538,7 @@ LRESULT TForm1::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
 void TForm1::Command(int Id) {
     // A command of a disabled control or menu item is not carried out, also when it comes
     // as a posted message.
-    const auto Enabled = [this](HWND Control) { return IsWindowEnabled(Control) != FALSE; };
+    const auto Enabled = [](HWND Control) { return IsWindowEnabled(Control) != FALSE; };
     const auto ItemEnabled = [this](UINT Item) {
         return (GetMenuState(MainMenu1, Item, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
     };

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the Windows window (quillmere.exe) under wine on an Xvfb
+# display: after start-up, after converting samples/mail, and with the About panel.
+#   docs/screenshots/take_windows_screenshots.sh [build dir, default build/windows]
+# The build dir is a mingw-w64 cross build (scripts/test-windows.sh makes one). The pictures
+# show a made-up user's folders inside a throw-away wine prefix: the export in
+# C:\Users\Alice\Documents and the Local Folders of her Thunderbird profile as the target.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+repo=$PWD
+build=${1:-build/windows}
+program=$repo/$build/window/win32/quillmere.exe
+shooter=$repo/$build/tests/windows/quillmere-screenshots.exe
+for file in "$program" "$shooter"; do
+    [ -f "$file" ] || { echo "missing $file (build the mingw-cross preset first)" >&2; exit 1; }
+done
+
+if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
+    export QUILLMERE_IN_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export WINEPREFIX=/tmp/quillmere-shots-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wineboot --init </dev/null >/dev/null 2>&1
+
+alice=$WINEPREFIX/drive_c/users/Alice
+export_dir="$alice/Documents/Mail export"
+mkdir -p "$export_dir" "$alice/AppData/Roaming/Thunderbird/Profiles/k3x9w2ab.default-release/Mail/Local Folders"
+cp -r "$repo/samples/mail/." "$export_dir/"
+printf '[Profile0]\r\nName=default-release\r\nIsRelative=1\r\nPath=Profiles/k3x9w2ab.default-release\r\nDefault=1\r\n' \
+    >"$alice/AppData/Roaming/Thunderbird/profiles.ini"
+
+# A wine desktop of its own draws the window frames as Windows does; a bare X server has no
+# window manager to draw them.
+wine explorer /desktop=Quillmere,760x620 "$(winepath -w "$shooter")" "$(winepath -w "$program")" \
+    'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \
+    "$(winepath -w "$repo/docs/screenshots")" </dev/null
+echo "pictures written to docs/screenshots (window-windows-*.png)"
