@@ -15,6 +15,11 @@ for file in "$program" "$shooter"; do
     [ -f "$file" ] || { echo "missing $file (build the mingw-cross preset first)" >&2; exit 1; }
 done
 
+# fonts-wine: wine's own Tahoma and Marlett, without which the window frames show letters
+# in place of their buttons.
+. scripts/deps.sh
+quillmere_ensure_packages wine64 wine xvfb xauth fonts-wine
+
 if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
     export QUILLMERE_IN_XVFB=1
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
@@ -26,6 +31,11 @@ mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot --init </dev/null >/dev/null 2>&1
+
+# The frame buttons are drawn from the Marlett font; make sure this prefix has it.
+for font in /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf; do
+    [ -f "$font" ] && cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
 
 alice=$WINEPREFIX/drive_c/users/Alice
 export_dir="$alice/Documents/Mail export"

@@ -464,12 +464,19 @@ void TForm1::Relayout() {
     Y += Line + S3;
     Place(lblVersion, S3, Y, AboutWidth - 2 * S3, Line);
     Y += Line + S3;
-    const int TextWidthInPanel = AboutWidth - 2 * Scale(100);
+    // The three how-to lines stand 100 pixels in from both sides. A font wider than Segoe
+    // UI would wrap them and push them under the Close button: then they move outwards
+    // (down to 10 pixels) before they wrap.
+    int Widest = 0;
+    for (HWND Text : {Label2, Label3, Label1})
+        Widest = std::max(Widest, TextWidth(Text, FFont) + 1);
+    const int Side = std::clamp((AboutWidth - Widest) / 2, Scale(10), Scale(100));
+    const int TextWidthInPanel = AboutWidth - 2 * Side;
     for (const auto& [Text, Above] :
          {std::pair{Label2, Scale(15)}, std::pair{Label3, S3}, std::pair{Label1, S3}}) {
         Y += Above;
         const int TextHeight = WrappedHeight(Text, FFont, TextWidthInPanel);
-        Place(Text, Scale(100), Y, TextWidthInPanel, TextHeight);
+        Place(Text, Side, Y, TextWidthInPanel, TextHeight);
         Y += TextHeight + S3;
     }
     Place(btnClose, Scale(250), About.bottom - Scale(20) - Scale(25), AboutWidth - 2 * Scale(250),
@@ -520,6 +527,20 @@ LRESULT TForm1::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
         InvalidateRect(Handle, nullptr, TRUE);
         return 0;
     }
+    case WM_ACTIVATE:
+        // Keeps the keyboard focus on its control while another window is active, as a
+        // dialog does; the first time, the first box of the window gets it.
+        if (LOWORD(WParam) == WA_INACTIVE) {
+            FFocused = GetFocus();
+        } else {
+            HWND Target = FFocused && IsChild(Handle, FFocused) && IsWindowEnabled(FFocused) &&
+                                  IsWindowVisible(FFocused)
+                              ? FFocused
+                              : edtOutputFolderName;
+            if (IsWindowEnabled(Target))
+                SetFocus(Target);
+        }
+        return 0;
     case WM_CLOSE: {
         bool MayClose = true;
         FLogic.Run([&] { MayClose = FLogic.CloseQuery(); });

@@ -111,6 +111,7 @@ private:
     TFormLogic FLogic;
     THeaderPicture FPicture;
     HWND FToolTip = nullptr;
+    HWND FFocused = nullptr; // the control with the focus when the window was last active
     UINT FDpi = 96;
     std::wstring FTitle;   // the application title: caption of every message box
     HFONT FFont = nullptr; // Segoe UI 9 pt, the window's default
