@@ -428,11 +428,12 @@ TEST_F(FormLogic, ConvertRefused) {
          "Output directory must be specified.",
          false,
          {"disable", "clear log", "enable", "error box"}},
-        // The unique-name step raises before anything changes, the name box included.
-        {"name with a character no path may hold",
-         std::string("a\0b", 3),
+        // The unique-name step raises for a target no path may be, before anything changes,
+        // the name box included.
+        {"target with a character no path may hold",
+         "Converted",
          "fixture",
-         "fixture",
+         "bad target",
          true,
          "Invalid characters in path.",
          true,
@@ -451,7 +452,11 @@ TEST_F(FormLogic, ConvertRefused) {
                                    : Case.Source == "missing" ? Work / "nowhere"
                                                               : Case.Source;
 
-        Convert(*Logic, Source, Case.Target == "fixture" ? Work / "out" : Case.Target);
+        const std::string Target = Case.Target == "fixture" ? Work / "out"
+                                   : Case.Target == "bad target"
+                                       ? Work / "out" + std::string("\0x", 2)
+                                       : Case.Target;
+        Convert(*Logic, Source, Target);
 
         ASSERT_EQ(View.Boxes.size(), 1u);
         EXPECT_EQ(View.Boxes[0].Error, Case.Error);
