@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 using namespace WindowDriver;
 namespace fs = std::filesystem;
@@ -179,6 +181,26 @@ TEST_F(Win32Window, RefusedNameAndErrorBox) {
     ASSERT_TRUE(WaitUntil([&] { return Program->FindMessageBox() == nullptr; }));
 
     EXPECT_TRUE(fs::is_empty(Work / "out"));
+    EXPECT_TRUE(Program->Running());
+}
+
+// Browse opens the system's folder picker with its title; cancelling it keeps the box.
+TEST_F(Win32Window, BrowseOpensTheFolderPicker) {
+    for (const auto& [Button, Box, Title] :
+         {std::tuple{IdbtnSourceDir, IdedtSourceDir, L"Select a Source folder"},
+          std::tuple{IdbtnTargetDir, IdedtTargetDir, L"Select an Empty Target folder"}}) {
+        WriteText(Control(Box), L"before");
+        Click(Control(Button));
+        HWND Picker = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            Picker = Program->FindMessageBox(); // the picker is a dialog of the same class
+            return Picker && ReadText(Picker) == Title;
+        })) << "no folder picker titled "
+            << std::string(Title, Title + std::wcslen(Title));
+        PostMessageW(Picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil([&] { return Program->FindMessageBox() == nullptr; }));
+        EXPECT_EQ(TextOf(Box), L"before");
+    }
     EXPECT_TRUE(Program->Running());
 }
 
