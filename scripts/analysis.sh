@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Static analysis and fuzzing of the project's own non-Qt code (engine, path layer,
 # command-line program, window-side rules, fuzz target):
-#   1. a clang build with AddressSanitizer, UBSan and the libFuzzer target (build/fuzz);
+#   1. a clang build with AddressSanitizer, UBSan and the libFuzzer target (preset fuzz);
 #   2. clang-tidy with the checks chosen in .clang-tidy, over that build's compile database;
 #   3. cppcheck (warnings, style, performance, portability) over the same files;
 #   4. a short fuzzing run of fuzz_MessageTransfer from the seed corpus in fuzz/corpus.
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 quillmere_ensure_packages cmake make g++ python3 clang libclang-rt-14-dev clang-tidy cppcheck
 
-build=build/fuzz
+build=build/fuzz # binaryDir of the preset fuzz
 fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-60}
 own_sources='/(filesystem|builder|window|cli|fuzz)/[^/]+\.cpp$'
 failed=()
@@ -25,11 +25,7 @@ step() { # name, then the command
 }
 
 configure_and_build() {
-    cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON \
-        -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF \
-        >/dev/null &&
-        cmake --build "$build" -j"$(nproc)"
+    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$(nproc)"
 }
 
 run_clang_tidy() {

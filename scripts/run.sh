@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 quillmere_ensure_packages "${QUILLMERE_BUILD_PACKAGES[@]}"
 
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quillmere quillmere-convert
+build=build/release # binaryDir of the preset linux-release
+cmake --preset linux-release >/dev/null
+cmake --build --preset linux-release -j"$(nproc)" --target quillmere quillmere-convert
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$build/window/quillmere"

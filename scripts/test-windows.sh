@@ -4,7 +4,6 @@
 # runs the whole test suite under wine, the window's end-to-end test included. Wine needs
 # an X display for windows: without one the script runs itself again under xvfb-run.
 # Called by scripts/test.sh (stage "windows"); runs on its own as well.
-#   QUILLMERE_WINDOWS_BUILD_DIR  build directory (default build/windows)
 #   QUILLMERE_WINEPREFIX         wine prefix (default build/wineprefix; created when missing)
 #   QUILLMERE_JOBS               parallel build jobs (default 2)
 set -uo pipefail
@@ -28,7 +27,6 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-build_dir=${QUILLMERE_WINDOWS_BUILD_DIR:-build/windows}
 prefix=${QUILLMERE_WINEPREFIX:-build/wineprefix}
 mkdir -p "$prefix" # 'wineserver -p' refuses a prefix directory that does not exist
 export WINEPREFIX
@@ -62,18 +60,16 @@ fi
 echo "wine prefix $WINEPREFIX ready: $(elapsed "$start")"
 
 start=$SECONDS
-cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_WINDOW=ON -DQUILLMERE_WINDOW_TOOLKIT=Win32 \
-    -DQUILLMERE_BUILD_BENCH=OFF \
-    >/dev/null || exit 1
+# The preset mingw-cross holds the settings; its build lands in build/windows.
+cmake --preset mingw-cross >/dev/null || exit 1
 echo "configure: $(elapsed "$start")"
 
 start=$SECONDS
-cmake --build "$build_dir" -j"$jobs" || exit 1
+cmake --build --preset mingw-cross -j"$jobs" || exit 1
 echo "build: $(elapsed "$start")"
 
 start=$SECONDS
-ctest --test-dir "$build_dir" --output-on-failure --timeout 300
+ctest --preset mingw-cross
 rc=$?
 echo "ctest under wine: $(elapsed "$start")"
 exit "$rc"

@@ -37,7 +37,8 @@ run_counted() {
     return "$rc"
 }
 
-run_ctest() { run_counted ctest "$@" --output-on-failure --timeout 900; }
+# Output on failure, time-outs and the sanitizers' options come from the test presets.
+run_ctest() { run_counted ctest "$@"; }
 
 stage() { # name, then the command
     local name=$1
@@ -55,18 +56,16 @@ stage() { # name, then the command
 
 main_stage() {
     quillmere_ensure_packages "${QUILLMERE_BUILD_PACKAGES[@]}" thunderbird util-linux xvfb xauth
-    cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
-        cmake --build build/debug -j"$jobs" &&
-        run_ctest --test-dir build/debug
+    cmake --preset linux-debug >/dev/null &&
+        cmake --build --preset linux-debug -j"$jobs" &&
+        run_ctest --preset linux-debug
 }
 
 asan_stage() {
     quillmere_ensure_packages "${QUILLMERE_BUILD_PACKAGES[@]}"
-    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON \
-        -DQUILLMERE_BUILD_WINDOW=OFF -DQUILLMERE_BUILD_BENCH=OFF >/dev/null &&
-        cmake --build build/asan -j"$jobs" &&
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            run_ctest --test-dir build/asan -LE thunderbird
+    cmake --preset linux-asan >/dev/null &&
+        cmake --build --preset linux-asan -j"$jobs" &&
+        run_ctest --preset linux-asan
 }
 
 for s in $stages; do
