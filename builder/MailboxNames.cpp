@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "SimpleLowercase.h"
 #include "Utf8.h"
+#include "filesystem/AsciiText.h"
 
 #include <array>
 #include <string_view>
@@ -21,10 +22,6 @@ constexpr std::array<std::string_view, 5> ThunderbirdEndings = {".msf", ".sbd", 
                                                                 ".mozmsgs"};
 constexpr std::array<std::string_view, 5> ThunderbirdFileNames = {
     "msgfilterrules.dat", "popstate.dat", "rules.dat", "filterlog.html", "junklog.html"};
-
-bool IsBlankOrControl(char C) {
-    return static_cast<unsigned char>(C) <= 0x20;
-}
 
 // One character of a UTF-8 string: a byte that starts no well-formed sequence stands for
 // itself, one byte long.
@@ -61,17 +58,6 @@ std::size_t Utf16Units(const TCharacter& C) {
 
 bool IsControl(char32_t Code) {
     return Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code <= 0x9F);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view Text, std::string_view Lower) {
-    if (Text.size() != Lower.size())
-        return false;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        const char C = Text[I];
-        if ((C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C) != Lower[I])
-            return false;
-    }
-    return true;
 }
 
 bool IsThunderbirdFileName(std::string_view Name) {

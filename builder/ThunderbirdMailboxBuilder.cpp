@@ -10,23 +10,13 @@
 #include "MessageTransfer.h"
 #include "Platform.h"
 #include "WalkGuards.h"
+#include "filesystem/AsciiText.h"
 
 #include <optional>
 
 namespace {
 
 const char* const EmlMask = "*.eml";
-
-bool IsBlankOrControl(char C) {
-    return static_cast<unsigned char>(C) <= 0x20;
-}
-
-bool IsBlank(const std::string& Text) {
-    for (char C : Text)
-        if (!IsBlankOrControl(C))
-            return false;
-    return true;
-}
 
 // Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
 class TBuildRun {
@@ -69,7 +59,7 @@ private:
 void TBuildRun::Run(const std::string& SourceDir) {
     if (!DirectoryExists(SourceDir))
         throw EQuillmereError("Source directory does not exist: " + SourceDir);
-    if (IsBlank(FOptions.OutputDir))
+    if (IsAllBlankOrControl(FOptions.OutputDir))
         throw EQuillmereError("Output directory must be specified.");
     // Written inside the source, the output would be read back by the walk and grow with it.
     if (LiesInsideDirectory(FOptions.OutputDir, SourceDir))

@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "OsFileSystem.h"
 #include "PathRules.h"
+#include "filesystem/AsciiText.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ std::size_t NextCharacter(const std::string& s, std::size_t pos) {
            (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80)
         ++next;
     return next;
-}
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The directory a path lies in must exist, else PathNotFound.
@@ -120,7 +117,7 @@ bool MatchesMask(const std::string& Name, const std::string& Mask) {
         } else if (m < Mask.size() && Mask[m] == '?') {
             n = NextCharacter(Name, n);
             ++m;
-        } else if (m < Mask.size() && FoldAscii(Mask[m]) == FoldAscii(Name[n])) {
+        } else if (m < Mask.size() && LowerAscii(Mask[m]) == LowerAscii(Name[n])) {
             ++n;
             ++m;
         } else if (starMask != std::string::npos) {

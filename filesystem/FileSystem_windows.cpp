@@ -7,6 +7,7 @@
 #include "OsFileSystem.h"
 #include "Platform.h"
 #include "WideText_windows.h"
+#include "filesystem/AsciiText.h"
 
 #include <windows.h>
 #undef DeleteFile
@@ -250,9 +251,7 @@ public:
     }
 
     bool DriveExists(char driveLetter) override {
-        const char upper = (driveLetter >= 'a' && driveLetter <= 'z')
-                               ? static_cast<char>(driveLetter - 'a' + 'A')
-                               : driveLetter;
+        const char upper = UpperAscii(driveLetter);
         if (upper < 'A' || upper > 'Z')
             return false;
         return (::GetLogicalDrives() >> (upper - 'A')) & 1u;

@@ -2,6 +2,7 @@
 // locale object of its own; the process-wide locale (setlocale) is never touched.
 
 #include "Platform.h"
+#include "filesystem/AsciiText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +62,7 @@ bool IsUtf8Codeset(const std::string& codeset) {
     std::string folded;
     for (char c : codeset)
         if (c != '-' && c != '_')
-            folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            folded += UpperAscii(c);
     return folded == "UTF8";
 }
 
@@ -172,13 +173,7 @@ TLocaleNames LocaleNamesFor(const std::string& LocaleName) {
 }
 
 bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix) {
-    if (Text.size() < Prefix.size())
-        return false;
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    for (std::size_t i = 0; i < Prefix.size(); ++i)
-        if (fold(Text[i]) != fold(Prefix[i]))
-            return false;
-    return true;
+    return StartsWithIgnoringAsciiCase(Text, Prefix);
 }
 
 bool FileNamesIgnoreCase() {
@@ -190,11 +185,7 @@ bool FileNamesIgnoreCase() {
 }
 
 std::string FileNameCaseKey(const std::string& Name) {
-    std::string Key = Name;
-    for (char& C : Key)
-        if (C >= 'a' && C <= 'z')
-            C = static_cast<char>(C - 'a' + 'A');
-    return Key;
+    return UpperAsciiText(Name);
 }
 
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "Utf8.h"
+#include "filesystem/AsciiText.h"
 
 #include <algorithm>
 #include <array>
@@ -69,16 +70,12 @@ std::optional<TNode> ParseNode(TBytes Block, std::size_t Start, std::size_t Limi
     return Node;
 }
 
-char LowerAscii(char16_t c) {
-    return static_cast<char>((c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c);
-}
-
 bool KeyEquals(TBytes Block, const TNode& Node, std::string_view Name) {
     if (Node.KeyUnits != Name.size())
         return false;
     for (std::size_t i = 0; i < Name.size(); ++i) {
         const char16_t c = Read16(Block, Node.KeyStart + 2 * i);
-        if (c > 0x7F || LowerAscii(c) != LowerAscii(static_cast<unsigned char>(Name[i])))
+        if (c > 0x7F || LowerAscii(static_cast<char>(c)) != LowerAscii(Name[i]))
             return false;
     }
     return true;

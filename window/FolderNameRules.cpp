@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "MailboxNames.h"
+#include "filesystem/AsciiText.h"
 
 #include <array>
 #include <cstdio>
@@ -12,29 +13,9 @@ namespace {
 constexpr std::array<char, 11> ForbiddenCharacters = {'\\', '/', ':', '*', '?', '"',
                                                       '<',  '>', '|', ';', '\0'};
 
-bool IsTrimmedAway(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-bool IsEmptyAfterTrimming(const std::string& Name) {
-    for (char c : Name) {
-        if (!IsTrimmedAway(c))
-            return false;
-    }
-    return true;
-}
-
-// Only a to z change; every other character, full-width letters included, stays as it is.
-std::string UpperCaseAsciiLetters(std::string Text) {
-    for (char& c : Text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return Text;
-}
-
 bool IsReservedDeviceName(const std::string& Name) {
-    const std::string Upper = UpperCaseAsciiLetters(Name);
+    // Only a to z change; every other character, full-width letters included, stays as it is.
+    const std::string Upper = UpperAsciiText(Name);
     if (Upper == "CON" || Upper == "PRN" || Upper == "AUX" || Upper == "NUL")
         return true;
     return Upper.size() == 4 && (Upper.starts_with("COM") || Upper.starts_with("LPT")) &&
@@ -68,7 +49,7 @@ TSiblingNames EntriesOf(const std::string& TargetDir) {
 
 bool ValidateFolderName(const std::string& Name, std::string& Message) {
     Message.clear();
-    if (IsEmptyAfterTrimming(Name))
+    if (IsAllBlankOrControl(Name))
         return Fail(Message, "Folder name cannot be empty.");
     for (char Forbidden : ForbiddenCharacters) {
         if (Name.find(Forbidden) != std::string::npos)

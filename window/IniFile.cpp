@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "Utf8.h"
+#include "filesystem/AsciiText.h"
 
 namespace {
 
@@ -22,27 +23,6 @@ std::string_view WithoutSurroundingQuotes(std::string_view Value) {
         Value.back() == Value.front())
         return Value.substr(1, Value.size() - 2);
     return Value;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAsciiText(std::string_view Text) {
-    std::string Lower(Text);
-    for (char& c : Lower)
-        c = LowerAscii(c);
-    return Lower;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view A, std::string_view B) {
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        if (LowerAscii(A[i]) != LowerAscii(B[i]))
-            return false;
-    }
-    return true;
 }
 
 // Unpaired surrogates become U+FFFD; an odd last byte is dropped.
@@ -127,7 +107,7 @@ std::optional<std::string> TIniFile::Value(std::string_view Section, std::string
     if (First == FFirstSection.end())
         return std::nullopt;
     for (const TEntry& Entry : FSections[First->second].Entries) {
-        if (EqualIgnoringAsciiCase(Entry.Key, Key))
+        if (EqualsIgnoringAsciiCase(Entry.Key, Key))
             return Entry.Value;
     }
     return std::nullopt;

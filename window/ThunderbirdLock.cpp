@@ -2,23 +2,7 @@
 
 #include "FileSystem.h"
 #include "PathRules.h"
-
-#include <string_view>
-
-namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "filesystem/AsciiText.h"
 
 std::vector<std::string> ProfileDirsOfTarget(const std::string& TargetDir) {
     std::vector<std::string> profiles;
@@ -33,8 +17,8 @@ std::vector<std::string> ProfileDirsOfTarget(const std::string& TargetDir) {
         const std::string parent = NativePathRules::ParentDirectory(level);
         if (parent.empty() || parent == level)
             break;
-        if (SameNameIgnoringCase(NativePathRules::ExtractFileName(level), "Local Folders") &&
-            SameNameIgnoringCase(NativePathRules::ExtractFileName(parent), "Mail")) {
+        if (EqualsIgnoringAsciiCase(NativePathRules::ExtractFileName(level), "Local Folders") &&
+            EqualsIgnoringAsciiCase(NativePathRules::ExtractFileName(parent), "Mail")) {
             const std::string profile = NativePathRules::ParentDirectory(parent);
             if (!profile.empty() && profile != parent)
                 profiles.push_back(profile);

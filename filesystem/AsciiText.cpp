@@ -1,0 +1,38 @@
+#include "AsciiText.h"
+
+#include <algorithm>
+
+bool IsAllBlankOrControl(std::string_view Text) {
+    return std::all_of(Text.begin(), Text.end(), IsBlankOrControl);
+}
+
+std::string TrimBlanksAndControls(std::string_view Text) {
+    while (!Text.empty() && IsBlankOrControl(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlankOrControl(Text.back()))
+        Text.remove_suffix(1);
+    return std::string(Text);
+}
+
+std::string LowerAsciiText(std::string_view Text) {
+    std::string Lower(Text);
+    std::transform(Lower.begin(), Lower.end(), Lower.begin(), LowerAscii);
+    return Lower;
+}
+
+std::string UpperAsciiText(std::string_view Text) {
+    std::string Upper(Text);
+    std::transform(Upper.begin(), Upper.end(), Upper.begin(), UpperAscii);
+    return Upper;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B) {
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+               return LowerAscii(X) == LowerAscii(Y);
+           });
+}
+
+bool StartsWithIgnoringAsciiCase(std::string_view Text, std::string_view Prefix) {
+    return Text.size() >= Prefix.size() &&
+           EqualsIgnoringAsciiCase(Text.substr(0, Prefix.size()), Prefix);
+}

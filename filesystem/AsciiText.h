@@ -1,0 +1,34 @@
+#pragma once
+// Text helpers that look at ASCII only. Every byte outside A-Z, a-z and U+0000 to U+0020 is
+// left as it is, so UTF-8 text passes through untouched: these are the rules of file names,
+// INI keys and typed paths, not of language.
+
+#include <string>
+#include <string_view>
+
+// U+0000 to U+0020: the space and every C0 control character, which the program trims from
+// names and paths that a person typed or a file gave.
+constexpr bool IsBlankOrControl(char C) {
+    return static_cast<unsigned char>(C) <= 0x20;
+}
+
+// True for empty text too.
+bool IsAllBlankOrControl(std::string_view Text);
+
+// Text without the blanks and control characters at both ends.
+std::string TrimBlanksAndControls(std::string_view Text);
+
+constexpr char LowerAscii(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+constexpr char UpperAscii(char C) {
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+std::string LowerAsciiText(std::string_view Text);
+std::string UpperAsciiText(std::string_view Text);
+
+// Equal when only the case of the letters A to Z differs.
+bool EqualsIgnoringAsciiCase(std::string_view A, std::string_view B);
+bool StartsWithIgnoringAsciiCase(std::string_view Text, std::string_view Prefix);

@@ -1,0 +1,74 @@
+// The ASCII helpers: which bytes count as blank, and that only A to Z change case, so UTF-8
+// text (whose bytes are all 0x80 or above beyond ASCII) passes through untouched.
+#include "filesystem/AsciiText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AsciiText, BlankOrControlIsEveryByteUpToTheSpace) {
+    for (int C = 0; C < 256; ++C)
+        EXPECT_EQ(IsBlankOrControl(static_cast<char>(C)), C <= 0x20) << C;
+}
+
+TEST(AsciiText, TrimsBlanksAndControlsAtBothEndsOnly) {
+    struct TCase {
+        std::string Text;
+        std::string Trimmed;
+    };
+    const TCase Cases[] = {
+        {"", ""},
+        {" \t\r\n", ""},
+        {std::string("\0a\0", 3), "a"},
+        {" Local Folders\n", "Local Folders"},
+        {"a \x01 b", "a \x01 b"}, // inside stays
+        {"\x7F"
+         "a\xC2\xA0",
+         "\x7F"
+         "a\xC2\xA0"}, // DEL and U+00A0 are no blanks here
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(TrimBlanksAndControls(C.Text), C.Trimmed) << C.Text;
+        EXPECT_EQ(IsAllBlankOrControl(C.Text), C.Trimmed.empty()) << C.Text;
+    }
+}
+
+TEST(AsciiText, CaseChangesOnlyTheLettersAToZ) {
+    const std::string Mixed = "Az@[`{ \xC3\x84rger \xC3\xA4RGER 09";
+    EXPECT_EQ(LowerAsciiText(Mixed), "az@[`{ \xC3\x84rger \xC3\xA4rger 09");
+    EXPECT_EQ(UpperAsciiText(Mixed), "AZ@[`{ \xC3\x84RGER \xC3\xA4RGER 09");
+    for (int C = 0; C < 256; ++C) {
+        const char Byte = static_cast<char>(C);
+        const bool Upper = C >= 'A' && C <= 'Z';
+        const bool Lower = C >= 'a' && C <= 'z';
+        EXPECT_EQ(LowerAscii(Byte), Upper ? static_cast<char>(C + 32) : Byte) << C;
+        EXPECT_EQ(UpperAscii(Byte), Lower ? static_cast<char>(C - 32) : Byte) << C;
+    }
+}
+
+TEST(AsciiText, ComparesWithoutRegardToAsciiCase) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        bool Equal;
+        bool Starts; // A starts with B
+    };
+    const TCase Cases[] = {
+        {"Local Folders", "local folders", true, true},
+        {"MAIL", "Mail", true, true},
+        {"", "", true, true},
+        {"Installs", "install", false, true},
+        {"Inst", "Install", false, false},
+        {"@", "`", false, false},                       // 0x40 and 0x60 differ by 32 too
+        {"[", "{", false, false},                       // so do 0x5B and 0x7B
+        {"\xC3\x84rger", "\xC3\xA4rger", false, false}, // Ä and ä: no ASCII letters
+        {"Mail ", "Mail", false, true},
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(EqualsIgnoringAsciiCase(C.A, C.B), C.Equal) << C.A << " / " << C.B;
+        EXPECT_EQ(EqualsIgnoringAsciiCase(C.B, C.A), C.Equal) << C.B << " / " << C.A;
+        EXPECT_EQ(StartsWithIgnoringAsciiCase(C.A, C.B), C.Starts) << C.A << " / " << C.B;
+    }
+}
+
+} // namespace
