@@ -2,14 +2,25 @@
 # Checks the rules of CONTRIBUTING.md that a machine can check:
 #   1. every C++ source is formatted by clang-format (the version CONTRIBUTING.md names);
 #   2. the engine and the path layer include nothing from the window or the command line;
-#   3. only the Qt view includes Qt, only the Win32 view and the *_windows files include
-#      <windows.h> and friends through the platform headers.
-# Prints each offence and exits 1 when there is one.
+#   3. only the Qt view includes Qt; only the Win32 view, the *_windows files and the tests
+#      include <windows.h> and the other headers of the Windows API;
+#   4. includes of our own headers name their folder ("filesystem/FileSystem.h").
+# Prints each offence and exits 1 when there is one. CLANG_FORMAT names another binary of
+# the pinned version.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-clang_format=${CLANG_FORMAT:-clang-format}
+pinned_major=14 # CONTRIBUTING.md: Debian 12's clang-format
+clang_format=${CLANG_FORMAT:-$(command -v clang-format-$pinned_major || echo clang-format)}
 failed=0
+
+# Another version formats some constructs otherwise, and every file would seem wrong.
+version=$($clang_format --version 2>/dev/null | grep -oE '[0-9]+\.[0-9]+(\.[0-9]+)?' | head -n 1)
+if [ "${version%%.*}" != "$pinned_major" ]; then
+    echo "check-source: clang-format $pinned_major is needed, '$clang_format' is ${version:-missing}" >&2
+    echo "(Debian package clang-format-$pinned_major; or set CLANG_FORMAT)" >&2
+    exit 1
+fi
 
 sources=$(git ls-files '*.cpp' '*.h' '*.cpp.in')
 
@@ -30,6 +41,13 @@ fi
 offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/tst_*')
 if [ -n "$offences" ]; then
     echo "Only window/qt/ (and its tests) include Qt:"
+    echo "$offences"
+    failed=1
+fi
+offences=$(git grep -n -i -E '#include +<(windows|shlobj|shobjidl|shellapi|commctrl|commdlg|wincodec|objbase|ole2|winver)\.h>' \
+    -- '*.cpp' '*.h' ':!*_windows.cpp' ':!*_windows.h' ':!window/win32/*' ':!tests/*')
+if [ -n "$offences" ]; then
+    echo "Only window/win32/, the *_windows files and the tests include the Windows API:"
     echo "$offences"
     failed=1
 fi
