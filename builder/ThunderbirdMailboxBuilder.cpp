@@ -99,7 +99,7 @@ std::int32_t TBuildRun::CountEmlFiles(const std::string& Dir) {
     auto Count = static_cast<std::int32_t>(ListFiles(Dir, EmlMask).size());
     if (FOptions.Recursive)
         for (const std::string& Subdir : ListSubdirectories(Dir))
-            if (FTrail.Refusal(Subdir).empty())
+            if (!FTrail.Refusal(Subdir))
                 Count += CountEmlFiles(Subdir);
     return Count;
 }
@@ -132,11 +132,11 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
     for (const std::string& Subdir : ListSubdirectories(SourceDir)) {
         // A link back to a folder on the way down, or the output itself: walked, it would
         // never end.
-        const std::string Refusal = FTrail.Refusal(Subdir);
-        if (Refusal.empty())
+        const std::optional<std::string> Refusal = FTrail.Refusal(Subdir);
+        if (!Refusal)
             Subdirs.push_back(Subdir);
         else
-            Log("Skipped folder (" + Refusal + "): " + Subdir);
+            Log("Skipped folder (" + *Refusal + "): " + Subdir);
     }
     if (Subdirs.empty())
         return;

@@ -35,16 +35,16 @@ bool LiesInsideDirectory(const std::string& Path, const std::string& Dir) {
     return false;
 }
 
-std::string TFolderTrail::Refusal(const std::string& Dir) const {
+std::optional<std::string> TFolderTrail::Refusal(const std::string& Dir) const {
     const std::optional<TFileIdentity> Identity = DirectoryIdentity(Dir);
     if (!Identity)
-        return {};
+        return std::nullopt;
     if (Identity == FAvoid)
         return "target directory";
     for (const std::optional<TFileIdentity>& Folder : FFolders)
         if (Folder == Identity)
             return "link loop";
-    return {};
+    return std::nullopt;
 }
 
 TFolderTrail::TStep TFolderTrail::Enter(const std::string& Dir) {

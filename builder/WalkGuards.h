@@ -22,8 +22,8 @@ public:
     explicit TFolderTrail(std::optional<TFileIdentity> Avoid = std::nullopt) : FAvoid(Avoid) {}
 
     // Why Dir must not be entered ("link loop": it is a folder already on the trail;
-    // "target directory": it is the one to avoid), or empty when it may be.
-    std::string Refusal(const std::string& Dir) const;
+    // "target directory": it is the one to avoid), or nothing when it may be.
+    std::optional<std::string> Refusal(const std::string& Dir) const;
 
     // Puts Dir on the trail for the lifetime of the returned object.
     class TStep {

@@ -25,14 +25,17 @@ std::string_view WithoutSurroundingQuotes(std::string_view Value) {
     return Value;
 }
 
+enum class TByteOrder { LittleEndian, BigEndian };
+
 // Unpaired surrogates become U+FFFD; an odd last byte is dropped.
-std::string Utf16BytesToUtf8(std::string_view Bytes, bool BigEndian) {
+std::string Utf16BytesToUtf8(std::string_view Bytes, TByteOrder Order) {
     std::u16string Units;
     Units.reserve(Bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
         const auto a = static_cast<unsigned char>(Bytes[i]);
         const auto b = static_cast<unsigned char>(Bytes[i + 1]);
-        Units += static_cast<char16_t>(BigEndian ? (a << 8 | b) : (b << 8 | a));
+        Units +=
+            static_cast<char16_t>(Order == TByteOrder::BigEndian ? (a << 8 | b) : (b << 8 | a));
     }
     return Utf16ToUtf8(Units);
 }
@@ -43,9 +46,9 @@ std::string DecodeIniText(std::string_view Bytes) {
     if (Bytes.starts_with("\xEF\xBB\xBF"))
         return std::string(Bytes.substr(3));
     if (Bytes.starts_with("\xFF\xFE"))
-        return Utf16BytesToUtf8(Bytes.substr(2), false);
+        return Utf16BytesToUtf8(Bytes.substr(2), TByteOrder::LittleEndian);
     if (Bytes.starts_with("\xFE\xFF"))
-        return Utf16BytesToUtf8(Bytes.substr(2), true);
+        return Utf16BytesToUtf8(Bytes.substr(2), TByteOrder::BigEndian);
     return std::string(Bytes);
 }
 
