@@ -2,6 +2,7 @@
 
 #include "HeaderFields.h"
 #include "MailboxWriter.h"
+#include "filesystem/AsciiText.h"
 
 #include <algorithm>
 
@@ -128,12 +129,12 @@ void TEntryLines::MendUtf16Block(std::vector<std::string>& Lines) {
 
     std::string Encoding = "7bit";
     for (const TField& Field : Fields)
-        if (EqualsIgnoreCase(Field.Name, "Content-Transfer-Encoding")) {
+        if (EqualsIgnoringAsciiCase(Field.Name, "Content-Transfer-Encoding")) {
             Encoding = MediaType(Field.Value);
             break;
         }
     for (TField& Field : Fields) {
-        if (!EqualsIgnoreCase(Field.Name, "Content-Type"))
+        if (!EqualsIgnoringAsciiCase(Field.Name, "Content-Type"))
             continue;
         for (const THeaderParameter& Parameter : HeaderParameters(Field.Value))
             if (Parameter.Name == "boundary" && !Parameter.Value.empty() &&

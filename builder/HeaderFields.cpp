@@ -1,17 +1,8 @@
 #include "HeaderFields.h"
 
+#include "filesystem/AsciiText.h"
+
 namespace {
-
-char LowerAscii(char C) {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-std::string Lower(std::string_view Text) {
-    std::string Out(Text);
-    for (char& C : Out)
-        C = LowerAscii(C);
-    return Out;
-}
 
 bool IsBlank(char C) {
     return C == ' ' || C == '\t' || C == '\r' || C == '\n';
@@ -69,15 +60,6 @@ bool HasVisibleText(std::string_view Text) {
     return false;
 }
 
-bool EqualsIgnoreCase(std::string_view A, std::string_view B) {
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t I = 0; I < A.size(); ++I)
-        if (LowerAscii(A[I]) != LowerAscii(B[I]))
-            return false;
-    return true;
-}
-
 std::string_view HeaderFieldName(std::string_view Line) {
     if (Line.empty() || Line[0] == ' ' || Line[0] == '\t')
         return {};
@@ -87,7 +69,7 @@ std::string_view HeaderFieldName(std::string_view Line) {
 
 bool ClearExpungedFlag(std::string& Line) {
     constexpr unsigned Expunged = 0x0008;
-    if (!EqualsIgnoreCase(HeaderFieldName(Line), "X-Mozilla-Status"))
+    if (!EqualsIgnoringAsciiCase(HeaderFieldName(Line), "X-Mozilla-Status"))
         return false;
     std::size_t Pos = Line.find(':') + 1;
     while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t'))
@@ -117,7 +99,7 @@ std::vector<THeaderParameter> HeaderParameters(std::string_view FieldValue) {
                !IsBlank(FieldValue[Pos]))
             ++Pos;
         THeaderParameter Parameter;
-        Parameter.Name = Lower(FieldValue.substr(NameStart, Pos - NameStart));
+        Parameter.Name = LowerAsciiText(FieldValue.substr(NameStart, Pos - NameStart));
         while (Pos < FieldValue.size() && IsBlank(FieldValue[Pos]))
             ++Pos;
         if (!Parameter.Name.empty() && Pos < FieldValue.size() && FieldValue[Pos] == '=') {
@@ -155,12 +137,12 @@ std::string MediaType(std::string_view FieldValue) {
         Type.remove_prefix(1);
     while (!Type.empty() && IsBlank(Type.back()))
         Type.remove_suffix(1);
-    return Lower(Type);
+    return LowerAsciiText(Type);
 }
 
 bool IsUtf16CharsetName(std::string_view Name) {
     for (std::string_view Utf16 : {"utf-16", "utf-16le", "utf-16be", "unicode"})
-        if (EqualsIgnoreCase(Name, Utf16))
+        if (EqualsIgnoringAsciiCase(Name, Utf16))
             return true;
     return false;
 }

@@ -41,8 +41,6 @@ bool ClearExpungedFlag(std::string& Line);
 // a blank, and for a line without a colon).
 std::string_view HeaderFieldName(std::string_view Line);
 
-bool EqualsIgnoreCase(std::string_view A, std::string_view B);
-
 // One parameter of a field value such as "text/plain; charset=utf-16": Start and End give
 // the value inside the text, without the quotes of a quoted value; Value is unquoted.
 struct THeaderParameter {

@@ -6,22 +6,9 @@
 #include "PathRules.h"
 #include "ThunderbirdLock.h"
 #include "ThunderbirdProfile.h"
+#include "filesystem/AsciiText.h"
 
 #include <vector>
-
-namespace {
-
-std::string TrimBlanksAndControls(const std::string& Text) {
-    std::size_t Begin = 0;
-    std::size_t End = Text.size();
-    while (Begin < End && static_cast<unsigned char>(Text[Begin]) <= 0x20)
-        ++Begin;
-    while (End > Begin && static_cast<unsigned char>(Text[End - 1]) <= 0x20)
-        --End;
-    return Text.substr(Begin, End - Begin);
-}
-
-} // namespace
 
 std::string DefaultConversionTarget() {
     const std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());
