@@ -33,6 +33,12 @@ TEST(AsciiText, TrimsBlanksAndControlsAtBothEndsOnly) {
     }
 }
 
+TEST(AsciiText, TrimRemovesControlCharactersAndSpacesAtBothEnds) {
+    EXPECT_EQ(TrimBlanksAndControls(std::string("\x01 a b \x1f", 7)), "a b");
+    EXPECT_EQ(TrimBlanksAndControls(" \t\r\n"), "");
+    EXPECT_EQ(TrimBlanksAndControls("C:\\Mail"), "C:\\Mail");
+}
+
 TEST(AsciiText, CaseChangesOnlyTheLettersAToZ) {
     const std::string Mixed = "Az@[`{ \xC3\x84rger \xC3\xA4RGER 09";
     EXPECT_EQ(LowerAsciiText(Mixed), "az@[`{ \xC3\x84rger \xC3\xA4rger 09");

@@ -279,12 +279,6 @@ TEST_F(FormLogic, DefaultTargetIsAnExistingLocalFoldersDirectory) {
     EXPECT_EQ(View.Get(TComponent::edtTargetDir), LocalFolders);
 }
 
-TEST(TrimBlanks, RemovesControlCharactersAndSpacesAtBothEnds) {
-    EXPECT_EQ(TrimBlanks(std::string("\x01 a b \x1f", 7)), "a b");
-    EXPECT_EQ(TrimBlanks(" \t\r\n"), "");
-    EXPECT_EQ(TrimBlanks("C:\\Mail"), "C:\\Mail");
-}
-
 // --- About, Exit, the switches ---
 
 TEST_F(FormLogic, AboutPanelDisablesTheInputsUntilClosed) {

@@ -4,18 +4,10 @@
 #include "FolderNameRules.h"
 #include "ThunderbirdLock.h"
 #include "ThunderbirdProfile.h"
-
-#include <algorithm>
-
-std::string TrimBlanks(const std::string& Text) {
-    const auto IsBlank = [](char C) { return static_cast<unsigned char>(C) <= 0x20; };
-    const auto First = std::find_if_not(Text.begin(), Text.end(), IsBlank);
-    const auto Last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
-    return First < Last ? std::string(First, Last) : std::string();
-}
+#include "filesystem/AsciiText.h"
 
 std::string DefaultTargetDir() {
-    const std::string Found = TrimBlanks(FindThunderbirdLocalFolders());
+    const std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());
     return !Found.empty() && DirectoryExists(Found) ? Found : std::string();
 }
 

@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 
-// Text with every character from U+0000 to U+0020 removed at both ends.
-std::string TrimBlanks(const std::string& Text);
-
 // The default target directory: the Local Folders directory of the user's default
 // Thunderbird profile, blanks trimmed, when that directory exists; otherwise empty. Raises
 // the discovery's "Invalid characters in path" error.
