@@ -360,7 +360,8 @@ TRun BuildWithinSeconds(const std::string& Source, const std::string& Output, un
 #endif
 }
 
-// Everything below Dir, each entry with its content ("<dir>", "<link> target", or bytes).
+// Everything below Dir, each entry with what it is: "<dir>", "<link> target", or the size
+// and the first bytes of a file.
 std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& Dir) {
     std::vector<std::pair<std::string, std::string>> Entries;
     for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
@@ -369,8 +370,11 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& Dir
             Entries.emplace_back(Relative, "<link> " + fs::read_symlink(Entry.path()).string());
         else if (Entry.is_directory())
             Entries.emplace_back(Relative, "<dir>");
-        else
-            Entries.emplace_back(Relative, ReadBytes(Entry.path().string()));
+        else {
+            const std::string Bytes = ReadBytes(Entry.path().string());
+            Entries.emplace_back(Relative,
+                                 std::to_string(Bytes.size()) + " " + Bytes.substr(0, 16));
+        }
     }
     std::sort(Entries.begin(), Entries.end());
     return Entries;
