@@ -10,10 +10,6 @@ namespace {
 constexpr std::string_view FromPrefix = "From ";
 constexpr std::string_view LineEnd = "\r\n";
 
-std::string CannotCreateMessage(const std::string& Path, const char* SystemText) {
-    return "Cannot create file \"" + Path + "\". " + SystemText;
-}
-
 // A file name as it may stand in a header line: no line breaks or other control bytes.
 std::string HeaderSafe(std::string Text) {
     for (char& C : Text)
@@ -24,13 +20,22 @@ std::string HeaderSafe(std::string Text) {
 
 } // namespace
 
+std::string CannotCreateFileMessage(const std::string& Path, const std::string& Reason) {
+    std::string Full = Path;
+    try {
+        Full = AbsolutePath(Path);
+    } catch (const EQuillmereError&) { // no current directory: the path as it was given
+    }
+    return MessageWithPath("Cannot create file \"" + Full + "\". " + Reason, Full);
+}
+
 TMailboxWriter::TMailboxWriter(const std::string& FinalMailboxPath, TEntryClock Clock)
     : FTempPath(FinalMailboxPath + ".tmp"), FFinalPath(FinalMailboxPath),
       FMsfPath(FinalMailboxPath + ".msf"), FClock(std::move(Clock)), FBuffer(new char[BufferSize]) {
     try {
-        FStream = std::make_unique<TFileStream>(FTempPath, TFileStream::TMode::CreateWrite);
+        FStream = std::make_unique<TFileStream>(FTempPath, TFileStream::TMode::CreateScratch);
     } catch (const EQuillmereError& Error) {
-        throw EQuillmereError(CannotCreateMessage(FTempPath, Error.what()));
+        throw EQuillmereError(CannotCreateFileMessage(FTempPath, Error.what()));
     }
     StartLine();
 }
@@ -170,7 +175,6 @@ void TMailboxWriter::Commit() {
         TFileStream Msf(FMsfPath, TFileStream::TMode::CreateWrite);
         Msf.Close();
     } catch (const EQuillmereError& Error) {
-        throw EQuillmereError(
-            MessageWithPath(CannotCreateMessage(FMsfPath, Error.what()), FMsfPath));
+        throw EQuillmereError(CannotCreateFileMessage(FMsfPath, Error.what()));
     }
 }

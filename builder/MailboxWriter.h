@@ -14,13 +14,19 @@
 
 class TFileStream;
 
+// "Cannot create file "<absolute path>". <reason>", CR LF, "[<absolute path>]": the path is
+// made absolute so that the message names the file wherever the program was started.
+std::string CannotCreateFileMessage(const std::string& Path, const std::string& Reason);
+
 class TMailboxWriter {
 public:
     // Bytes collected before they are handed to the file in one write.
     static constexpr std::size_t BufferSize = 256 * 1024;
 
-    // Creates (or empties) FinalMailboxPath + ".tmp", open with no sharing. Raises
-    // "Cannot create file "<tmp path>". <system text>" when it cannot.
+    // Creates FinalMailboxPath + ".tmp" afresh, open with no sharing; an earlier one, or a
+    // stale link of that name, is removed first (a link, never what it names). Raises
+    // CannotCreateFileMessage(<tmp path>, <system text>) when it cannot, also when a folder,
+    // pipe or device stands there.
     explicit TMailboxWriter(const std::string& FinalMailboxPath,
                             TEntryClock Clock = TEntryClock::System());
     // Hands what is buffered to the temporary file and closes it; never commits, deletes or

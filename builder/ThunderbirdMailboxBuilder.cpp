@@ -109,7 +109,7 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
     const TFolderTrail::TStep Step = FTrail.Enter(SourceDir);
     ++FFolders;
     const std::string LevelDir = CombinePath(FOptions.OutputDir, RelativeDir);
-    EnsureDirectory(LevelDir);
+    EnsureDirectoryInside(FOptions.OutputDir, RelativeDir);
     const std::string MailboxPath = CombinePath(LevelDir, MailboxName);
 
     const std::vector<std::string> Files = ListFiles(SourceDir, EmlMask);
@@ -141,7 +141,7 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
     if (Subdirs.empty())
         return;
     const std::string ChildRelativeDir = CombinePath(RelativeDir, MailboxName + ".sbd");
-    EnsureDirectory(CombinePath(FOptions.OutputDir, ChildRelativeDir));
+    EnsureDirectoryInside(FOptions.OutputDir, ChildRelativeDir);
     EnsureMailboxBesideSbd(MailboxPath);
 
     TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
@@ -175,8 +175,7 @@ void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
             TFileStream Empty(Path, TFileStream::TMode::CreateWrite);
             Empty.Close();
         } catch (const EQuillmereError& Error) {
-            throw EQuillmereError(
-                MessageWithPath("Cannot create file \"" + Path + "\". " + Error.what(), Path));
+            throw EQuillmereError(CannotCreateFileMessage(Path, Error.what()));
         }
     }
 }

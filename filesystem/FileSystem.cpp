@@ -43,6 +43,29 @@ void CreateMissingLevels(const std::string& path) {
     OsFileSystem().CreateDirectory(dir); // a failure shows when the first file is created
 }
 
+// The absolute form of a path for a message; the path as it is when even that fails.
+std::string FullPathForMessage(const std::string& path) {
+    try {
+        return OsFileSystem().AbsolutePath(path);
+    } catch (const EQuillmereError&) {
+        return path;
+    }
+}
+
+// Makes room for a new file at path: an earlier regular file goes (a new one is made rather
+// than this one emptied, which would also empty every other name it has), and so does a
+// link when removeLink is set (unlinking removes the link, never what it names). Anything
+// else stays where it is and is reported.
+void ClearWayForNewFile(const std::string& path, bool removeLink) {
+    const TOsEntryKind kind = OsFileSystem().OwnKind(path);
+    if (kind == TOsEntryKind::Missing)
+        return;
+    if (kind == TOsEntryKind::File || (kind == TOsEntryKind::Link && removeLink))
+        OsFileSystem().DeleteFile(path);
+    else
+        throw EQuillmereError(InTheWayText(kind));
+}
+
 std::vector<std::string> ListEntries(const std::string& dir, TOsEntryKind kind,
                                      const std::string* mask) {
     if (!DirectoryExists(dir))
@@ -59,6 +82,19 @@ std::vector<std::string> ListEntries(const std::string& dir, TOsEntryKind kind,
 }
 
 } // namespace
+
+std::string InTheWayText(TOsEntryKind kind) {
+    switch (kind) {
+    case TOsEntryKind::Link:
+        return "A link stands at that path; links are not followed";
+    case TOsEntryKind::Directory:
+        return "A folder stands at that path";
+    case TOsEntryKind::File:
+        return "A file stands at that path";
+    default:
+        return "A pipe, socket or device stands at that path";
+    }
+}
 
 TOsFileSystem& OsFileSystem() {
     return InstalledOsFileSystem ? *InstalledOsFileSystem : NativeOsFileSystem();
@@ -106,6 +142,33 @@ void EnsureDirectory(const std::string& Path) {
     CreateMissingLevels(OsFileSystem().AbsolutePath(Path));
 }
 
+void EnsureDirectoryInside(const std::string& Base, const std::string& Relative) {
+    NativePathRules::CheckDirectoryPath(CombinePath(Base, Relative));
+    EnsureDirectory(Base);
+    std::string level = Base;
+    std::size_t start = 0;
+    while (start < Relative.size()) {
+        std::size_t end = start;
+        while (end < Relative.size() && !NativePathRules::IsDelimiter(Relative[end]))
+            ++end;
+        const std::string name = Relative.substr(start, end - start);
+        start = end + 1;
+        if (name.empty())
+            continue;
+        if (name == "." || name == "..") // would lead out of Base, or back to a level checked
+            throw EQuillmereError("The path format is not supported");
+        level = CombinePath(level, name);
+        const TOsEntryKind kind = OsFileSystem().OwnKind(level);
+        if (kind == TOsEntryKind::Missing) {
+            OsFileSystem().CreateDirectory(level); // a failure shows when the first file is created
+        } else if (kind != TOsEntryKind::Directory) {
+            const std::string full = FullPathForMessage(level);
+            throw EQuillmereError(MessageWithPath(
+                "Cannot create folder \"" + full + "\". " + InTheWayText(kind), full));
+        }
+    }
+}
+
 bool MatchesMask(const std::string& Name, const std::string& Mask) {
     // Greedy match with one backtrack point: the last '*' seen and where it started.
     std::size_t n = 0, m = 0;
@@ -148,7 +211,7 @@ void DeleteFile(const std::string& Path) {
 void MoveFile(const std::string& Source, const std::string& Dest) {
     if (!FileExists(Source))
         throw EQuillmereError(FileNotFound);
-    if (OsFileSystem().Kind(Dest) != TOsEntryKind::Missing)
+    if (OsFileSystem().OwnKind(Dest) != TOsEntryKind::Missing) // a dangling link too
         throw EQuillmereError(FileAlreadyExists);
     RequireParentDirectory(Dest);
     OsFileSystem().MoveFile(Source, Dest);
@@ -158,6 +221,14 @@ void ReplaceFile(const std::string& Source, const std::string& Dest) {
     if (!FileExists(Source))
         throw EQuillmereError(FileNotFound);
     RequireParentDirectory(Dest);
+    // A rename takes the place of a link or file without looking behind it; a directory is
+    // no place for a file, and a pipe or device there is not one of ours to replace.
+    const TOsEntryKind destKind = OsFileSystem().OwnKind(Dest);
+    if (destKind == TOsEntryKind::Directory || destKind == TOsEntryKind::Other) {
+        const std::string full = FullPathForMessage(Dest);
+        throw EQuillmereError(MessageWithPath(
+            "Cannot replace file \"" + full + "\". " + InTheWayText(destKind), full));
+    }
     OsFileSystem().ReplaceFile(Source, Dest);
 }
 
@@ -179,6 +250,8 @@ public:
 };
 
 TFileStream::TFileStream(const std::string& Path, TMode Mode) : FImpl(std::make_unique<TImpl>()) {
+    if (Mode != TMode::OpenRead)
+        ClearWayForNewFile(Path, Mode == TMode::CreateScratch);
     FImpl->File = OsFileSystem().OpenFile(Path, Mode);
 }
 

@@ -30,6 +30,13 @@ bool FileExists(const std::string& Path);
 // be created is not reported here (the first file created in it fails).
 void EnsureDirectory(const std::string& Path);
 
+// Creates the directory Relative below Base level by level, Base itself as EnsureDirectory
+// does (Base may be reached through links: the user chose it). Every level below Base that
+// exists already must be a directory of its own: a link there (even to a directory), a
+// file, a pipe or a device raises "Cannot create folder "<absolute path>". <reason>", CR LF,
+// "[<absolute path>]", so that nothing below Base is ever written somewhere else.
+void EnsureDirectoryInside(const std::string& Base, const std::string& Relative);
+
 // The plain files matching Mask ('*', '?', ASCII letters in either case), or the
 // subdirectories, directly in Dir, each as CombinePath(Dir, name), in enumeration order.
 // A missing Dir raises "The specified path was not found"; an unreadable one lists as empty.
@@ -45,7 +52,9 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path);
 void DeleteFile(const std::string& Path);
 // Rename (or copy and delete across volumes); refuses an existing Dest.
 void MoveFile(const std::string& Source, const std::string& Dest);
-// Puts Source in place of Dest in one step (atomic rename over an existing Dest).
+// Puts Source in place of Dest in one step (atomic rename over an existing Dest). A link at
+// Dest is replaced itself, never followed; a directory, pipe, socket or device there raises
+// "Cannot replace file "<absolute path>". <reason>", CR LF, "[<absolute path>]".
 void ReplaceFile(const std::string& Source, const std::string& Dest);
 
 // Identity of a directory (device and inode, or volume and file ID), links followed;
@@ -62,11 +71,19 @@ std::optional<TFileIdentity> DirectoryIdentity(const std::string& Path);
 std::string AbsolutePath(const std::string& Path);
 
 // An open file; closed when the object goes away.
+//
+// The create modes never follow a link, never open what is in the way and never empty a
+// file in place (it might have other names, outside the target): an earlier regular file is
+// removed and a new one made. Anything else at the path raises a text saying what stands
+// there (OsFileSystem.h, InTheWayText) without the path, as the system's error texts come;
+// the caller names the path.
 class TFileStream {
 public:
     enum class TMode {
-        OpenRead,    // existing file, read only, others may read too
-        CreateWrite, // created or emptied, read and write, no sharing
+        OpenRead,      // existing file, read only, others may read too
+        CreateWrite,   // a new file, read and write, no sharing; a link there is refused
+        CreateScratch, // as CreateWrite, for a file of the program's own (a ".tmp"): a link
+                       // there is stale and is removed too (the link, not what it names)
     };
     TFileStream(const std::string& Path, TMode Mode); // raises the system's error text
     ~TFileStream();

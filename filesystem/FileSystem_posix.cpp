@@ -117,6 +117,13 @@ public:
         return KindOf(st);
     }
 
+    TOsEntryKind OwnKind(const std::string& path) override {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return TOsEntryKind::Missing;
+        return S_ISLNK(st.st_mode) ? TOsEntryKind::Link : KindOf(st);
+    }
+
     std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
         std::vector<TOsDirEntry> entries;
         DIR* handle = ::opendir(dir.c_str());
@@ -160,13 +167,17 @@ public:
     }
 
     std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
+        const bool read = mode == TFileStream::TMode::OpenRead;
         int fd = -1;
         do {
-            if (mode == TFileStream::TMode::OpenRead)
+            if (read)
                 // Non-blocking so that a pipe or device never hangs the open; cleared below.
                 fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             else
-                fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+                // Only ever a new file: whatever is at path already, a link that points
+                // nowhere included, makes the open fail instead of being followed or opened.
+                fd = ::open(path.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0)
             RaiseSystemError(errno);
@@ -176,7 +187,9 @@ public:
             RaiseSystemError(errno);
         if (S_ISDIR(st.st_mode))
             RaiseSystemError(EISDIR);
-        if (mode == TFileStream::TMode::OpenRead) {
+        if (!read && !S_ISREG(st.st_mode))
+            throw EQuillmereError(InTheWayText(KindOf(st)));
+        if (read) {
             const int flags = ::fcntl(fd, F_GETFL);
             if (flags >= 0)
                 ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

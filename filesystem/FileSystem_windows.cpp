@@ -47,20 +47,80 @@ std::wstring SystemFullPath(const std::wstring& wide) {
     return wide;
 }
 
-// As SystemFullPath, but a reserved device name as the last part ("C:\Mail\CON",
-// "C:\Mail\nul.eml") stays the entry of that name in that directory, reached through the
-// extended form. Windows 10 (and wine) would make it the device itself ("\\.\CON"), which
-// always "exists": the main folder name "CON" would then be stamped as taken instead of
-// being refused by the name rules.
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+bool IsUncPath(const std::wstring& wide) {
+    return wide.size() >= 2 && IsSeparator(wide[0]) && IsSeparator(wide[1]);
+}
+
+// Length of the root of a path: "\\server\share\" (with its separator), "X:\", "X:",
+// "\", or 0 for a relative path.
+std::size_t RootLength(const std::wstring& wide) {
+    if (IsUncPath(wide)) {
+        std::size_t i = 2;
+        for (int part = 0; part < 2 && i < wide.size(); ++part) { // server, then share
+            while (i < wide.size() && !IsSeparator(wide[i]))
+                ++i;
+            if (i < wide.size())
+                ++i;
+        }
+        return i;
+    }
+    if (wide.size() >= 2 && wide[1] == L':')
+        return wide.size() >= 3 && IsSeparator(wide[2]) ? 3 : 2;
+    return !wide.empty() && IsSeparator(wide[0]) ? 1 : 0;
+}
+
+// The absolute form of a path. Only what needs it goes through GetFullPathNameW: the root,
+// and the part up to the last "." or ".." component or doubled separator. The plain names
+// after that are kept exactly as written, because GetFullPathNameW would cut trailing dots
+// and spaces off them ("Sent " would become "Sent", another folder) and would turn a last
+// name such as "CON" or "nul.eml" into the device of that name; reached through the
+// extended form, they are the entries of those names.
 std::wstring FullWidePath(const std::wstring& wide) {
-    const std::wstring full = SystemFullPath(wide);
-    if (!StartsWith(full, L"\\\\.\\") || StartsWith(wide, L"\\\\.\\"))
-        return full;
-    const std::size_t cut = wide.find_last_of(L"\\/:");
-    std::wstring dir = SystemFullPath(cut == std::wstring::npos ? L"." : wide.substr(0, cut + 1));
-    if (!dir.empty() && dir.back() != L'\\')
-        dir += L'\\';
-    return dir + (cut == std::wstring::npos ? wide : wide.substr(cut + 1));
+    if (wide.empty() || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\"))
+        return wide; // already a device or extended path: taken as it is
+    const std::size_t root = RootLength(wide);
+    std::size_t end = wide.size();
+    const bool trailingSeparator = end > root && IsSeparator(wide[end - 1]);
+    while (end > root && IsSeparator(wide[end - 1]))
+        --end;
+    // The plain names at the end, [keepFrom, end): none of them empty, "." or "..".
+    std::size_t keepFrom = end;
+    for (std::size_t nameEnd = end; nameEnd > root;) {
+        std::size_t nameStart = nameEnd;
+        while (nameStart > root && !IsSeparator(wide[nameStart - 1]))
+            --nameStart;
+        const std::wstring_view name(wide.data() + nameStart, nameEnd - nameStart);
+        if (name.empty() || name == L"." || name == L"..")
+            break;
+        keepFrom = nameStart;
+        if (nameStart == root)
+            break;
+        nameEnd = nameStart - 1; // the separator before this name
+    }
+
+    std::wstring full;
+    const bool fullyQualified = IsUncPath(wide) || root == 3;
+    if (keepFrom == root && fullyQualified) {
+        full = wide.substr(0, root); // nothing to resolve
+    } else {
+        const std::wstring head = wide.substr(0, keepFrom);
+        full = SystemFullPath(head.empty() ? L"." : head);
+    }
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    if (keepFrom < end) {
+        if (!full.empty() && full.back() != L'\\')
+            full += L'\\';
+        std::wstring tail = wide.substr(keepFrom, end - keepFrom);
+        std::replace(tail.begin(), tail.end(), L'/', L'\\');
+        full += tail;
+    }
+    if (trailingSeparator && !full.empty() && full.back() != L'\\')
+        full += L'\\';
+    return full;
 }
 
 // The form every Windows call below receives.
@@ -118,6 +178,33 @@ TOsEntryKind FollowedKind(const std::wstring& osPath) {
     return KindOfAttributes(info.dwFileAttributes);
 }
 
+// Reparse tags of the entries that WSL makes for a FIFO, a socket and a device; not in every
+// SDK's headers.
+constexpr DWORD ReparseTagAfUnix = 0x80000023;
+constexpr DWORD ReparseTagLxFifo = 0x80000024;
+constexpr DWORD ReparseTagLxChr = 0x80000025;
+constexpr DWORD ReparseTagLxBlk = 0x80000026;
+
+// What a reparse point is itself. A name surrogate (symbolic link, junction, WSL link) names
+// another entry: a link. WSL's FIFOs, sockets and devices are Other. Any other tag (cloud
+// placeholders, deduplicated files, ...) stores the entry's own data: its attributes tell.
+// When the tag cannot be read the entry counts as a link, the kind never written through.
+TOsEntryKind KindOfReparsePoint(const std::wstring& osPath, DWORD attributes) {
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileExW(osPath.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return TOsEntryKind::Link;
+    ::FindClose(find);
+    const DWORD tag = data.dwReserved0;
+    if (IsReparseTagNameSurrogate(tag))
+        return TOsEntryKind::Link;
+    if (tag == ReparseTagAfUnix || tag == ReparseTagLxFifo || tag == ReparseTagLxChr ||
+        tag == ReparseTagLxBlk)
+        return TOsEntryKind::Other;
+    return KindOfAttributes(attributes);
+}
+
 class TWindowsFile : public TOsFile {
 public:
     explicit TWindowsFile(HANDLE h) : FHandle(h) {}
@@ -168,6 +255,16 @@ public:
             return TOsEntryKind::Missing;
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
             return FollowedKind(osPath);
+        return KindOfAttributes(attributes);
+    }
+
+    TOsEntryKind OwnKind(const std::string& path) override {
+        const std::wstring osPath = OsPath(path);
+        const DWORD attributes = ::GetFileAttributesW(osPath.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return TOsEntryKind::Missing;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return KindOfReparsePoint(osPath, attributes);
         return KindOfAttributes(attributes);
     }
 
@@ -229,8 +326,10 @@ public:
             h = ::CreateFileW(osPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         else
-            h = ::CreateFileW(osPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            // Only ever a new file: CREATE_NEW fails on anything at the path, and with
+            // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing target.
+            h = ::CreateFileW(osPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             RaiseLastError();
         return std::make_unique<TWindowsFile>(h);

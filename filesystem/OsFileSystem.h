@@ -18,7 +18,14 @@ enum class TOsEntryKind {
     File,      // a regular file, or a link to one (ListDirectory: also a dangling link)
     Directory, // a directory, or a link / junction to one
     Other,     // device, pipe, socket: never listed as a file
+    Link,      // a symbolic link, junction or other name surrogate: only from OwnKind
 };
+
+// Why a file or folder cannot be made where an entry of another kind stands, the kind as
+// OwnKind gives it: "A link stands at that path; links are not followed", "A folder stands
+// at that path", "A file stands at that path", "A pipe, socket or device stands at that
+// path". Without the path, as the system's error texts come.
+std::string InTheWayText(TOsEntryKind kind);
 
 struct TOsDirEntry {
     std::string Name; // the bare name, never "." or ".."
@@ -60,6 +67,9 @@ public:
 
     // What is at path, links followed.
     virtual TOsEntryKind Kind(const std::string& path) = 0;
+    // What is at path itself: a link is Link, whatever it points to (or whether it points
+    // anywhere), and is never followed.
+    virtual TOsEntryKind OwnKind(const std::string& path) = 0;
     // The entries of dir in enumeration order; empty when dir cannot be read.
     virtual std::vector<TOsDirEntry> ListDirectory(const std::string& dir) = 0;
     // Creates one directory level; false when it could not (the reason is not needed).
@@ -70,6 +80,9 @@ public:
     virtual void MoveFile(const std::string& source, const std::string& dest) = 0;
     // Atomic rename over an existing dest.
     virtual void ReplaceFile(const std::string& source, const std::string& dest) = 0;
+    // OpenRead opens an existing file. The create modes make a new regular file and fail
+    // when anything at all is at path (a dangling link too): nothing there is followed,
+    // emptied or opened. Clearing the way first is the caller's business.
     virtual std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) = 0;
 
     virtual std::optional<TFileIdentity> Identity(const std::string& path) = 0;
@@ -104,6 +117,7 @@ public:
     explicit TForwardingOsFileSystem(TOsFileSystem& inner) : FInner(inner) {}
 
     TOsEntryKind Kind(const std::string& path) override { return FInner.Kind(path); }
+    TOsEntryKind OwnKind(const std::string& path) override { return FInner.OwnKind(path); }
     std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
         return FInner.ListDirectory(dir);
     }

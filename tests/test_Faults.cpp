@@ -14,11 +14,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -298,6 +301,243 @@ TEST(Faults, FolderThatVanishesBeforeItsTurnEndsTheRunAndKeepsWhatWasDone) {
     std::string KeptTag = Kept == "X" ? "x" : "y";
     EXPECT_EQ(ReadBytes(Dir / ("out/Root.sbd/" + Kept)), EntryOf(Message(KeptTag)));
     EXPECT_FALSE(Exists(Dir / ("out/Root.sbd/" + Removed)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Something other than a file of ours stands where the run must write: a link that leads out
+// of the target, a pipe, a folder. Nothing outside the target may change, and a pipe must
+// neither swallow the mail nor hang the run.
+
+// The run of Build(Source, Output), in a child process on POSIX systems with an alarm set,
+// so that a run that hangs fails the test instead of hanging it. Run.Log holds only whether
+// the summary was logged.
+TRun BuildWithinSeconds(const std::string& Source, const std::string& Output, unsigned Seconds) {
+#ifdef _WIN32
+    (void)Seconds;
+    return Build(Source, Output);
+#else
+    int Pipe[2];
+    if (::pipe(Pipe) != 0)
+        return {{}, {}, std::string("pipe: ") + std::strerror(errno)};
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::close(Pipe[0]);
+        ::alarm(Seconds);
+        const TRun Run = Build(Source, Output);
+        const std::string Report = (HasSummary(Run) ? "S" : "-") + Run.Error;
+        for (std::size_t Done = 0; Done < Report.size();) {
+            const ssize_t N = ::write(Pipe[1], Report.data() + Done, Report.size() - Done);
+            if (N <= 0)
+                break;
+            Done += static_cast<std::size_t>(N);
+        }
+        ::_exit(0);
+    }
+    ::close(Pipe[1]);
+    std::string Report;
+    char Buffer[4096];
+    for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) != 0;) {
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N < 0)
+            break;
+        Report.append(Buffer, static_cast<std::size_t>(N));
+    }
+    ::close(Pipe[0]);
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    TRun Run;
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0 || Report.empty()) {
+        Run.Error = WIFSIGNALED(Status) && WTERMSIG(Status) == SIGALRM
+                        ? "(the run hung)"
+                        : "(the run ended abnormally)";
+        return Run;
+    }
+    if (Report[0] == 'S')
+        Run.Log.push_back("Summary:");
+    Run.Error = Report.substr(1);
+    return Run;
+#endif
+}
+
+// Everything below Dir, each entry with what it is: "<dir>", "<link> target", or the size
+// and the first bytes of a file.
+std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& Dir) {
+    std::vector<std::pair<std::string, std::string>> Entries;
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+        const std::string Relative = fs::relative(Entry.path(), Dir).generic_string();
+        if (Entry.is_symlink())
+            Entries.emplace_back(Relative, "<link> " + fs::read_symlink(Entry.path()).string());
+        else if (Entry.is_directory())
+            Entries.emplace_back(Relative, "<dir>");
+        else {
+            const std::string Bytes = ReadBytes(Entry.path().string());
+            Entries.emplace_back(Relative,
+                                 std::to_string(Bytes.size()) + " " + Bytes.substr(0, 16));
+        }
+    }
+    std::sort(Entries.begin(), Entries.end());
+    return Entries;
+}
+
+std::string CannotCreate(const std::string& What, const std::string& Path,
+                         const std::string& Reason) {
+    return MessageWithPath("Cannot " + What + " \"" + Path + "\". " + Reason, Path);
+}
+
+const std::string FolderInTheWay = "A folder stands at that path";
+const std::string LinkInTheWay = "A link stands at that path; links are not followed";
+const std::string PipeInTheWay = "A pipe, socket or device stands at that path";
+const std::string FileInTheWay = "A file stands at that path";
+
+TEST(Faults, WhatStandsInTheWayIsNeverFollowedOrOpened) {
+    struct TCase {
+        std::string Name;
+        // Puts the obstacle into the target Out; Outside is a directory beside it.
+        std::function<void(const std::string& Out, const std::string& Outside)> Place;
+        std::string Error; // "" for a run that succeeds; "@OUT@" stands for the target
+    };
+    std::vector<TCase> Cases = {
+        {"folder at the temporary file",
+         [](const std::string& Out, const std::string&) {
+             fs::create_directories(Out + "/Root.tmp");
+         },
+         CannotCreate("create file", "@OUT@/Root.tmp", FolderInTheWay)},
+        {"folder at the final mailbox",
+         [](const std::string& Out, const std::string&) {
+             fs::create_directories(Out + "/Root.sbd/B/x");
+         },
+         CannotCreate("replace file", "@OUT@/Root.sbd/B", FolderInTheWay)},
+        {"folder at the .msf",
+         [](const std::string& Out, const std::string&) {
+             fs::create_directories(Out + "/Root.msf");
+         },
+         CannotCreate("create file", "@OUT@/Root.msf", FolderInTheWay)},
+        {"file at the .sbd",
+         [](const std::string& Out, const std::string&) { WriteBytes(Out + "/Root.sbd", "x"); },
+         CannotCreate("create folder", "@OUT@/Root.sbd", FileInTheWay)},
+        {"an earlier run's files are replaced",
+         [](const std::string& Out, const std::string&) {
+             WriteBytes(Out + "/Root", "old");
+             WriteBytes(Out + "/Root.msf", "old index");
+             WriteBytes(Out + "/Root.tmp", "left over");
+         },
+         ""},
+    };
+#ifndef _WIN32
+    auto Link = [](const std::string& Target, const std::string& At) {
+        fs::create_directories(fs::path(At).parent_path());
+        fs::create_symlink(Target, At);
+    };
+    auto Fifo = [](const std::string& At) {
+        fs::create_directories(fs::path(At).parent_path());
+        ASSERT_EQ(::mkfifo(At.c_str(), 0644), 0) << std::strerror(errno);
+    };
+    const std::vector<TCase> PosixCases = {
+        // A stale link where the temporary file goes is removed, not written through.
+        {"link at the temporary file",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside + "/victim", Out + "/Root.tmp");
+         },
+         ""},
+        {"dangling link at the temporary file",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside + "/new", Out + "/Root.tmp");
+         },
+         ""},
+        {"pipe at the temporary file",
+         [=](const std::string& Out, const std::string&) { Fifo(Out + "/Root.tmp"); },
+         CannotCreate("create file", "@OUT@/Root.tmp", PipeInTheWay)},
+        // Large enough to fill a pipe's buffer: a run that wrote into it would hang.
+        {"pipe at the temporary file, larger mailbox",
+         [=](const std::string& Out, const std::string&) { Fifo(Out + "/Root.sbd/B.tmp"); },
+         CannotCreate("create file", "@OUT@/Root.sbd/B.tmp", PipeInTheWay)},
+        {"pipe at the final mailbox",
+         [=](const std::string& Out, const std::string&) { Fifo(Out + "/Root"); },
+         CannotCreate("replace file", "@OUT@/Root", PipeInTheWay)},
+        {"pipe at the .msf",
+         [=](const std::string& Out, const std::string&) { Fifo(Out + "/Root.msf"); },
+         CannotCreate("create file", "@OUT@/Root.msf", PipeInTheWay)},
+        // The rename takes the place of the link itself; what it named stays as it was.
+        {"link at the final mailbox",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside + "/victim", Out + "/Root");
+         },
+         ""},
+        {"link at the .msf",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside + "/victim", Out + "/Root.msf");
+         },
+         CannotCreate("create file", "@OUT@/Root.msf", LinkInTheWay)},
+        {"dangling link at the .msf",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside + "/new.msf", Out + "/Root.msf");
+         },
+         CannotCreate("create file", "@OUT@/Root.msf", LinkInTheWay)},
+        {"link at the .sbd",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside, Out + "/Root.sbd");
+         },
+         CannotCreate("create folder", "@OUT@/Root.sbd", LinkInTheWay)},
+        {"link at a .sbd further down",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside, Out + "/Root.sbd/B.sbd");
+         },
+         CannotCreate("create folder", "@OUT@/Root.sbd/B.sbd", LinkInTheWay)},
+        // A folder with subfolders only gets an empty mailbox beside its .sbd.
+        {"dangling link at an empty mailbox",
+         [=](const std::string& Out, const std::string& Outside) {
+             Link(Outside + "/new", Out + "/Root.sbd/E");
+         },
+         CannotCreate("create file", "@OUT@/Root.sbd/E", LinkInTheWay)},
+    };
+    Cases.insert(Cases.end(), PosixCases.begin(), PosixCases.end());
+#endif
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        const std::string Out = Dir / "out";
+        const std::string Outside = Dir / "outside";
+        WriteBytes(Dir / "src/a.eml", Message("a"));
+        WriteBytes(Dir / "src/B/b.eml", Message("b", 256 * 1024));
+        WriteBytes(Dir / "src/B/C/c.eml", Message("c"));
+        WriteBytes(Dir / "src/E/F/f.eml", Message("f")); // E holds no messages of its own
+        WriteBytes(Outside + "/victim", "precious");
+        fs::create_directories(Out);
+        Case.Place(Out, Outside);
+        const auto OutsideBefore = Snapshot(Outside);
+
+        const TRun Run = BuildWithinSeconds(Dir / "src", Out, 20);
+
+        std::string Expected = Case.Error;
+#ifdef _WIN32
+        std::replace(Expected.begin(), Expected.end(), '/', '\\');
+#endif
+        for (std::size_t At; (At = Expected.find("@OUT@")) != std::string::npos;)
+            Expected.replace(At, 5, Out);
+        EXPECT_EQ(Run.Error, Expected);
+        EXPECT_EQ(HasSummary(Run), Expected.empty());
+        EXPECT_EQ(Snapshot(Outside), OutsideBefore);
+        if (Expected.empty()) {
+            EXPECT_EQ(ReadBytes(Out + "/Root"), EntryOf(Message("a")));
+            EXPECT_EQ(ReadBytes(Out + "/Root.msf"), "");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Out + "/Root.tmp")));
+        }
+    }
+}
+
+// The error names the file by its absolute path even when the target was given relative to
+// the current directory.
+TEST(Faults, CannotCreateNamesTheAbsolutePath) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message("a"));
+    fs::create_directories(Dir / "out/Root.tmp");
+    const fs::path Before = fs::current_path();
+    fs::current_path(Dir / "");
+    const TRun Run = Build("src", "out");
+    fs::current_path(Before);
+    const std::string Tmp = Dir / "out/Root.tmp";
+    EXPECT_EQ(Run.Error, CannotCreate("create file", Tmp, FolderInTheWay));
 }
 
 #ifdef __linux__

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #undef ReplaceFile
 #undef CreateDirectory
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -376,6 +378,142 @@ TEST_F(FileSystemTest, FileStreamWritesReadsAndRewinds) {
               }),
               "(no error)");
 }
+
+// ---- nothing in the way is followed, opened or emptied ----
+
+const std::string FolderInTheWay = "A folder stands at that path";
+const std::string LinkInTheWay = "A link stands at that path; links are not followed";
+const std::string PipeInTheWay = "A pipe, socket or device stands at that path";
+const std::string FileInTheWay = "A file stands at that path";
+
+TEST_F(FileSystemTest, CreatingAFileNeverWritesThroughWhatStandsThere) {
+    using TMode = TFileStream::TMode;
+    struct TCase {
+        std::string Name;
+        std::function<void(const std::string& At, const std::string& Outside)> Place;
+        std::string WriteError;   // for CreateWrite; "" when the file is made
+        std::string ScratchError; // for CreateScratch
+    };
+    std::vector<TCase> Cases = {
+        {"nothing", [](const std::string&, const std::string&) {}, "", ""},
+        {"a folder",
+         [](const std::string& At, const std::string&) { fs::create_directory(PathOf(At)); },
+         FolderInTheWay, FolderInTheWay},
+    };
+#ifndef _WIN32
+    Cases.push_back({"a file with a second name outside",
+                     [](const std::string& At, const std::string& Outside) {
+                         fs::create_hard_link(PathOf(Outside), PathOf(At));
+                     },
+                     "", ""});
+    Cases.push_back({"a link to a file outside",
+                     [](const std::string& At, const std::string& Outside) {
+                         fs::create_symlink(PathOf(Outside), PathOf(At));
+                     },
+                     LinkInTheWay, ""});
+    Cases.push_back({"a link to nowhere",
+                     [](const std::string& At, const std::string& Outside) {
+                         fs::create_symlink(PathOf(Outside + ".new"), PathOf(At));
+                     },
+                     LinkInTheWay, ""});
+    Cases.push_back({"a pipe",
+                     [](const std::string& At, const std::string&) {
+                         ASSERT_EQ(::mkfifo(At.c_str(), 0600), 0);
+                     },
+                     PipeInTheWay, PipeInTheWay});
+#endif
+    for (const TCase& Case : Cases) {
+        for (const TMode Mode : {TMode::CreateWrite, TMode::CreateScratch}) {
+            SCOPED_TRACE(Case.Name + (Mode == TMode::CreateWrite ? ", write" : ", scratch"));
+            fs::remove_all(PathOf(At("box")));
+            fs::create_directory(PathOf(At("box")));
+            const std::string Target = At("box/x.msf");
+            const std::string Outside = At("outside");
+            WriteFile(Outside, "precious");
+            Case.Place(Target, Outside);
+
+            const std::string Error = ErrorOf([&] {
+                TFileStream Out(Target, Mode);
+                Out.Write("new", 3);
+                Out.Close();
+            });
+
+            const std::string& Expected =
+                Mode == TMode::CreateWrite ? Case.WriteError : Case.ScratchError;
+            EXPECT_EQ(Error, Expected.empty() ? "(no error)" : Expected);
+            EXPECT_EQ(ReadAll(Outside), "precious");
+            EXPECT_FALSE(fs::exists(PathOf(Outside + ".new")));
+            if (Expected.empty()) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PathOf(Target))));
+                EXPECT_EQ(ReadAll(Target), "new");
+            }
+        }
+    }
+}
+
+#ifndef _WIN32
+TEST_F(FileSystemTest, EnsureDirectoryInsideKeepsEveryLevelInsideTheBase) {
+    fs::create_directory(PathOf(At("real")));
+    fs::create_directory(PathOf(At("elsewhere")));
+    // The base itself may be reached through a link: the user chose it.
+    fs::create_directory_symlink(PathOf(At("real")), PathOf(At("base")));
+    EnsureDirectoryInside(At("base"), "R.sbd/B.sbd");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(PathOf(At("real/R.sbd/B.sbd")))));
+
+    struct TCase {
+        std::string Name;
+        std::function<void()> Place;
+        std::string Level; // the level refused, below the base
+        std::string Reason;
+    };
+    const std::vector<TCase> Cases = {
+        {"a link to a folder elsewhere",
+         [&] { fs::create_directory_symlink(PathOf(At("elsewhere")), PathOf(At("real/L.sbd"))); },
+         "L.sbd", LinkInTheWay},
+        {"a link further down",
+         [&] {
+             fs::create_directory(PathOf(At("real/M.sbd")));
+             fs::create_directory_symlink(PathOf(At("elsewhere")), PathOf(At("real/M.sbd/N.sbd")));
+         },
+         "M.sbd/N.sbd", LinkInTheWay},
+        {"a file", [&] { WriteFile(At("real/F.sbd"), "x"); }, "F.sbd", FileInTheWay},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(At("real/P.sbd").c_str(), 0600), 0); }, "P.sbd",
+         PipeInTheWay},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Place();
+        const std::string Refused = At("base/" + Case.Level);
+        EXPECT_EQ(
+            ErrorOf([&] { EnsureDirectoryInside(At("base"), Case.Level + "/Deeper.sbd"); }),
+            MessageWithPath("Cannot create folder \"" + Refused + "\". " + Case.Reason, Refused));
+        EXPECT_TRUE(fs::is_empty(PathOf(At("elsewhere"))));
+    }
+    EXPECT_EQ(ErrorOf([&] { EnsureDirectoryInside(At("base"), "../elsewhere/x"); }),
+              "The path format is not supported");
+    EXPECT_TRUE(fs::is_empty(PathOf(At("elsewhere"))));
+}
+
+TEST_F(FileSystemTest, ReplaceFileTakesThePlaceOfALinkButNotOfAFolderOrPipe) {
+    WriteFile(At("outside"), "precious");
+    WriteFile(At("new"), "new");
+    fs::create_symlink(PathOf(At("outside")), PathOf(At("linked")));
+    ReplaceFile(At("new"), At("linked"));
+    EXPECT_EQ(ReadAll(At("linked")), "new");
+    EXPECT_FALSE(fs::is_symlink(PathOf(At("linked"))));
+    EXPECT_EQ(ReadAll(At("outside")), "precious");
+
+    fs::create_directory(PathOf(At("folder")));
+    ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
+    for (const auto& [Name, Reason] :
+         {std::pair{"folder", FolderInTheWay}, {"pipe", PipeInTheWay}}) {
+        WriteFile(At("new"), "new");
+        EXPECT_EQ(ErrorOf([&] { ReplaceFile(At("new"), At(Name)); }),
+                  MessageWithPath("Cannot replace file \"" + At(Name) + "\". " + Reason, At(Name)));
+        EXPECT_EQ(ReadAll(At("new")), "new");
+    }
+}
+#endif
 
 // ---- the seam ----
 

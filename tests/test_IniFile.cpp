@@ -100,13 +100,17 @@ TEST(IniFile, ListsEveryHeaderInFileOrderRepeatedOnesIncluded) {
     EXPECT_EQ(Ini.SectionNames(), (std::vector<std::string>{"B", "A", "", "B", "unclosed", "x"}));
 }
 
-TEST(IniFile, LoadReadsAFileAndRaisesWhenItCannotBeRead) {
+TEST(IniFile, LoadReadsAFileAndRaisesWhenItCannotBeReadOrIsTooLarge) {
     const auto Dir = std::filesystem::temp_directory_path() / "quillmere-ini-test";
     std::filesystem::create_directories(Dir);
     const auto File = Dir / "profiles.ini";
-    std::ofstream(File, std::ios::binary) << "[Install1]\nDefault=Profiles/x\n";
-    EXPECT_EQ(TIniFile::Load(File.string()).ReadString("install1", "default", ""), "Profiles/x");
-    EXPECT_THROW(TIniFile::Load((Dir / "missing.ini").string()), EQuillmereError);
+    const std::string Text = "[Install1]\nDefault=Profiles/x\n";
+    std::ofstream(File, std::ios::binary) << Text;
+    EXPECT_EQ(TIniFile::Load(File.string(), Text.size()).ReadString("install1", "default", ""),
+              "Profiles/x");
+    EXPECT_THROW(TIniFile::Load(File.string(), Text.size() - 1), EQuillmereError);
+    EXPECT_EQ(ReadFileUpTo(File.string(), Text.size() - 1), std::nullopt);
+    EXPECT_THROW(TIniFile::Load((Dir / "missing.ini").string(), 1024), EQuillmereError);
     std::filesystem::remove_all(Dir);
 }
 

@@ -168,6 +168,35 @@ TEST(FindLocalFoldersIn, SeesEverySectionOfAVeryLongList) {
               Thunderbird.Path() + Sep + "Profiles/last" + Sep + LocalFolders);
 }
 
+// A real profile list holds a few hundred bytes; a larger one than MaxProfileListBytes is
+// not read (nor held in memory) and counts as no list at all.
+TEST(FindLocalFoldersIn, AProfileListOverTheSizeLimitCountsAsNone) {
+    const std::string Head = "[Install1]\nDefault=Profiles/p\n";
+    for (const std::size_t Size : {MaxProfileListBytes, MaxProfileListBytes + 1}) {
+        const TTempDir Thunderbird;
+        std::string Ini = Head;
+        while (Ini.size() + 80 < Size)
+            Ini += ";" + std::string(78, 'x') + "\n";
+        Ini += ";" + std::string(Size - Ini.size() - 2, 'y') + "\n";
+        ASSERT_EQ(Ini.size(), Size);
+        WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Ini);
+        MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "p");
+        EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()),
+                  Size <= MaxProfileListBytes
+                      ? Thunderbird.Path() + Sep + "Profiles/p" + Sep + LocalFolders
+                      : "")
+            << Size;
+    }
+}
+
+#ifndef _WIN32
+TEST(FindLocalFoldersIn, AProfileListWithoutEndCountsAsNone) {
+    const TTempDir Thunderbird;
+    fs::create_symlink("/dev/zero", fs::path(Thunderbird.Path()) / "profiles.ini");
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()), "");
+}
+#endif
+
 TEST(FindLocalFoldersIn, CutsAValueAfter2047Characters) {
     // "Profiles/p/././...": 2047 characters ending in "/" name the profile; what follows the
     // cut would lead to a directory that does not exist.

@@ -10,11 +10,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -125,6 +127,81 @@ TEST(FileLayer, ReservedDeviceNamesAreEntriesOfTheirDirectory) {
         EXPECT_FALSE(DirectoryExists(Path)) << Name;
         EXPECT_EQ(AbsolutePath(Path), Path) << Name;
     }
+}
+
+// Plain names are kept exactly as written: GetFullPathNameW would cut the trailing dots and
+// spaces off a last name; only ".", ".." and doubled separators are resolved.
+TEST(FileLayer, AbsolutePathKeepsTrailingDotsAndSpaces) {
+    const std::string Cwd = Utf8Of(fs::current_path());
+    const std::string CwdParent = Utf8Of(fs::current_path().parent_path());
+    const std::vector<std::pair<std::string, std::string>> Cases = {
+        {"C:\\Mail\\Sent ", "C:\\Mail\\Sent "},
+        {"C:\\Mail\\Sent.", "C:\\Mail\\Sent."},
+        {"C:\\Mail\\Sent \\a.eml", "C:\\Mail\\Sent \\a.eml"},
+        {"C:/Mail/Sent /", "C:\\Mail\\Sent \\"},
+        {"C:\\Mail\\x\\..\\Sent.", "C:\\Mail\\Sent."},
+        {"C:\\Mail\\.\\\\Sent ", "C:\\Mail\\Sent "},
+        {"\\\\server\\share\\Sent. ", "\\\\server\\share\\Sent. "},
+        {"Sent ", Cwd + "\\Sent "},
+        {"..\\Sent.", CwdParent + "\\Sent."},
+        {"C:\\Mail\\..", "C:\\"},
+    };
+    for (const auto& [Path, Expected] : Cases)
+        EXPECT_EQ(AbsolutePath(Path), Expected) << Path;
+}
+
+// A folder "Sent " (made by WSL or an unzip tool) beside "Sent" and "Sent.": each one listed
+// is read as itself, not as "Sent".
+TEST(FileLayer, FoldersWhoseNamesEndInSpacesOrDotsAreReadAsThemselves) {
+    const TTempDir Temp;
+    const std::string Dir = Utf8Of(Temp.Path());
+    const std::wstring Extended = L"\\\\?\\" + Temp.Path().wstring() + L"\\";
+    const std::vector<std::string> Names = {"Sent", "Sent ", "Sent.", "Sent. "};
+    // Removed through the extended form before the directory goes: std::filesystem would
+    // take "Sent " for "Sent" and never get it emptied.
+    struct TRemoveOddNames {
+        const std::wstring& Extended;
+        const std::vector<std::string>& Names;
+        ~TRemoveOddNames() {
+            for (const std::string& Name : Names) {
+                const std::wstring Folder = Extended + PathOf(Name).wstring();
+                for (const wchar_t* File : {L"\\a.eml", L"\\Box.tmp"})
+                    DeleteFileW((Folder + File).c_str());
+                RemoveDirectoryW(Folder.c_str());
+            }
+        }
+    } Cleanup{Extended, Names};
+    for (const std::string& Name : Names) {
+        const std::wstring Folder = Extended + PathOf(Name).wstring();
+        if (!CreateDirectoryW(Folder.c_str(), nullptr))
+            GTEST_SKIP() << "the file system refuses the name \"" << Name << "\"";
+        const std::wstring File = Folder + L"\\a.eml";
+        const HANDLE H = CreateFileW(File.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(H, INVALID_HANDLE_VALUE) << Name;
+        DWORD Written = 0;
+        WriteFile(H, Name.data(), static_cast<DWORD>(Name.size()), &Written, nullptr);
+        CloseHandle(H);
+    }
+    std::vector<std::string> Listed = ListSubdirectories(Dir);
+    std::sort(Listed.begin(), Listed.end());
+    ASSERT_EQ(Listed.size(), Names.size());
+    for (std::size_t I = 0; I < Names.size(); ++I) {
+        const std::string Folder = Listed[I];
+        ASSERT_EQ(Folder, CombinePath(Dir, Names[I]));
+        EXPECT_TRUE(DirectoryExists(Folder)) << Names[I];
+        const std::vector<std::string> Files = ListFiles(Folder, "*.eml");
+        ASSERT_EQ(Files.size(), 1u) << Names[I];
+        TFileStream In(Files[0], TFileStream::TMode::OpenRead);
+        char Buffer[16] = {};
+        const std::size_t Count = In.Read(Buffer, sizeof Buffer);
+        EXPECT_EQ(std::string(Buffer, Count), Names[I]);
+        // Written beside it through the same path: the mailbox lands in that folder too.
+        TFileStream Out(CombinePath(Folder, "Box.tmp"), TFileStream::TMode::CreateScratch);
+        Out.Close();
+    }
+    for (const std::string& Name : Names)
+        EXPECT_TRUE(fs::exists(Extended + PathOf(Name).wstring() + L"\\Box.tmp")) << Name;
 }
 
 TEST(ProfileDiscovery, ReadsTheProfileListUnderAppDataOutsideTheAnsiCodePage) {

@@ -1,8 +1,11 @@
 #include "IniFile.h"
 
+#include "Error.h"
 #include "FileSystem.h"
 #include "Utf8.h"
 #include "filesystem/AsciiText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -86,14 +89,28 @@ TIniFile TIniFile::FromBytes(std::string_view Bytes) {
     return Ini;
 }
 
-TIniFile TIniFile::Load(const std::string& Path) {
+std::optional<std::string> ReadFileUpTo(const std::string& Path, std::size_t MaxBytes) {
     TFileStream File(Path, TFileStream::TMode::OpenRead);
     std::string Bytes;
     char Buffer[64 * 1024];
-    while (const std::size_t Count = File.Read(Buffer, sizeof Buffer))
+    while (Bytes.size() <= MaxBytes) {
+        const std::size_t Want = std::min(sizeof Buffer, MaxBytes + 1 - Bytes.size());
+        const std::size_t Count = File.Read(Buffer, Want);
+        if (Count == 0)
+            break;
         Bytes.append(Buffer, Count);
+    }
     File.Close();
-    return FromBytes(Bytes);
+    if (Bytes.size() > MaxBytes)
+        return std::nullopt;
+    return Bytes;
+}
+
+TIniFile TIniFile::Load(const std::string& Path, std::size_t MaxBytes) {
+    std::optional<std::string> Bytes = ReadFileUpTo(Path, MaxBytes);
+    if (!Bytes)
+        throw EQuillmereError("The file is larger than " + std::to_string(MaxBytes) + " bytes");
+    return FromBytes(*Bytes);
 }
 
 std::vector<std::string> TIniFile::SectionNames() const {

@@ -16,6 +16,7 @@
 //   mark (either byte order) makes it UTF-16. Bytes that are not UTF-8 are kept as they are.
 // - Lines end with LF, CR LF or CR.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ class TIniFile {
 public:
     // Parses the raw bytes of a file.
     static TIniFile FromBytes(std::string_view Bytes);
-    // Reads and parses the file at Path; raises EQuillmereError when it cannot be read.
-    static TIniFile Load(const std::string& Path);
+    // Reads and parses the file at Path; raises EQuillmereError when it cannot be read or
+    // holds more than MaxBytes bytes.
+    static TIniFile Load(const std::string& Path, std::size_t MaxBytes);
 
     // Every section header in file order.
     std::vector<std::string> SectionNames() const;
@@ -50,6 +52,11 @@ private:
     // Position of the first section of each name, the name in lower case.
     std::unordered_map<std::string, std::size_t> FFirstSection;
 };
+
+// The bytes of the file at Path, or nothing when it holds more than MaxBytes. Reads at most
+// MaxBytes + 1 bytes, so that a file without end (a device such as /dev/zero) is no trouble.
+// Raises EQuillmereError when the file cannot be read.
+std::optional<std::string> ReadFileUpTo(const std::string& Path, std::size_t MaxBytes);
 
 // Text of a file as UTF-8: the byte-order mark removed, UTF-16 converted. Exposed for tests.
 std::string DecodeIniText(std::string_view Bytes);

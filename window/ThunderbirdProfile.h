@@ -3,6 +3,7 @@
 // default target of a conversion. Only reads: the environment, the profile list
 // "profiles.ini" and the existence of directories.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ bool ReadProfileFlag(std::string_view Text, bool Default);
 // returns into the 2048-character buffer used for it; a character is never split in half.
 std::string LimitProfileValue(std::string Value);
 
+// The largest profile list read, in bytes. Thunderbird's own lists hold a few hundred; a
+// larger file, or one without end such as /dev/zero, counts as no profile list at all.
+constexpr std::size_t MaxProfileListBytes = 1024 * 1024;
+
 // Read access to one profile list through the platform's INI service. A list that cannot be
-// read behaves as an empty one.
+// read, or is larger than MaxProfileListBytes, behaves as an empty one.
 class TProfileList {
 public:
     explicit TProfileList(const std::string& Path);

@@ -13,10 +13,10 @@ struct TProfileList::TImpl {
 
 TProfileList::TProfileList(const std::string& Path) : FImpl(std::make_unique<TImpl>()) {
     try {
-        FImpl->Ini = TIniFile::Load(Path);
+        FImpl->Ini = TIniFile::Load(Path, MaxProfileListBytes);
     } catch (const EQuillmereError&) {
         // An unreadable profile list is treated as one without sections, as the Windows
-        // service treats it.
+        // service treats it; so is one too large to be a real one.
     }
 }
 

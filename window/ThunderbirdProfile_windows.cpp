@@ -2,7 +2,9 @@
 // user's roaming application-data directory.
 #include "ThunderbirdProfile.h"
 
+#include "Error.h"
 #include "FileSystem.h"
+#include "IniFile.h"
 #include "Platform.h"
 
 #include <windows.h>
@@ -33,15 +35,24 @@ std::wstring QueryProfile(const wchar_t* Section, const wchar_t* Key, const wcha
 } // namespace
 
 struct TProfileList::TImpl {
-    std::wstring Path;
+    std::wstring Path; // empty: no list to read
 };
 
-TProfileList::TProfileList(const std::string& Path)
-    : FImpl(std::make_unique<TImpl>(TImpl{WideFromUtf8(Path)})) {}
+TProfileList::TProfileList(const std::string& Path) : FImpl(std::make_unique<TImpl>()) {
+    // The service reads the whole file, however large: a list larger than any real one (or
+    // one that cannot be read) is not handed to it and counts as one without sections.
+    try {
+        if (ReadFileUpTo(Path, MaxProfileListBytes))
+            FImpl->Path = WideFromUtf8(Path);
+    } catch (const EQuillmereError&) {
+    }
+}
 
 TProfileList::~TProfileList() = default;
 
 std::vector<std::string> TProfileList::SectionNames() const {
+    if (FImpl->Path.empty())
+        return {};
     // The names come back one after the other, each ended by a NUL.
     const std::wstring List = QueryProfile(nullptr, nullptr, L"", FImpl->Path);
     std::vector<std::string> Names;
@@ -58,6 +69,8 @@ std::vector<std::string> TProfileList::SectionNames() const {
 
 std::string TProfileList::ReadString(const std::string& Section, const std::string& Key,
                                      const std::string& Default) const {
+    if (FImpl->Path.empty())
+        return Default;
     const std::wstring Value =
         QueryProfile(WideFromUtf8(Section).c_str(), WideFromUtf8(Key).c_str(),
                      WideFromUtf8(Default).c_str(), FImpl->Path);
