@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -113,11 +114,12 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     try {
         const std::string Wanted =
             Arguments.Name ? *Arguments.Name : DefaultRootName(Arguments.Source);
-        std::string Refusal;
-        if (!Steps.RootName(Options.OutputDir, Wanted, Options.RootMailboxName, Refusal)) {
-            Console.WriteError("Root Folder name is invalid: " + Refusal + "\n");
+        const TRootNameStep Root = Steps.RootName(Options.OutputDir, Wanted);
+        if (!Root.Accepted()) {
+            Console.WriteError(RootNameRefusedText(Root.Reason) + "\n");
             return ExitUsage;
         }
+        Options.RootMailboxName = Root.Name;
     } catch (const std::exception& Error) {
         Console.WriteError(ForConsole(Error.what()) + "\n");
         return ExitUsage;
@@ -136,7 +138,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         return ExitRunFailed;
     }
     Output.Finish();
-    if (const std::string Hint = Steps.AfterRun(Options.OutputDir); !Hint.empty())
-        Console.WriteError(Hint + "\n");
+    if (const std::optional<std::string> Hint = Steps.AfterRun(Options.OutputDir))
+        Console.WriteError(*Hint + "\n");
     return ExitSuccess;
 }

@@ -27,7 +27,7 @@ TConvertSteps NoDefaultTarget() {
         ADD_FAILURE() << "the default target was looked up";
         return std::string();
     };
-    Steps.AfterRun = [](const std::string&) { return std::string(); };
+    Steps.AfterRun = [](const std::string&) { return std::optional<std::string>(); };
     return Steps;
 }
 
