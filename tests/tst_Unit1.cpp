@@ -320,6 +320,11 @@ private slots:
         QVERIFY(Form->MemoLog->isEnabled() && Form->ProgressBar1->isEnabled() &&
                 Form->btnClose->isEnabled());
         QVERIFY(Form->lblVersion->text().startsWith("Software version: "));
+        // The copyright line is shown whole, on one line.
+        QCOMPARE(Form->lblCopyright->text(),
+                 QString::fromUtf8("Copyright \u00a9 2026 The Quillmere developers. MIT License."));
+        QVERIFY(Form->lblCopyright->fontMetrics().horizontalAdvance(Form->lblCopyright->text()) <=
+                Form->lblCopyright->contentsRect().width());
 
         QTest::mouseClick(Form->btnClose, Qt::LeftButton);
         QVERIFY(!Form->pnlAbout->isVisible());

@@ -93,6 +93,8 @@ TEST_F(Win32Window, StartsWithItsDefaultsAndShowsTheAboutPanel) {
     EXPECT_EQ(TextOf(IdbtnImport), L"Convert");
     EXPECT_EQ(TextOf(IdlblVersion), L"Software version: 1.0.0.0");
     EXPECT_EQ(TextOf(IdlblAboutTitle), L"Quillmere");
+    EXPECT_EQ(TextOf(IdlblCopyright),
+              L"Copyright \u00a9 2026 The Quillmere developers. MIT License.");
     EXPECT_FALSE(IsWindowVisible(Control(IdpnlAbout)));
     EXPECT_TRUE(InputsEnabled());
 

@@ -214,7 +214,8 @@ void TForm1::CreateComponents() {
     lblAboutTitle->setFont(UiFontForCellHeight(18, true));
     AboutLayout->addDocked(lblAboutTitle, TDock::Top, QMargins(3, 10, 3, 3));
     lblCopyright = MakeLabel(pnlAbout, "lblCopyright", Qt::AlignHCenter);
-    lblCopyright->setText(QStringLiteral("Copyright \u00a9 2026 The Quillmere developers"));
+    lblCopyright->setText(
+        QStringLiteral("Copyright \u00a9 2026 The Quillmere developers. MIT License."));
     AboutLayout->addDocked(lblCopyright, TDock::Top);
     lblVersion = MakeLabel(pnlAbout, "lblVersion", Qt::AlignHCenter);
     AboutLayout->addDocked(lblVersion, TDock::Top, Margins3);

@@ -315,8 +315,9 @@ void TForm1::CreateComponents() {
     pnlAbout = Child(PanelClassName, pnlLog, IdpnlAbout, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                      WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME);
     lblAboutTitle = Label(pnlAbout, IdlblAboutTitle, L"", SS_CENTER);
-    lblCopyright = Label(pnlAbout, IdlblCopyright,
-                         L"Copyright \u00a9 2026 The Quillmere developers", SS_CENTER);
+    lblCopyright =
+        Label(pnlAbout, IdlblCopyright,
+              L"Copyright \u00a9 2026 The Quillmere developers. MIT License.", SS_CENTER);
     lblVersion = Label(pnlAbout, IdlblVersion, L"", SS_CENTER);
     Label2 = Label(pnlAbout, IdLabel2,
                    L"1. Specify source directory containing EML files and folders to import");
