@@ -3,9 +3,9 @@
 # goes away again:
 #   Windows installer, under wine: a silent install for all users and one for the current
 #     user; the files, the Start-menu shortcut and the "Apps & features" entry are where they
-#     belong; the installed quillmere-convert.exe prints the version and converts
-#     samples/mail; the silent uninstall (the entry's QuietUninstallString) leaves the wine
-#     prefix as it was.
+#     belong, the shortcut starting quillmere.exe; the installed quillmere-convert.exe prints
+#     the version and converts samples/mail; the silent uninstall (the entry's
+#     QuietUninstallString) leaves the wine prefix as it was.
 #   Portable zip, under wine: unpacked into a folder, it runs from there and writes nothing
 #     outside the output folder.
 #   Debian package: lintian without errors, desktop-file-validate, appstreamcli validate,
@@ -143,8 +143,8 @@ windows_tests() {
     local top=Quillmere-$version-win64
     local payload
     payload=$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^$top/||" | LC_ALL=C sort)
-    check "portable zip: quillmere-convert.exe and LICENSE.txt in one folder $top" \
-        bash -c '[ "$(unzip -Z1 "$1" | grep -v "^$2/")" = "" ] &&
+    check "portable zip: quillmere.exe, quillmere-convert.exe and LICENSE.txt in one folder $top" \
+        bash -c '[ "$(unzip -Z1 "$1" | grep -v "^$2/")" = "" ] && grep -qx quillmere.exe <<<"$3" &&
                  grep -qx quillmere-convert.exe <<<"$3" && grep -qx LICENSE.txt <<<"$3"' \
         _ "$zip" "$top" "$payload"
     check "portable zip: the license is the project's LICENSE" \
@@ -178,8 +178,10 @@ windows_tests() {
         check "installer /$mode: the files of the zip and uninstall.exe in $instdir_win" \
             bash -c '[ "$(cd "$1" && find . -mindepth 1 | sed "s|^\./||" | LC_ALL=C sort)" = \
                        "$(printf "%s\nuninstall.exe\n" "$2" | LC_ALL=C sort)" ]' _ "$instdir" "$payload"
-        check "installer /$mode: Start-menu shortcut Quillmere.lnk to the installed program" \
-            bash -c 'strings -a -e l "$1/Quillmere.lnk" | grep -qiF "$2\\quillmere"' _ "$menu" "$instdir_win"
+        check "installer /$mode: quillmere.exe installed, Start-menu shortcut Quillmere.lnk to it" \
+            bash -c '[ -f "$1/quillmere.exe" ] &&
+                     strings -a -e l "$2/Quillmere.lnk" | grep -qiF "$3\\quillmere.exe"' \
+            _ "$instdir" "$menu" "$instdir_win"
         local entry
         entry=$(wine reg query "$key" </dev/null 2>&1 | tr -d '\r')
         check "installer /$mode: Apps & features entry with name, version, publisher, icon" \

@@ -55,7 +55,7 @@ windows_packages() {
     done
     echo "=== Windows installer and portable zip ==="
     cmake_options=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
-                   -DQUILLMERE_BUILD_WINDOW=OFF)
+                   -DQUILLMERE_BUILD_WINDOW=ON -DQUILLMERE_WINDOW_TOOLKIT=Win32)
     make_packages build/package-windows "ZIP;External" \
         "Quillmere-*-win64-setup.exe" "Quillmere-*-win64.zip" ||
         failed+=("Windows installer and zip")
