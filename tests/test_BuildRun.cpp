@@ -403,15 +403,27 @@ TEST(BuildRun, FolderNamesThunderbirdWouldHideAreRenamedAndLogged) {
 
     const TRecordedRun R = BuildTree(Src, Dir / "out", "Root#1");
 
+    // Where the file system ignores letter case (as on Windows), "ARCHIVE" opened the folder
+    // "Archive" and the source holds only that one: there is no clash to number then.
+    const std::vector<std::string> Sources = Tree(Src);
+    const bool CaseKeptApart =
+        std::find(Sources.begin(), Sources.end(), "ARCHIVE/") != Sources.end() &&
+        std::find(Sources.begin(), Sources.end(), "Archive/") != Sources.end();
+
     const std::string Cut(55, 'L');
     EXPECT_THAT(Tree(Dir / "out"),
                 ::testing::IsSupersetOf(std::vector<std::string>{
                     "Root_1", "Root_1.sbd/", "Root_1.sbd/C_ Projects", "Root_1.sbd/Notes_msf",
                     "Root_1.sbd/Inbox", "Root_1.sbd/" + Cut, "Root_1.sbd/" + Cut + ".sbd/Child"}));
-    // Whichever comes first in the listing keeps its name; the other gets a number.
-    const bool ArchiveFirst = Exists(Dir / "out/Root_1.sbd/Archive");
-    EXPECT_TRUE(
-        Exists(Dir / (ArchiveFirst ? "out/Root_1.sbd/ARCHIVE (2)" : "out/Root_1.sbd/Archive (2)")));
+    if (CaseKeptApart) {
+        // Whichever comes first in the listing keeps its name; the other gets a number.
+        const bool ArchiveFirst = Exists(Dir / "out/Root_1.sbd/Archive");
+        EXPECT_TRUE(Exists(
+            Dir / (ArchiveFirst ? "out/Root_1.sbd/ARCHIVE (2)" : "out/Root_1.sbd/Archive (2)")));
+    } else {
+        EXPECT_THAT(Tree(Dir / "out/Root_1.sbd"), ::testing::Contains("Archive"));
+        EXPECT_FALSE(Exists(Dir / "out/Root_1.sbd/Archive (2)"));
+    }
 
     std::vector<std::string> Renamed;
     for (const std::string& Line : R.Log)

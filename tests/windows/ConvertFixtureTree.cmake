@@ -105,13 +105,14 @@ check("case-insensitive siblings kept apart: ${archives}"
 
 # --- refusals: arguments, exit code, message on standard error ---
 # Exit code 2: the target and name are refused before the run; 1: the run fails. The name
-# is joined to the target before it is validated, so a '|' in it fails the joining.
+# is validated before it is joined to the target, so a '|' in it gets the name rule's
+# message; in the target it is the path layer's.
 # what ~ source ~ target ~ name ~ exit code ~ start of the message
 set(cases
     "missing source~${wsrc}-nope~${wdst}~Import~1~Source directory does not exist: "
     "drive without a device~${wsrc}~Q:\\Mail~Import~1~The drive cannot be found"
     "bar in the target~${wsrc}~${wdst}\\out|x~Import~2~Invalid characters in path"
-    "bar in the name~${wsrc}~${wdst}~a|b~2~Invalid characters in path"
+    "bar in the name~${wsrc}~${wdst}~a|b~2~Root Folder name is invalid: Character \"|\" is not allowed."
     "star in the name~${wsrc}~${wdst}~a*b~2~Root Folder name is invalid: Character \"*\" is not allowed.")
 foreach(case IN LISTS cases)
   string(REPLACE "~" ";" fields "${case}")
