@@ -87,7 +87,8 @@ std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& 
     };
     if (IsFree(Written))
         return Written;
-    const std::string Stamp = "-" + FormatTimeStamp(Clock());
+    std::string Stamp = "-"; // appended, not "-" + …: GCC 12 warns (-Wrestrict) about the latter
+    Stamp += FormatTimeStamp(Clock());
     std::string Candidate = MailboxNameWithSuffix(Written, Stamp);
     for (int Number = 2; !IsFree(Candidate); ++Number)
         Candidate = MailboxNameWithSuffix(Written, Stamp + " (" + std::to_string(Number) + ")");
