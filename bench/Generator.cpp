@@ -156,8 +156,10 @@ void TextPart(TOutput& Out, TRandom& Random, int Lines, bool Latin1, const std::
     }
 }
 
+// Size is a target: a plain text message (below 6000 bytes, or when PlainText is set) comes
+// within a line of it; a message with attachment holds at least its text part.
 void WriteMessage(const std::filesystem::path& Path, TRandom& Random, std::int64_t Number,
-                  std::int64_t Size, TGeneratedTree& Tree) {
+                  std::int64_t Size, TGeneratedTree& Tree, bool PlainText = false) {
     const bool Utf16 = Random.Chance(0.005);
     const bool CrLf = Random.Chance(0.7);
     const bool Latin1 = !Utf16 && Random.Chance(0.1);
@@ -184,7 +186,7 @@ void WriteMessage(const std::filesystem::path& Path, TRandom& Random, std::int64
         return;
     }
     TOutput Out(Path, CrLf);
-    if (Size < 6000) { // a plain text message
+    if (Size < 6000 || PlainText) { // a plain text message
         Headers(Out, Number, WithDate, Latin1 ? "iso-8859-1" : "utf-8", {});
         while (Out.Written() < Size)
             Out.Line(TextLine(Random, Latin1));
@@ -248,6 +250,28 @@ TGeneratedTree GenerateRealisticTree(const std::string& Dir, std::int64_t Messag
             static_cast<std::size_t>(std::pow(Random.Uniform(), 2.0) * Folders.size());
         WriteMessage(Folders[Folder] / ("message-" + std::to_string(I) + ".eml"), Random, I, Size,
                      Tree);
+    }
+    return Tree;
+}
+
+TGeneratedTree GenerateSmallFiles(const std::string& Dir, std::int64_t Messages,
+                                  std::int64_t Folders, std::uint64_t Seed) {
+    TRandom Random(Seed);
+    // Top-level folders of ten each: the top one and nine children, all holding messages.
+    std::vector<std::filesystem::path> Paths;
+    for (std::int64_t I = 0; I < Folders; ++I) {
+        char Top[32], Child[32];
+        std::snprintf(Top, sizeof Top, "Account %03lld", static_cast<long long>(I / 10));
+        std::snprintf(Child, sizeof Child, "Folder %lld", static_cast<long long>(I % 10));
+        const auto TopPath = std::filesystem::path(Dir) / Top;
+        Paths.push_back(I % 10 == 0 ? TopPath : TopPath / Child);
+    }
+    TGeneratedTree Tree;
+    for (std::int64_t I = 0; I < Messages; ++I) {
+        const auto& Folder = Paths[static_cast<std::size_t>(I * Folders / Messages)];
+        const auto Size = 2048 + static_cast<std::int64_t>(Random.Below(6145));
+        WriteMessage(Folder / ("message-" + std::to_string(I) + ".eml"), Random, I, Size, Tree,
+                     true);
     }
     return Tree;
 }

@@ -17,6 +17,11 @@ struct TGeneratedTree {
 TGeneratedTree GenerateRealisticTree(const std::string& Dir, std::int64_t Messages,
                                      std::int64_t TotalBytes, std::uint64_t Seed);
 
+// Messages small messages (2 to 8 KB) spread evenly over Folders folders, two levels deep,
+// as a webmail or Windows Live Mail export gives them.
+TGeneratedTree GenerateSmallFiles(const std::string& Dir, std::int64_t Messages,
+                                  std::int64_t Folders, std::uint64_t Seed);
+
 // One folder with one message of about Bytes bytes, mostly a base64 attachment.
 TGeneratedTree GenerateBigMessage(const std::string& Dir, std::int64_t Bytes);
 

@@ -1,6 +1,7 @@
 // quillmere-bench: generates benchmark trees and times quillmere-convert on them, side by
-// side with `cat` reading and writing the same bytes (the physical limit), on a warm page
-// cache. POSIX only. See bench/README.md.
+// side with two baselines: quillmere-copy, which writes the same layout with plain read and
+// write calls, and `cat` reading and writing the same bytes. On a warm page cache, or with
+// --cold on a cold one. POSIX only. See bench/README.md.
 
 #include "Generator.h"
 
@@ -37,13 +38,36 @@ double ToSeconds(const timeval& Time) {
     return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) / 1e6;
 }
 
+const char* const DropCaches = "/proc/sys/vm/drop_caches";
+
+// Whether the page cache can be dropped here (root, and a writable /proc/sys).
+bool CanDropCaches() {
+    const int Fd = ::open(DropCaches, O_WRONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    ::close(Fd);
+    return true;
+}
+
+// Empties the page cache, the dentries and the inodes (after sync, all of them are clean).
+void DropPageCache() {
+    const int Fd = ::open(DropCaches, O_WRONLY | O_CLOEXEC);
+    if (Fd < 0 || ::write(Fd, "3", 1) != 1) {
+        std::perror(DropCaches);
+        std::exit(1);
+    }
+    ::close(Fd);
+}
+
 // Runs Argv with standard output to /dev/null; its wall time and peak resident memory.
 // Dirty pages of earlier runs are written out first and the file system is given a moment
 // to settle the deletions of the run before (the journal frees their blocks in the
-// background), so that no run pays for another's.
-TMeasure Measure(const std::vector<std::string>& Argv) {
+// background), so that no run pays for another's. Cold: the page cache is dropped last.
+TMeasure Measure(const std::vector<std::string>& Argv, bool Cold) {
     ::sync();
     ::sleep(1);
+    if (Cold)
+        DropPageCache();
     std::vector<char*> Args;
     for (const std::string& Arg : Argv)
         Args.push_back(const_cast<char*>(Arg.c_str()));
@@ -75,6 +99,8 @@ TGeneratedTree Generate(const std::string& Scenario, const std::string& Dir, std
                         std::int64_t Megabytes, std::uint64_t Seed) {
     if (Scenario == "realistic")
         return GenerateRealisticTree(Dir, Messages, Megabytes * MiB, Seed);
+    if (Scenario == "small-files")
+        return GenerateSmallFiles(Dir, Messages, 200, Seed);
     if (Scenario == "big-message")
         return GenerateBigMessage(Dir, Megabytes * MiB);
     if (Scenario == "long-line")
@@ -114,6 +140,21 @@ TGeneratedTree GenerateInChild(const std::string& Scenario, const std::string& D
     return Tree;
 }
 
+// The .eml files of a tree written before, counted again (--reuse).
+TGeneratedTree CountTree(const std::filesystem::path& Dir) {
+    TGeneratedTree Tree;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir))
+        if (Entry.is_regular_file() && Entry.path().extension() == ".eml") {
+            ++Tree.Messages;
+            Tree.Bytes += static_cast<std::int64_t>(Entry.file_size());
+        }
+    return Tree;
+}
+
+std::int64_t DefaultMessages(const std::string& Scenario) {
+    return Scenario == "small-files" ? 100000 : 10000;
+}
+
 // The default size of each scenario, in MiB.
 std::int64_t DefaultMegabytes(const std::string& Scenario) {
     if (Scenario == "long-line")
@@ -127,10 +168,12 @@ int Usage() {
     std::fputs(
         "Usage:\n"
         "  quillmere-bench generate SCENARIO DIR [--mb N] [--messages N] [--seed N]\n"
-        "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N]\n"
-        "                  [--mb N] [--messages N] [--seed N] [--keep]\n"
-        "Scenarios: realistic (default 1024 MiB in 10000 messages), big-message (one 1024 MiB\n"
-        "message), long-line (one 200 MiB line), late-date (100 MiB before the Date line).\n",
+        "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N] [--cold]\n"
+        "                  [--mb N] [--messages N] [--seed N] [--keep] [--reuse]\n"
+        "                  [--copy PATH]\n"
+        "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
+        "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
+        "(one 200 MiB line), late-date (100 MiB before the Date line).\n",
         stderr);
     return 2;
 }
@@ -142,11 +185,15 @@ int main(int argc, char** argv) {
         return Usage();
     const std::string Command = argv[1];
     std::map<std::string, std::string> Options;
-    bool Keep = false;
+    bool Keep = false, Reuse = false, Cold = false;
     for (int I = 4; I < argc; ++I) {
         const std::string Arg = argv[I];
         if (Arg == "--keep")
             Keep = true;
+        else if (Arg == "--reuse")
+            Reuse = true;
+        else if (Arg == "--cold")
+            Cold = true;
         else if (Arg.rfind("--", 0) == 0 && I + 1 < argc)
             Options[Arg.substr(2)] = argv[++I];
         else
@@ -155,81 +202,104 @@ int main(int argc, char** argv) {
     auto Option = [&](const char* Name, std::int64_t Default) {
         return Options.count(Name) ? std::stoll(Options[Name]) : Default;
     };
-    const std::int64_t Messages = Option("messages", 10000);
     const auto Seed = static_cast<std::uint64_t>(Option("seed", 20260131));
 
     if (Command == "generate") {
         const std::string Scenario = argv[2];
         const TGeneratedTree Tree =
-            Generate(Scenario, argv[3], Messages, Option("mb", DefaultMegabytes(Scenario)), Seed);
+            Generate(Scenario, argv[3], Option("messages", DefaultMessages(Scenario)),
+                     Option("mb", DefaultMegabytes(Scenario)), Seed);
         std::printf("%lld messages, %.1f MiB\n", static_cast<long long>(Tree.Messages),
                     static_cast<double>(Tree.Bytes) / MiB);
         return 0;
     }
     if (Command != "run")
         return Usage();
+    if (Cold && !CanDropCaches()) {
+        std::fprintf(stderr,
+                     "--cold drops the page cache through %s before every run, which "
+                     "needs root; run it as root or without --cold.\n",
+                     DropCaches);
+        return 1;
+    }
 
     const std::string Converter = std::filesystem::absolute(argv[2]).string();
+    const std::string Copier =
+        Options.count("copy")
+            ? std::filesystem::absolute(Options["copy"]).string()
+            : (std::filesystem::absolute(argv[0]).parent_path() / "quillmere-copy").string();
     const std::filesystem::path Work = argv[3];
     std::vector<std::string> Scenarios;
     std::stringstream List(Options.count("scenarios")
                                ? Options["scenarios"]
-                               : "realistic,big-message,long-line,late-date");
+                               : "realistic,small-files,big-message,long-line,late-date");
     for (std::string Name; std::getline(List, Name, ',');)
         Scenarios.push_back(Name);
     const int Repeat = static_cast<int>(Option("repeat", 5));
 
-    std::printf("%-12s %8s %7s | %7s %7s %7s | %7s %7s %6s %7s %7s %7s | %6s\n", "scenario",
-                "messages", "MiB", "cat s", "cat cpu", "cat MiB", "conv s", "cpu s", "ratio",
-                "msg/s", "MB/s", "peakMiB", "gen s");
+    std::printf("%s page cache\n", Cold ? "Cold" : "Warm");
+    std::printf("%-12s %8s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %6s %6s %7s | %6s\n", "scenario",
+                "messages", "MiB", "copy s", "peakMiB", "cat s", "peakMiB", "conv s", "cpu s",
+                "peakMiB", "/copy", "/cat", "MB/s", "gen s");
     for (const std::string& Scenario : Scenarios) {
         const std::filesystem::path Dir = Work / Scenario;
-        std::filesystem::remove_all(Dir);
         const std::string Source = (Dir / "src").string();
         const auto GenStart = std::chrono::steady_clock::now();
-        const TGeneratedTree Tree = GenerateInChild(Scenario, Source, Messages,
-                                                    Option("mb", DefaultMegabytes(Scenario)), Seed);
+        TGeneratedTree Tree;
+        if (Reuse && std::filesystem::is_directory(Source)) {
+            for (const char* Leftover : {"copy", "cat.out", "out"})
+                std::filesystem::remove_all(Dir / Leftover);
+            Tree = CountTree(Source);
+        } else {
+            std::filesystem::remove_all(Dir);
+            Tree = GenerateInChild(Scenario, Source, Option("messages", DefaultMessages(Scenario)),
+                                   Option("mb", DefaultMegabytes(Scenario)), Seed);
+        }
         const double GenSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - GenStart).count();
 
+        const std::string CopyOut = (Dir / "copy").string();
         const std::string CatOut = (Dir / "cat.out").string();
         const std::string Output = (Dir / "out").string();
+        const std::vector<std::string> Copy = {Copier, Source, CopyOut, "Bench"};
         const std::vector<std::string> Cat = {
             "/bin/sh", "-c",   "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
             "sh",      Source, CatOut};
         const std::vector<std::string> Convert = {Converter, Source, Output, "--name", "Bench"};
 
-        Measure(Cat); // warm the page cache
-        std::filesystem::remove(CatOut);
-        TMeasure BestCat{1e30, 1e30, 0}, BestConvert{1e30, 1e30, 0};
-        for (int I = 0; I < Repeat; ++I) {
-            const TMeasure C = Measure(Cat);
+        if (!Cold) {
+            Measure(Cat, false); // warm the page cache
             std::filesystem::remove(CatOut);
-            const TMeasure Q = Measure(Convert);
+        }
+        TMeasure BestCopy{1e30, 1e30, 0}, BestCat{1e30, 1e30, 0}, BestConvert{1e30, 1e30, 0};
+        auto Take = [](TMeasure& Best, const TMeasure& M) {
+            Best.Seconds = std::min(Best.Seconds, M.Seconds);
+            Best.CpuSeconds = std::min(Best.CpuSeconds, M.CpuSeconds);
+            Best.PeakMiB = std::max(Best.PeakMiB, M.PeakMiB);
+        };
+        for (int I = 0; I < Repeat; ++I) {
+            Take(BestCopy, Measure(Copy, Cold));
+            std::filesystem::remove_all(CopyOut);
+            Take(BestCat, Measure(Cat, Cold));
+            std::filesystem::remove(CatOut);
+            Take(BestConvert, Measure(Convert, Cold));
             std::filesystem::remove_all(Output);
-            BestCat.Seconds = std::min(BestCat.Seconds, C.Seconds);
-            BestCat.CpuSeconds = std::min(BestCat.CpuSeconds, C.CpuSeconds);
-            BestConvert.CpuSeconds = std::min(BestConvert.CpuSeconds, Q.CpuSeconds);
-            BestCat.PeakMiB = std::max(BestCat.PeakMiB, C.PeakMiB);
-            BestConvert.Seconds = std::min(BestConvert.Seconds, Q.Seconds);
-            BestConvert.PeakMiB = std::max(BestConvert.PeakMiB, Q.PeakMiB);
         }
         const double MiBs = static_cast<double>(Tree.Bytes) / MiB;
-        std::printf("%-12s %8lld %7.1f | %7.3f %7.3f %7.1f | %7.3f %7.3f %6.2f %7.0f %7.1f %7.1f | "
-                    "%6.1f\n",
-                    Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, BestCat.Seconds,
-                    BestCat.CpuSeconds, BestCat.PeakMiB, BestConvert.Seconds,
-                    BestConvert.CpuSeconds, BestConvert.Seconds / BestCat.Seconds,
-                    static_cast<double>(Tree.Messages) / BestConvert.Seconds,
-                    static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds,
-                    BestConvert.PeakMiB, GenSeconds);
+        std::printf("%-12s %8lld %7.1f | %7.3f %7.1f | %7.3f %7.1f | %7.3f %7.3f %7.1f | %6.2f "
+                    "%6.2f %7.1f | %6.1f\n",
+                    Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, BestCopy.Seconds,
+                    BestCopy.PeakMiB, BestCat.Seconds, BestCat.PeakMiB, BestConvert.Seconds,
+                    BestConvert.CpuSeconds, BestConvert.PeakMiB,
+                    BestConvert.Seconds / BestCopy.Seconds, BestConvert.Seconds / BestCat.Seconds,
+                    static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds, GenSeconds);
         std::fflush(stdout);
-        if (!Keep)
+        if (!Keep && !Reuse)
             std::filesystem::remove_all(Dir);
     }
-    std::printf(
-        "Best of %d runs each (wall and CPU time, user + system, taken separately); ratio = "
-        "convert wall time / cat wall time; peak = maximum resident set size.\n",
-        Repeat);
+    std::printf("Best of %d runs each (wall and CPU time, user + system, taken separately); "
+                "/copy and /cat = convert wall time / baseline wall time; peak = maximum "
+                "resident set size.\n",
+                Repeat);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "MessageReader.h"
 #include "MessageTransfer.h"
 #include "Platform.h"
+#include "ReadAhead.h"
 #include "WalkGuards.h"
 #include "filesystem/AsciiText.h"
 
@@ -47,6 +48,7 @@ private:
     TMessageReader FReader;
     TMessageTransfer FTransfer;
     TFolderTrail FTrail; // the folders from the source directory down to the current one
+    TReadAhead FReadAhead;
 
     std::int32_t FTotal = 0;
     std::int32_t FFileNumber = 0;
@@ -119,8 +121,11 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
         Log("Creating mailbox \"" + MailboxPath + "\" from " + std::to_string(Files.size()) +
             " EML file(s) in \"" + SourceDir + "\"");
         TMailboxWriter Writer(MailboxPath, FClock);
-        for (const std::string& File : Files)
-            TransferFile(Writer, File);
+        TReadAhead::TFolder ReadAhead(FReadAhead, Files);
+        for (std::size_t I = 0; I < Files.size(); ++I) {
+            ReadAhead.Reached(I);
+            TransferFile(Writer, Files[I]);
+        }
         Writer.Commit();
         ++FMailboxes;
         Log("Created mailbox and MSF: " + MailboxPath);
