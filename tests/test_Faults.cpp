@@ -184,6 +184,82 @@ TEST(Faults, SeamFaultsEndTheRunWithoutCostingAMailbox) {
     }
 }
 
+// A full buffer of the mailbox is written by a thread of its own while the next one fills.
+// A write of it that fails must still end the run where it would without the thread: no
+// progress for the next file, no bytes put after it in the temporary file, and its error
+// before a read error that comes later.
+TEST(Faults, AWriteThatFailsBehindShowsWhereItWouldInPlace) {
+    // The first write to a temporary mailbox fails, later ones work; reads of a file named
+    // "bad-read.eml" fail after the first.
+    struct TFirstWriteFails : TForwardingOsFileSystem {
+        struct TWriteFailsOnce : TForwardingOsFile {
+            using TForwardingOsFile::TForwardingOsFile;
+            std::size_t Write(const void* Data, std::size_t Size) override {
+                return FWrites++ == 0 ? 0 : TForwardingOsFile::Write(Data, Size);
+            }
+            int FWrites = 0;
+        };
+        struct TReadFailsAfterFirst : TForwardingOsFile {
+            using TForwardingOsFile::TForwardingOsFile;
+            std::size_t Read(void* Buffer, std::size_t Size) override {
+                if (FReads++ > 0)
+                    throw EQuillmereError(SystemErrorText(EIO));
+                return TForwardingOsFile::Read(Buffer, Size);
+            }
+            int FReads = 0;
+        };
+        std::unique_ptr<TOsFile> OpenFile(const std::string& Path,
+                                          TFileStream::TMode Mode) override {
+            auto File = TForwardingOsFileSystem::OpenFile(Path, Mode);
+            if (EndsWith(Path, ".tmp"))
+                return std::make_unique<TWriteFailsOnce>(std::move(File));
+            if (EndsWith(Path, "bad-read.eml"))
+                return std::make_unique<TReadFailsAfterFirst>(std::move(File));
+            return File;
+        }
+    };
+    // LF line ends: the mailbox gains a byte per line, so the first read of 256 KiB fills
+    // the first buffer before the second read.
+    std::string LfMessage = "From: a@example.com\nDate: Sat, 31 Jan 2026 08:00:00 +0000\n\n";
+    while (LfMessage.size() < 600 * 1024)
+        LfMessage += std::string(71, 'x') + "\n";
+    struct TCase {
+        std::string Name;
+        std::vector<std::pair<std::string, std::string>> Files;
+        std::size_t Progress; // calls before the error
+        std::string Error;
+    };
+    const std::vector<TCase> Cases = {
+        // 100 KiB each: the first buffer fills during the third file.
+        {"later files follow",
+         {{"1.eml", Message("m1", 100 * 1024)},
+          {"2.eml", Message("m2", 100 * 1024)},
+          {"3.eml", Message("m3", 100 * 1024)},
+          {"4.eml", Message("m4", 100 * 1024)},
+          {"5.eml", Message("m5", 100 * 1024)},
+          {"6.eml", Message("m6", 100 * 1024)}},
+         3,
+         "Stream write error"},
+        {"a read fails later", {{"bad-read.eml", LfMessage}}, 1, "Stream write error"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        for (const auto& [Name, Text] : Case.Files)
+            WriteBytes(Dir / ("src/" + Name), Text);
+        TFirstWriteFails Faulty;
+        TScopedOsFileSystem Scope(Faulty);
+
+        const TRun Run = Build(Dir / "src", Dir / "out");
+
+        EXPECT_EQ(Run.Error, Case.Error);
+        EXPECT_EQ(Run.Progress.size(), Case.Progress);
+        EXPECT_EQ(Run.Log.size(), 2u) << "only the start and the mailbox lines";
+        EXPECT_EQ(ReadBytes(Dir / "out/Root.tmp").size(), 0u) << "bytes put after the failure";
+        EXPECT_FALSE(Exists(Dir / "out/Root"));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The source changes under the run: a file that vanishes or turns into something else
 // between the count and its turn, files and folders added while the run is under way.
