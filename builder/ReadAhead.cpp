@@ -52,6 +52,7 @@ TReadAhead::TFolder::~TFolder() {
 }
 
 void TReadAhead::TFolder::Reached(std::size_t Index) {
+    bool Wake;
     {
         const std::lock_guard<std::mutex> Lock(FOwner.FMutex);
         // Forget the files read by now; hinting starts from here if it has fallen behind.
@@ -63,22 +64,30 @@ void TReadAhead::TFolder::Reached(std::size_t Index) {
             FOwner.FNext = Index + 1;
             FOwner.FHintedBytes.assign(1, 0);
         }
+        // A waiting thread is woken once half of its window has been read, not for every
+        // file: each wake-up costs two system calls, as much as a small file's hint.
+        Wake = FOwner.FWaiting && FOwner.FNext - FOwner.FReached <= FOwner.FFilesAhead / 2 + 1 &&
+               FOwner.BytesAhead() <= FOwner.FBytesAhead / 2;
     }
-    FOwner.FWake.notify_one();
+    if (Wake)
+        FOwner.FWake.notify_one();
+}
+
+std::uint64_t TReadAhead::BytesAhead() const {
+    return std::accumulate(FHintedBytes.begin() + 1, FHintedBytes.end(), std::uint64_t{0});
+}
+
+bool TReadAhead::WindowFull() const {
+    return FNext - FReached > FFilesAhead || BytesAhead() >= FBytesAhead;
 }
 
 void TReadAhead::Work() {
     std::unique_lock<std::mutex> Lock(FMutex);
     for (;;) {
-        // Ahead: the files hinted beyond the one being read, and their bytes.
-        auto MayHint = [this] {
-            if (!FFiles || FNext >= FFiles->size() || FNext - FReached > FFilesAhead)
-                return false;
-            const std::uint64_t Ahead =
-                std::accumulate(FHintedBytes.begin() + 1, FHintedBytes.end(), std::uint64_t{0});
-            return Ahead < FBytesAhead;
-        };
+        auto MayHint = [this] { return FFiles && FNext < FFiles->size() && !WindowFull(); };
+        FWaiting = true;
         FWake.wait(Lock, [&] { return FStop || MayHint(); });
+        FWaiting = false;
         if (FStop)
             return;
         const std::uint64_t Folder = FFolder;

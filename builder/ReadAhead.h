@@ -48,6 +48,8 @@ public:
 
 private:
     void Work();
+    std::uint64_t BytesAhead() const; // hinted beyond the file being read
+    bool WindowFull() const;
 
     const std::size_t FFilesAhead;
     const std::uint64_t FBytesAhead;
@@ -60,5 +62,6 @@ private:
     std::size_t FNext = 0;                            // the next file to hint
     std::vector<std::uint64_t> FHintedBytes;          // hinted bytes of the files FReached..FNext-1
     std::size_t FHintedFiles = 0;
-    std::thread FThread; // last: started once everything above is ready
+    bool FWaiting = false; // the thread waits for the reader to catch up
+    std::thread FThread;   // last: started once everything above is ready
 };
