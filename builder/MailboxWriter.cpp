@@ -2,7 +2,6 @@
 
 #include "Error.h"
 #include "FileSystem.h"
-#include "WriteBehind.h"
 
 #include <cstring>
 
@@ -44,33 +43,14 @@ TMailboxWriter::TMailboxWriter(const std::string& FinalMailboxPath, TEntryClock 
 TMailboxWriter::~TMailboxWriter() {
     if (!FStream)
         return;
-    try {
-        Settle();
-    } catch (...) { // the release has no one to report to
-    }
-    try { // the release keeps every byte written so far
-        // After a failed write nothing more goes to the file: without the thread, the bytes
-        // buffered since would never have been put.
-        if (!FWriteFailed)
-            Flush();
+    try { // the release keeps every byte written so far; it has no one to report to
+        Flush();
         FStream->Close();
     } catch (const EQuillmereError&) {
     }
 }
 
-void TMailboxWriter::Settle() {
-    if (!FBehind)
-        return;
-    try {
-        FBehind->Wait();
-    } catch (...) {
-        FWriteFailed = true;
-        throw;
-    }
-}
-
 void TMailboxWriter::Flush() {
-    Settle(); // the buffer before goes first
     if (FBuffered == 0)
         return;
     if (!FStream)
@@ -80,31 +60,14 @@ void TMailboxWriter::Flush() {
     FStream->Write(FBuffer.get(), Size);
 }
 
-void TMailboxWriter::FlushFull() {
-    if (FBuffered == 0)
-        return;
-    if (!FStream)
-        throw EQuillmereError("Stream write error");
-    if (!FBehind) {
-        FSpare.reset(new char[BufferSize]);
-        FBehind = std::make_unique<TWriteBehind>(*FStream);
-    }
-    Settle(); // the thread is done with the spare buffer
-    std::swap(FBuffer, FSpare);
-    const std::size_t Size = FBuffered;
-    FBuffered = 0; // bytes that fail to reach the file are dropped, not retried
-    FBehind->Start(FSpare.get(), Size);
-}
-
 void TMailboxWriter::PutLarge(std::string_view Bytes) {
-    if (Bytes.size() >= BufferSize) { // straight from the caller's memory, after the buffer
-        Flush();
+    Flush();
+    if (Bytes.size() >= BufferSize) {
         if (!FStream)
             throw EQuillmereError("Stream write error");
         FStream->Write(Bytes.data(), Bytes.size());
         return;
     }
-    FlushFull();
     std::memcpy(FBuffer.get(), Bytes.data(), Bytes.size());
     FBuffered = Bytes.size();
 }
@@ -198,7 +161,6 @@ void TMailboxWriter::WriteMalformed(const std::string& Reason, const std::string
 void TMailboxWriter::Commit() {
     if (FStream) {
         Flush();
-        FBehind.reset();
         FStream->Close();
         FStream.reset();
     }

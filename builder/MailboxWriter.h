@@ -13,7 +13,6 @@
 #include <string_view>
 
 class TFileStream;
-class TWriteBehind;
 
 // "Cannot create file "<absolute path>". <reason>", CR LF, "[<absolute path>]": the path is
 // made absolute so that the message names the file wherever the program was started.
@@ -53,12 +52,6 @@ public:
     // Subject gives the reason and the file's name, with the time of conversion as its Date,
     // and ">" + Reason as its text. Thunderbird shows it as a message of its own.
     void WriteMalformed(const std::string& Reason, const std::string& FileName = {});
-    // A full buffer is written to the file by a thread of its own while the next one fills
-    // (TWriteBehind), so a write error comes to light later than the call that filled the
-    // buffer: at the next full buffer, at Commit, or here. Call it before anything the user
-    // sees (a log line, the progress display) and when a failure passes by, so that a write
-    // error shows exactly where it would without the thread.
-    void Settle();
     // Closes the temporary file (a write error is raised before any old mailbox is touched)
     // and, when an entry was written, puts it in place of the mailbox in one step and
     // writes the empty ".msf"; otherwise deletes it. Call once, write nothing after it.
@@ -78,8 +71,7 @@ private:
     void PutLarge(std::string_view Bytes);
     void PutMarks(std::size_t Count); // Count times ">"
     void PutLineEnd();
-    void Flush();     // all written when it returns
-    void FlushFull(); // the full buffer goes to the thread, the spare one takes its place
+    void Flush();
     void StartLine();
 
     std::string FTempPath;
@@ -91,9 +83,6 @@ private:
     TEntryClock FClock;
     std::unique_ptr<char[]> FBuffer;
     std::size_t FBuffered = 0;
-    std::unique_ptr<char[]> FSpare;        // the buffer the thread writes
-    std::unique_ptr<TWriteBehind> FBehind; // made with the first full buffer
-    bool FWriteFailed = false;             // a write of the thread has failed
 
     // Escaping of the line in progress: until it is decided, the leading ">" characters are
     // only counted and the matched part of "From " is held back.

@@ -186,7 +186,6 @@ void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
 }
 
 void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
-    Writer.Settle(); // a failed write of the file before shows before this file does
     ++FFileNumber;
     if (FProgress)
         FProgress(FFileNumber, FTotal, Path);
@@ -201,14 +200,7 @@ void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
         return;
     }
     FReader.Start(*File);
-    TTransferResult Result;
-    try {
-        Result = FTransfer.Run(FReader, Writer);
-    } catch (...) { // a write that failed before this error is the one to report
-        Writer.Settle();
-        throw;
-    }
-    if (Result == TTransferResult::MissingHeaders) {
+    if (FTransfer.Run(FReader, Writer) == TTransferResult::MissingHeaders) {
         ++FMalformedHeaders;
         Log("Malformed EML (missing headers): " + Path);
         Writer.WriteMalformed("Malformed EML: missing required headers", ExtractFileName(Path));

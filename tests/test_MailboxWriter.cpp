@@ -100,39 +100,6 @@ TEST(MailboxWriter, PassesLinesLongerThanItsBufferUnchanged) {
               ">" + Long + "\r\n");
 }
 
-// Full buffers go to the file from a thread of their own while the next one fills; the bytes
-// must still land in the order they were put, across buffers, direct writes and release.
-TEST(MailboxWriter, KeepsTheOrderOfManyBuffersWrittenBehind) {
-    for (const bool Committed : {true, false}) {
-        SCOPED_TRACE(Committed ? "committed" : "released");
-        TTempDir Dir;
-        std::string Expected;
-        {
-            TMailboxWriter Writer(Dir / "Box", FixedClock());
-            Writer.WriteSeparator();
-            Expected += FixedSeparator;
-            for (int I = 0; I < 40000; ++I) {
-                const std::string Line = "line " + std::to_string(I) + std::string(I % 97, 'z');
-                if (I % 3 == 0) {
-                    Writer.WriteEscapedLine(Line);
-                } else {
-                    Writer.WriteCrLfLines(Line + "\r\n");
-                }
-                Expected += Line + "\r\n";
-                if (I % 9000 == 4500) { // more than a buffer at once: written in place
-                    const std::string Bulk(TMailboxWriter::BufferSize + I, 'b');
-                    Writer.WriteCrLfLines(Bulk + "\r\n");
-                    Expected += Bulk + "\r\n";
-                }
-            }
-            ASSERT_GT(Expected.size(), 8 * TMailboxWriter::BufferSize);
-            if (Committed)
-                Writer.Commit();
-        }
-        EXPECT_EQ(ReadBytes(Dir / (Committed ? "Box" : "Box.tmp")), Expected);
-    }
-}
-
 TEST(MailboxWriter, ReleaseWithoutCommitKeepsEverythingInTheTemporaryFile) {
     TTempDir Dir;
     WriteBytes(Dir / "Box", "old mailbox");
