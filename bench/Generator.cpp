@@ -1,4 +1,4 @@
-#include "Generator.h"
+#include "bench/Generator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // write calls, and `cat` reading and writing the same bytes. On a warm page cache, or with
 // --cold on a cold one. POSIX only. See bench/README.md.
 
-#include "Generator.h"
+#include "bench/Generator.h"
 
 #include <spawn.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
-#include "ReadAhead.h"
+#include "builder/ReadAhead.h"
 
-#include "ReadHint.h"
+#include "filesystem/ReadHint.h"
 
 #include <algorithm>
 #include <numeric>

@@ -9,8 +9,8 @@
 #include "MessageReader.h"
 #include "MessageTransfer.h"
 #include "Platform.h"
-#include "ReadAhead.h"
 #include "WalkGuards.h"
+#include "builder/ReadAhead.h"
 #include "filesystem/AsciiText.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 // Read-ahead hints on POSIX systems: posix_fadvise(WILLNEED) where the system has it.
 
-#include "FileDescriptor_posix.h"
-#include "ReadHint.h"
+#include "filesystem/FileDescriptor_posix.h"
+#include "filesystem/ReadHint.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

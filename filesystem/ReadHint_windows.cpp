@@ -2,7 +2,7 @@
 // sequential reading, and there is no call that queues the read of another file without a
 // thread waiting on it.
 
-#include "ReadHint.h"
+#include "filesystem/ReadHint.h"
 
 std::uint64_t HintFileRead(const std::string&, std::uint64_t) noexcept {
     return 0;

@@ -1,9 +1,9 @@
 // Read-ahead: the hints run a bounded number of files ahead of the file being read, skip
 // what cannot be hinted, and stop with the folder and the run; a hint fetches the file.
 
-#include "BuilderTestSupport.h"
-#include "ReadAhead.h"
-#include "ReadHint.h"
+#include "builder/ReadAhead.h"
+#include "filesystem/ReadHint.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
