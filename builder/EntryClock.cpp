@@ -1,4 +1,4 @@
-#include "EntryClock.h"
+#include "builder/EntryClock.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // The time stamps the mailbox writer puts on each entry: the "From - " separator line in
 // the user's local time and day / month names, and the Date: header of a placeholder entry.
 
-#include "Platform.h"
+#include "filesystem/Platform.h"
 
 #include <chrono>
 #include <functional>

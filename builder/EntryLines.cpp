@@ -1,7 +1,7 @@
-#include "EntryLines.h"
+#include "builder/EntryLines.h"
 
-#include "HeaderFields.h"
-#include "MailboxWriter.h"
+#include "builder/HeaderFields.h"
+#include "builder/MailboxWriter.h"
 #include "filesystem/AsciiText.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "HeaderFields.h"
+#include "builder/HeaderFields.h"
 
 #include "filesystem/AsciiText.h"
 

@@ -1,10 +1,10 @@
-#include "MailboxNames.h"
+#include "builder/MailboxNames.h"
 
-#include "FileSystem.h"
-#include "Platform.h"
-#include "SimpleLowercase.h"
-#include "Utf8.h"
+#include "builder/SimpleLowercase.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Platform.h"
+#include "filesystem/Utf8.h"
 
 #include <array>
 #include <string_view>

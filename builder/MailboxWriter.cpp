@@ -1,7 +1,7 @@
-#include "MailboxWriter.h"
+#include "builder/MailboxWriter.h"
 
-#include "Error.h"
-#include "FileSystem.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // written as FinalMailboxPath + ".tmp" and put in place, with an empty ".msf" companion, by
 // Commit; until then the final path is never touched.
 
-#include "EntryClock.h"
+#include "builder/EntryClock.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "MessageReader.h"
+#include "builder/MessageReader.h"
 
-#include "FileSystem.h"
-#include "Utf8.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "MessageTransfer.h"
+#include "builder/MessageTransfer.h"
 
-#include "HeaderFields.h"
-#include "MailboxWriter.h"
-#include "MessageReader.h"
-#include "Platform.h"
+#include "builder/HeaderFields.h"
+#include "builder/MailboxWriter.h"
+#include "builder/MessageReader.h"
+#include "filesystem/Platform.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 // writer the lines pass TEntryLines, which mends what would make Thunderbird hide the
 // message or show it garbled.
 
-#include "EntryLines.h"
+#include "builder/EntryLines.h"
 
 #include <cstddef>
 #include <string>

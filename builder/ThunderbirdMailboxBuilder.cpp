@@ -1,17 +1,17 @@
-#include "ThunderbirdMailboxBuilder.h"
+#include "builder/ThunderbirdMailboxBuilder.h"
 
-#include "BuildRun.h"
-#include "EntryClock.h"
-#include "Error.h"
-#include "FileSystem.h"
-#include "MailboxNames.h"
-#include "MailboxWriter.h"
-#include "MessageReader.h"
-#include "MessageTransfer.h"
-#include "Platform.h"
-#include "WalkGuards.h"
+#include "builder/BuildRun.h"
+#include "builder/EntryClock.h"
+#include "builder/MailboxNames.h"
+#include "builder/MailboxWriter.h"
+#include "builder/MessageReader.h"
+#include "builder/MessageTransfer.h"
 #include "builder/ReadAhead.h"
+#include "builder/WalkGuards.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Platform.h"
 
 #include <optional>
 

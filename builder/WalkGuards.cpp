@@ -1,6 +1,6 @@
-#include "WalkGuards.h"
+#include "builder/WalkGuards.h"
 
-#include "PathRules.h"
+#include "filesystem/PathRules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // target directory inside the source would be read while it is written, growing by one
 // level with every level read.
 
-#include "FileSystem.h"
+#include "filesystem/FileSystem.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "CliConsole.h"
+#include "cli/CliConsole.h"
 
-#include "Console.h"
+#include "cli/Console.h"
 
 #include <cstdio>
 

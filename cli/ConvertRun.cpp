@@ -1,10 +1,10 @@
-#include "ConvertRun.h"
+#include "cli/ConvertRun.h"
 
-#include "CliArguments.h"
-#include "FileVersion.h"
-#include "Platform.h"
-#include "ProgressLine.h"
-#include "ThunderbirdMailboxBuilder.h"
+#include "builder/ThunderbirdMailboxBuilder.h"
+#include "cli/CliArguments.h"
+#include "cli/ProgressLine.h"
+#include "filesystem/Platform.h"
+#include "window/FileVersion.h"
 
 #include <exception>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // quillmere-convert as a function: the command line in, the exit status out, every word
 // through a console. main() hands it the process's own console; tests hand it theirs.
 
-#include "CliConsole.h"
-#include "ConvertSteps.h"
+#include "cli/CliConsole.h"
+#include "cli/ConvertSteps.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "ConvertSteps.h"
+#include "cli/ConvertSteps.h"
 
-#include "FileSystem.h"
-#include "MailboxNames.h"
-#include "PathRules.h"
+#include "builder/MailboxNames.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/PathRules.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "ProgressLine.h"
+#include "cli/ProgressLine.h"
 
-#include "Utf8.h"
+#include "filesystem/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

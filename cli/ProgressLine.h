@@ -3,7 +3,7 @@
 // of the figures and the terminal's width), the speed meter behind its rate and time left,
 // and the display that draws, redraws and erases the line on standard error.
 
-#include "CliConsole.h"
+#include "cli/CliConsole.h"
 
 #include <chrono>
 #include <cstddef>

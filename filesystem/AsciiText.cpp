@@ -1,4 +1,4 @@
-#include "AsciiText.h"
+#include "filesystem/AsciiText.h"
 
 #include <algorithm>
 

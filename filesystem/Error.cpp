@@ -1,4 +1,4 @@
-#include "Error.h"
+#include "filesystem/Error.h"
 
 std::string MessageWithPath(const std::string& message, const std::string& path) {
     return message + "\r\n[" + path + "]";

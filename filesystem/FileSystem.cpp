@@ -1,13 +1,13 @@
 // The rules of the file layer: checks, masks and messages. Every call to the operating
 // system goes through OsFileSystem(), so tests can replace it.
 
-#include "FileSystem.h"
-#include "Utf8.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Utf8.h"
 
-#include "Error.h"
-#include "OsFileSystem.h"
-#include "PathRules.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/Error.h"
+#include "filesystem/OsFileSystem.h"
+#include "filesystem/PathRules.h"
 
 namespace {
 

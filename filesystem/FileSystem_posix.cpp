@@ -1,9 +1,9 @@
 // The file layer's operating-system side on Linux, macOS and other POSIX systems.
 
-#include "Error.h"
-#include "FileDescriptor_posix.h"
-#include "OsFileSystem.h"
-#include "Platform.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileDescriptor_posix.h"
+#include "filesystem/OsFileSystem.h"
+#include "filesystem/Platform.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // just before each call, so names outside the ANSI code page and paths longer than 260
 // characters work.
 
-#include "Error.h"
-#include "OsFileSystem.h"
-#include "Platform.h"
-#include "WideText_windows.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/Error.h"
+#include "filesystem/OsFileSystem.h"
+#include "filesystem/Platform.h"
+#include "filesystem/WideText_windows.h"
 
 #include <windows.h>
 #undef DeleteFile

@@ -4,7 +4,7 @@
 // FileSystem_windows.cpp implement it. A test can put its own implementation in place for
 // a scope (TScopedOsFileSystem), usually a TForwardingOsFileSystem that fails one call.
 
-#include "FileSystem.h"
+#include "filesystem/FileSystem.h"
 
 #include <cstddef>
 #include <memory>

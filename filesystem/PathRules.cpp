@@ -1,6 +1,6 @@
-#include "PathRules.h"
+#include "filesystem/PathRules.h"
 
-#include "Error.h"
+#include "filesystem/Error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The parts of the platform module that are the same everywhere.
-#include "Platform.h"
+#include "filesystem/Platform.h"
 
 TLocaleNames EnglishLocaleNames() {
     return TLocaleNames{

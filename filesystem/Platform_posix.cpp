@@ -1,8 +1,8 @@
 // Locale, environment, clock and error texts on POSIX systems. The locale is read through a
 // locale object of its own; the process-wide locale (setlocale) is never touched.
 
-#include "Platform.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/Platform.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Locale, environment, clock and error texts on Windows, through the wide-character API.
 
-#include "Platform.h"
-#include "WideText_windows.h"
+#include "filesystem/Platform.h"
+#include "filesystem/WideText_windows.h"
 
 #include <windows.h>
 

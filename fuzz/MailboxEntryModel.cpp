@@ -1,4 +1,4 @@
-#include "MailboxEntryModel.h"
+#include "fuzz/MailboxEntryModel.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,13 +8,13 @@
 //      re-read of a file whose header lines come late is taken.
 // Any difference is printed and aborts, which libFuzzer records as a crash.
 
-#include "BuildRun.h"
-#include "EntryLines.h"
-#include "FileSystem.h"
-#include "MailboxEntryModel.h"
-#include "MailboxWriter.h"
-#include "MessageReader.h"
-#include "MessageTransfer.h"
+#include "builder/BuildRun.h"
+#include "builder/EntryLines.h"
+#include "builder/MailboxWriter.h"
+#include "builder/MessageReader.h"
+#include "builder/MessageTransfer.h"
+#include "filesystem/FileSystem.h"
+#include "fuzz/MailboxEntryModel.h"
 
 #include <array>
 #include <chrono>

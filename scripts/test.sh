@@ -5,14 +5,15 @@
 #   2. the engine and rules tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the Windows build (mingw-w64) and its tests under wine;
 #   4. the packages: built, then installed, run and removed (scripts/package-test.sh);
-#   5. static analysis (clang-tidy, cppcheck) and a short fuzzing run.
+#   5. static analysis (clang-tidy, cppcheck) and a short fuzzing run;
+#   6. the source checks: clang-format and the include rules (scripts/check-source.sh).
 # Missing Debian packages are installed first when run as root or with sudo.
-# Set QUILLMERE_STAGES to a subset ("main asan windows packages analysis") to run fewer stages.
+# Set QUILLMERE_STAGES to a subset ("main asan windows packages analysis sources") to run fewer stages.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-stages=${QUILLMERE_STAGES:-"main asan windows packages analysis"}
+stages=${QUILLMERE_STAGES:-"main asan windows packages analysis sources"}
 jobs=$(nproc)
 failed_stages=()
 total_passed=0
@@ -75,6 +76,7 @@ for s in $stages; do
     windows) [ -x scripts/test-windows.sh ] && stage "windows build under wine" run_counted scripts/test-windows.sh ;;
     packages) [ -x scripts/package-test.sh ] && stage "packages" run_counted scripts/package-test.sh ;;
     analysis) [ -x scripts/analysis.sh ] && stage "static analysis and fuzzing" scripts/analysis.sh ;;
+    sources) stage "source checks" bash scripts/check-source.sh ;;
     *) echo "unknown stage: $s" >&2 ;;
     esac
 done

@@ -2,8 +2,8 @@
 // A console for running quillmere-convert in process, and a small terminal model that
 // replays what a terminal would show of the bytes written to it.
 
-#include "CliConsole.h"
-#include "ProgressLine.h"
+#include "cli/CliConsole.h"
+#include "cli/ProgressLine.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // Test support: the message of the EQuillmereError a call raises, or "(no error)".
 
-#include "Error.h"
+#include "filesystem/Error.h"
 
 #include <string>
 

@@ -1,15 +1,15 @@
 // The build run over small trees made in a temporary directory: layout, counters, log lines,
 // progress numbers, the header rule, rejected files, names, errors in the middle of a run.
 
-#include "BuildRun.h"
-#include "BuilderTestSupport.h"
-#include "Error.h"
-#include "FileSystem.h"
-#include "MailboxNames.h"
-#include "MailboxWriter.h"
-#include "MessageReader.h"
-#include "MessageTransfer.h"
-#include "OsFileSystem.h"
+#include "builder/BuildRun.h"
+#include "builder/MailboxNames.h"
+#include "builder/MailboxWriter.h"
+#include "builder/MessageReader.h"
+#include "builder/MessageTransfer.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/OsFileSystem.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The command line of quillmere-convert as it is read: what each form means, and what it
 // refuses.
 
-#include "CliArguments.h"
+#include "cli/CliArguments.h"
 
 #include <gtest/gtest.h>
 

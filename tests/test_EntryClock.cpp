@@ -1,9 +1,9 @@
 // The time stamps of the entries: one reading of the clock for both forms, the "From - "
 // separator line in the locale's names and time separator, the Date: line in English and UTC.
 
-#include "BuilderTestSupport.h"
 #include "builder/EntryClock.h"
 #include "builder/MailboxWriter.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // real. Whatever happens, no committed mailbox is lost and no existing mailbox is replaced
 // by a partial one.
 
-#include "BuildRun.h"
-#include "BuilderTestSupport.h"
-#include "Error.h"
-#include "FileSystem.h"
-#include "OsFileSystem.h"
-#include "Platform.h"
+#include "builder/BuildRun.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/OsFileSystem.h"
+#include "filesystem/Platform.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The file layer on real temporary directories, and the operating-system seam that lets a
 // test make one call fail.
 
-#include "Error.h"
-#include "ErrorText.h"
-#include "FileSystem.h"
-#include "OsFileSystem.h"
-#include "Platform.h"
-#include "WideText_windows.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/OsFileSystem.h"
+#include "filesystem/Platform.h"
+#include "filesystem/WideText_windows.h"
+#include "tests/ErrorText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // character a file system takes, a target inside the source. And the promise behind all
 // of them: the source tree is never changed.
 
-#include "BuildRun.h"
-#include "BuilderTestSupport.h"
-#include "Error.h"
+#include "builder/BuildRun.h"
+#include "filesystem/Error.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

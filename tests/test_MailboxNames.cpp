@@ -1,10 +1,10 @@
 // Mailbox names: the name a folder gets, the length limit in UTF-16 units, Thunderbird's own
 // file names, the case-blind comparison of sibling names and the numbering of clashes.
 
-#include "MailboxNames.h"
+#include "builder/MailboxNames.h"
 
-#include "FileSystem.h"
-#include "SimpleLowercase.h"
+#include "builder/SimpleLowercase.h"
+#include "filesystem/FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The mailbox writer: the exact bytes of a mailbox, mboxrd escaping (whole lines and lines
 // in pieces), the temporary file, Commit and its failures.
 
-#include "BuilderTestSupport.h"
-#include "Error.h"
-#include "FileSystem.h"
-#include "MailboxWriter.h"
-#include "OsFileSystem.h"
+#include "builder/MailboxWriter.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/OsFileSystem.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The message reader: encodings chosen by the byte-order mark, UTF-16 decoding, line breaks
 // (also where a block boundary cuts a CR LF or a surrogate pair), long lines in pieces.
 
-#include "BuilderTestSupport.h"
-#include "FileSystem.h"
-#include "MessageReader.h"
+#include "builder/MessageReader.h"
+#include "filesystem/FileSystem.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // decoded from UTF-16. Every case runs with tiny and large read blocks, and with a header
 // limit small enough that the file is read a second time.
 
-#include "BuilderTestSupport.h"
-#include "EntryLines.h"
-#include "FileSystem.h"
-#include "HeaderFields.h"
-#include "MailboxWriter.h"
-#include "MessageReader.h"
-#include "MessageTransfer.h"
+#include "builder/EntryLines.h"
+#include "builder/HeaderFields.h"
+#include "builder/MailboxWriter.h"
+#include "builder/MessageReader.h"
+#include "builder/MessageTransfer.h"
+#include "filesystem/FileSystem.h"
+#include "tests/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 

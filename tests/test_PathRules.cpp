@@ -1,9 +1,9 @@
 // The two path rule sets as pure string functions, both tested on every host.
 
-#include "Error.h"
-#include "ErrorText.h"
-#include "FileSystem.h"
-#include "PathRules.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/PathRules.h"
+#include "tests/ErrorText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Locale names, case-insensitive prefixes and the other small platform services.
 
-#include "FileSystem.h"
-#include "Platform.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Platform.h"
 
 #include <gtest/gtest.h>
 

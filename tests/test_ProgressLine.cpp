@@ -1,8 +1,8 @@
 // The progress line of quillmere-convert: widths of what a terminal draws, the shortened
 // path, the text of the line, the rate and time left, and the drawing on a terminal.
 
-#include "CliTestConsole.h"
-#include "ProgressLine.h"
+#include "cli/ProgressLine.h"
+#include "tests/CliTestConsole.h"
 
 #include <gtest/gtest.h>
 

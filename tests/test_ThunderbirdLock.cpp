@@ -1,7 +1,7 @@
 // Whether a running Thunderbird holds the profile of a target directory: the path rule, the
 // lock files made by the test itself, and one real Thunderbird on a throw-away profile.
 
-#include "ThunderbirdLock.h"
+#include "window/ThunderbirdLock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
 #ifndef _WIN32
-#include "HeldProfileLock.h"
+#include "tests/HeldProfileLock.h"
 #endif
 
 namespace {

@@ -4,10 +4,10 @@
 // message loop. Runs under QT_QPA_PLATFORM=offscreen; modal boxes are answered by
 // TModalCloser.
 
-#include "Error.h"
-#include "ErrorBox.h"
-#include "PictureBox.h"
-#include "Unit1.h"
+#include "filesystem/Error.h"
+#include "window/qt/ErrorBox.h"
+#include "window/qt/PictureBox.h"
+#include "window/qt/Unit1.h"
 
 #include <QAction>
 #include <QDir>

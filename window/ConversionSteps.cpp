@@ -1,10 +1,10 @@
-#include "ConversionSteps.h"
+#include "window/ConversionSteps.h"
 
-#include "FileSystem.h"
-#include "FolderNameRules.h"
-#include "ThunderbirdLock.h"
-#include "ThunderbirdProfile.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/FileSystem.h"
+#include "window/FolderNameRules.h"
+#include "window/ThunderbirdLock.h"
+#include "window/ThunderbirdProfile.h"
 
 std::string DefaultTargetDir() {
     const std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());

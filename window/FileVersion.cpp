@@ -1,8 +1,8 @@
-#include "FileVersion.h"
+#include "window/FileVersion.h"
 
-#include "FileSystem.h"
-#include "Utf8.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Utf8.h"
 
 #include <algorithm>
 #include <array>

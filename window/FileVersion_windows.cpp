@@ -1,9 +1,9 @@
 // Windows: the version resource of the file, through the system's version functions.
-#include "FileVersion.h"
+#include "window/FileVersion.h"
 
 #include <windows.h>
 
-#include "WideText_windows.h"
+#include "filesystem/WideText_windows.h"
 
 #include <cwchar>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "FolderNameRules.h"
+#include "window/FolderNameRules.h"
 
-#include "FileSystem.h"
-#include "MailboxNames.h"
+#include "builder/MailboxNames.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/FileSystem.h"
 
 #include <array>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Rules for the name of the main folder that a conversion creates in the target directory.
 // Plain string and path logic: no window, no dialogs.
 
-#include "Platform.h"
+#include "filesystem/Platform.h"
 
 #include <functional>
 #include <string>

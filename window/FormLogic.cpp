@@ -1,9 +1,9 @@
-#include "FormLogic.h"
+#include "window/FormLogic.h"
 
-#include "ConversionSteps.h"
-#include "FileSystem.h"
-#include "FileVersion.h"
-#include "Platform.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Platform.h"
+#include "window/ConversionSteps.h"
+#include "window/FileVersion.h"
 
 #include <cmath>
 

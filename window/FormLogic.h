@@ -5,7 +5,7 @@
 // a run, and the error box text. Each window (the Qt one, the Win32 one) is a thin view that
 // implements TFormView and calls the handlers of TFormLogic from its events.
 
-#include "ThunderbirdMailboxBuilder.h"
+#include "builder/ThunderbirdMailboxBuilder.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,9 +1,9 @@
-#include "IniFile.h"
+#include "window/IniFile.h"
 
-#include "Error.h"
-#include "FileSystem.h"
-#include "Utf8.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Utf8.h"
 
 #include <algorithm>
 

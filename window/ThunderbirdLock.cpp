@@ -1,8 +1,8 @@
-#include "ThunderbirdLock.h"
+#include "window/ThunderbirdLock.h"
 
-#include "FileSystem.h"
-#include "PathRules.h"
 #include "filesystem/AsciiText.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/PathRules.h"
 
 std::vector<std::string> ProfileDirsOfTarget(const std::string& TargetDir) {
     std::vector<std::string> profiles;

@@ -17,10 +17,10 @@
 // drops every fcntl lock the process holds on it. Neither matters here: this program takes no
 // lock on a Thunderbird profile.
 
-#include "ThunderbirdLock.h"
+#include "window/ThunderbirdLock.h"
 
-#include "FileDescriptor_posix.h"
-#include "PathRules.h"
+#include "filesystem/FileDescriptor_posix.h"
+#include "filesystem/PathRules.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

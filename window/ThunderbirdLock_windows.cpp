@@ -6,9 +6,9 @@
 // access and allows full sharing, never creates the file and closes it at once, so it holds
 // nothing a starting Thunderbird would need for longer than that one call.
 
-#include "ThunderbirdLock.h"
+#include "window/ThunderbirdLock.h"
 
-#include "PathRules.h"
+#include "filesystem/PathRules.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "ThunderbirdProfile.h"
+#include "window/ThunderbirdProfile.h"
 
-#include "FileSystem.h"
-#include "Platform.h"
-#include "Utf8.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Platform.h"
+#include "filesystem/Utf8.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Profile discovery on Windows: the private-profile (INI) service of the system and the
 // user's roaming application-data directory.
-#include "ThunderbirdProfile.h"
+#include "window/ThunderbirdProfile.h"
 
-#include "Error.h"
-#include "FileSystem.h"
-#include "IniFile.h"
-#include "Platform.h"
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+#include "filesystem/Platform.h"
+#include "window/IniFile.h"
 
 #include <windows.h>
 
-#include "WideText_windows.h"
+#include "filesystem/WideText_windows.h"
 
 namespace {
 

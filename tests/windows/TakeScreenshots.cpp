@@ -4,7 +4,7 @@
 // into its box and presses Convert.
 //   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
 
-#include "WindowDriver.h"
+#include "tests/windows/WindowDriver.h"
 
 #include <cstdio>
 

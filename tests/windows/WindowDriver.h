@@ -4,7 +4,7 @@
 // the controls their messages, reads texts back, answers message boxes, and takes pictures
 // of the window. Used by the window's end-to-end test and by the screenshot program.
 
-#include "ControlIds.h"
+#include "window/win32/ControlIds.h"
 
 #include <windows.h>
 

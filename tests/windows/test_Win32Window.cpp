@@ -3,7 +3,7 @@
 // shows (texts, log, message boxes, enabled controls) and what it writes on disk. Runs on
 // Windows, or under wine with an X display.
 
-#include "WindowDriver.h"
+#include "tests/windows/WindowDriver.h"
 
 #include <gtest/gtest.h>
 

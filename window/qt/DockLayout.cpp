@@ -1,4 +1,4 @@
-#include "DockLayout.h"
+#include "window/qt/DockLayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

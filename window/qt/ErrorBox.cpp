@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
+#include "window/qt/ErrorBox.h"
 
-#include "ConversionSteps.h"
+#include "window/ConversionSteps.h"
 
 #include <QMessageBox>
 

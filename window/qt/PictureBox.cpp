@@ -1,4 +1,4 @@
-#include "PictureBox.h"
+#include "window/qt/PictureBox.h"
 
 TPictureBox::TPictureBox(QWidget* Parent) : QLabel(Parent) {
     setAlignment(Qt::AlignCenter);

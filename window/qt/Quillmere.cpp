@@ -1,8 +1,8 @@
 // Start-up of the window program: the application object, the one window, the message loop.
 // The program takes no command-line arguments of its own.
 
-#include "ErrorBox.h"
-#include "Unit1.h"
+#include "window/qt/ErrorBox.h"
+#include "window/qt/Unit1.h"
 
 int main(int argc, char** argv) {
     // The toolkit initialises here; PNG pictures are built into Qt.

@@ -1,8 +1,8 @@
-#include "Unit1.h"
+#include "window/qt/Unit1.h"
 
-#include "DockLayout.h"
-#include "ErrorBox.h"
-#include "PictureBox.h"
+#include "window/qt/DockLayout.h"
+#include "window/qt/ErrorBox.h"
+#include "window/qt/PictureBox.h"
 
 #include <QAction>
 #include <QApplication>

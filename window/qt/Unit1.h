@@ -3,7 +3,7 @@
 // What the window does is TFormLogic's (FormLogic.h); this class draws it and hands it the
 // events.
 
-#include "FormLogic.h"
+#include "window/FormLogic.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "HeaderPicture.h"
+#include "window/win32/HeaderPicture.h"
 
 #include <wincodec.h>
 

@@ -1,8 +1,8 @@
-#include "Unit1.h"
+#include "window/win32/Unit1.h"
 
-#include "ControlIds.h"
-#include "Error.h"
-#include "WideText_windows.h"
+#include "filesystem/Error.h"
+#include "filesystem/WideText_windows.h"
+#include "window/win32/ControlIds.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -4,8 +4,8 @@
 // scaled for the monitor's DPI, and the message handling. What the window does is
 // TFormLogic's (FormLogic.h); this class draws it and hands it the events.
 
-#include "FormLogic.h"
-#include "HeaderPicture.h"
+#include "window/FormLogic.h"
+#include "window/win32/HeaderPicture.h"
 
 #include <windows.h>
 
