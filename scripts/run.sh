@@ -11,7 +11,7 @@ cmake --preset linux-release >/dev/null
 cmake --build --preset linux-release -j"$(nproc)" --target quillmere quillmere-convert
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$build/window/quillmere"
+    exec "$build/window/qt/quillmere"
 fi
 
 echo "No display found: converting the sample tree with quillmere-convert instead."

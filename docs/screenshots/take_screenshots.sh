@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
 build=${1:-build/release}
-program=$repo/$build/window/quillmere
+program=$repo/$build/window/qt/quillmere
 [ -x "$program" ] || { echo "no window program at $program" >&2; exit 1; }
 
 if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
