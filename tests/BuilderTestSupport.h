@@ -91,4 +91,25 @@ inline std::string PlaceholderEntry(const std::string& Reason, const std::string
            "Date: Sat, 31 Jan 2026 08:41:30 +0000\r\n\r\n>" + Reason + "\r\n\r\n";
 }
 
+enum class TUtf16Order { LittleEndian, BigEndian };
+
+// The bytes of a UTF-16 file with its byte-order mark.
+inline std::string Utf16Bytes(const std::u16string& Text, TUtf16Order Order) {
+    const bool BigEndian = Order == TUtf16Order::BigEndian;
+    std::string Bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t U : Text) {
+        const auto High = static_cast<char>(U >> 8);
+        const auto Low = static_cast<char>(U & 0xFF);
+        Bytes.push_back(BigEndian ? High : Low);
+        Bytes.push_back(BigEndian ? Low : High);
+    }
+    return Bytes;
+}
+inline std::string Utf16LE(const std::u16string& Text) {
+    return Utf16Bytes(Text, TUtf16Order::LittleEndian);
+}
+inline std::string Utf16BE(const std::u16string& Text) {
+    return Utf16Bytes(Text, TUtf16Order::BigEndian);
+}
+
 } // namespace BuilderTest

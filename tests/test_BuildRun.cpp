@@ -168,14 +168,6 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
         std::string File;
         std::string Mailbox; // empty: the missing-headers placeholder
     };
-    auto Utf16LE = [](const std::u16string& Text) {
-        std::string Bytes = "\xFF\xFE";
-        for (char16_t U : Text) {
-            Bytes.push_back(static_cast<char>(U & 0xFF));
-            Bytes.push_back(static_cast<char>(U >> 8));
-        }
-        return Bytes;
-    };
     const std::vector<TCase> Cases = {
         {"Date before From", "Date: d\nX: 1\nFrom: f\nbody",
          EntryOf("Date: d\r\nX: 1\r\nFrom: f\r\nbody\r\n")},

@@ -60,24 +60,6 @@ TLines ReadFileLines(const std::string& Path, std::size_t BufferSize, bool UseRu
     return ReadLines(Reader, BufferSize, UseRuns);
 }
 
-std::string Utf16LE(const std::u16string& Text) {
-    std::string Bytes = "\xFF\xFE";
-    for (char16_t U : Text) {
-        Bytes.push_back(static_cast<char>(U & 0xFF));
-        Bytes.push_back(static_cast<char>(U >> 8));
-    }
-    return Bytes;
-}
-
-std::string Utf16BE(const std::u16string& Text) {
-    std::string Bytes = "\xFE\xFF";
-    for (char16_t U : Text) {
-        Bytes.push_back(static_cast<char>(U >> 8));
-        Bytes.push_back(static_cast<char>(U & 0xFF));
-    }
-    return Bytes;
-}
-
 const std::string Replacement = "\xEF\xBF\xBD"; // U+FFFD
 
 struct TReadCase {

@@ -74,15 +74,6 @@ std::string Entry(const std::string& Lines) {
     return FixedSeparator + Lines + "\r\n";
 }
 
-std::string Utf16LE(const std::u16string& Text) {
-    std::string Bytes = "\xFF\xFE";
-    for (char16_t U : Text) {
-        Bytes.push_back(static_cast<char>(U & 0xFF));
-        Bytes.push_back(static_cast<char>(U >> 8));
-    }
-    return Bytes;
-}
-
 std::u16string Widen(const std::string& Ascii) {
     return std::u16string(Ascii.begin(), Ascii.end());
 }
