@@ -28,17 +28,27 @@ TOsEntryKind KindOf(const struct stat& st) {
 
 class TPosixFile : public TOsFile {
 public:
-    explicit TPosixFile(int fd) : FFd(fd) {}
+    // sizeAtOpen: the size of a regular file opened for reading, else -1.
+    explicit TPosixFile(int fd, off_t sizeAtOpen = -1) : FFd(fd), FSizeAtOpen(sizeAtOpen) {}
     ~TPosixFile() override {
         if (FFd >= 0)
             ::close(FFd);
     }
 
     std::size_t Read(void* buffer, std::size_t size) override {
+        if (FAtEnd)
+            return 0;
         for (;;) {
             const ssize_t n = ::read(FFd, buffer, size);
-            if (n >= 0)
+            if (n >= 0) {
+                FPosition += n;
+                // A short read that reaches the size the file had when it was opened is the
+                // end: asking again would only cost a call that returns nothing, once per
+                // file. A file that was longer is read on until the system says it ended.
+                FAtEnd = FSizeAtOpen >= 0 && static_cast<std::size_t>(n) < size &&
+                         FPosition >= FSizeAtOpen;
                 return static_cast<std::size_t>(n);
+            }
             if (errno != EINTR)
                 RaiseSystemError(errno);
         }
@@ -58,6 +68,8 @@ public:
     void SeekToStart() override {
         if (::lseek(FFd, 0, SEEK_SET) < 0)
             RaiseSystemError(errno);
+        FPosition = 0;
+        FAtEnd = false;
     }
 
     void Close() override {
@@ -69,6 +81,9 @@ public:
 
 private:
     int FFd;
+    const off_t FSizeAtOpen;
+    off_t FPosition = 0;
+    bool FAtEnd = false;
 };
 
 // Copies source to a new dest (never over an existing one) and removes source; used when a
@@ -189,7 +204,9 @@ public:
             RaiseSystemError(EISDIR);
         if (!read && !S_ISREG(st.st_mode))
             throw EQuillmereError(InTheWayText(KindOf(st)));
-        if (read) {
+        if (read && S_ISREG(st.st_mode))
+            return std::make_unique<TPosixFile>(guard.Release(), st.st_size);
+        if (read) { // O_NONBLOCK means nothing to a regular file; a device waits again
             const int flags = ::fcntl(fd, F_GETFL);
             if (flags >= 0)
                 ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

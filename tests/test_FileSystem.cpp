@@ -379,6 +379,23 @@ TEST_F(FileSystemTest, FileStreamWritesReadsAndRewinds) {
               "(no error)");
 }
 
+TEST_F(FileSystemTest, AFileThatGrowsAfterItWasOpenedIsReadToItsEnd) {
+    const std::string path = At("grows.eml");
+    WriteFile(path, "0123456789");
+    TFileStream in(path, TFileStream::TMode::OpenRead);
+    {
+        std::ofstream more(path, std::ios::binary | std::ios::app);
+        more << std::string(100, 'x');
+    }
+    std::string text;
+    char buffer[64];
+    for (std::size_t n; (n = in.Read(buffer, sizeof buffer)) != 0;)
+        text.append(buffer, n);
+    EXPECT_EQ(text, "0123456789" + std::string(100, 'x'));
+    in.SeekToStart(); // the end is found again after a rewind
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), sizeof buffer);
+}
+
 // ---- nothing in the way is followed, opened or emptied ----
 
 const std::string FolderInTheWay = "A folder stands at that path";
