@@ -53,8 +53,8 @@ void TEntryLines::WritePiece(std::string_view Text, bool EndsLine) {
     }
 }
 
-void TEntryLines::WriteCrLfLines(std::string_view Lines) {
-    FWriter->WriteCrLfLines(Lines);
+std::size_t TEntryLines::WritePlainLines(std::string_view Text) {
+    return FWriter->WritePlainLines(Text);
 }
 
 void TEntryLines::HeaderPiece(std::string_view Text, bool EndsLine) {

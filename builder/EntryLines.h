@@ -32,10 +32,10 @@ public:
     // One piece of a line, as TMessageReader gives them.
     void WritePiece(std::string_view Text, bool EndsLine);
     void WriteLine(std::string_view Line) { WritePiece(Line, true); }
-    // From here on every line goes to the writer unchanged: whole lines in mailbox form may
-    // then be handed over in runs (TMessageReader::TakeCrLfLines).
+    // From here on every line goes to the writer unchanged: whole lines may then be handed
+    // to it in runs (TMailboxWriter::WritePlainLines).
     bool PassesThrough() const { return FMode == TMode::Through; }
-    void WriteCrLfLines(std::string_view Lines);
+    std::size_t WritePlainLines(std::string_view Text);
     // The end of the file: writes what is still held.
     void Finish();
 

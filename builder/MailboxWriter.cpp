@@ -1,5 +1,6 @@
 #include "builder/MailboxWriter.h"
 
+#include "builder/LineRuns.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 
@@ -61,15 +62,46 @@ void TMailboxWriter::Flush() {
 }
 
 void TMailboxWriter::PutLarge(std::string_view Bytes) {
-    Flush();
     if (Bytes.size() >= BufferSize) {
-        if (!FStream)
-            throw EQuillmereError("Stream write error");
-        FStream->Write(Bytes.data(), Bytes.size());
+        PutDirect(Bytes);
         return;
     }
+    Flush();
     std::memcpy(FBuffer.get(), Bytes.data(), Bytes.size());
     FBuffered = Bytes.size();
+}
+
+void TMailboxWriter::PutDirect(std::string_view Bytes) {
+    Flush();
+    if (!FStream)
+        throw EQuillmereError("Stream write error");
+    FStream->Write(Bytes.data(), Bytes.size());
+}
+
+std::size_t TMailboxWriter::WritePlainLines(std::string_view Text) {
+    std::size_t Done = 0;
+    for (;;) {
+        if (const std::size_t Run = CrLfLinesLength(Text.substr(Done)); Run != 0) {
+            const std::string_view Lines = Text.substr(Done, Run);
+            if (Lines.size() < DirectWriteSize)
+                Put(Lines);
+            else
+                PutDirect(Lines);
+            Done += Run;
+        }
+        // Lines that end in LF alone, each written with CR LF.
+        const std::size_t RunStart = Done;
+        while (IsPlainLineStart(Text, Done)) {
+            const std::size_t Break = FindLineBreak(Text, Done);
+            if (Break == Text.size() || Text[Break] != '\n')
+                break;
+            Put(Text.substr(Done, Break - Done));
+            PutLineEnd();
+            Done = Break + 1;
+        }
+        if (Done == RunStart)
+            return Done;
+    }
 }
 
 void TMailboxWriter::PutMarks(std::size_t Count) {

@@ -22,6 +22,9 @@ class TMailboxWriter {
 public:
     // Bytes collected before they are handed to the file in one write.
     static constexpr std::size_t BufferSize = 256 * 1024;
+    // Runs of lines at least this long go to the file straight from the reader's buffer:
+    // one more write call costs less than copying them into the buffer.
+    static constexpr std::size_t DirectWriteSize = 64 * 1024;
 
     // Creates FinalMailboxPath + ".tmp" afresh, open with no sharing; an earlier one, or a
     // stale link of that name, is removed first (a link, never what it names). Raises
@@ -43,9 +46,10 @@ public:
     // The same for a line handed over in pieces: the escaping is decided across pieces, and
     // the line ends with the piece that has EndsLine set.
     void WriteLinePiece(std::string_view Piece, bool EndsLine);
-    // Whole lines already in mailbox form, as TMessageReader::TakeCrLfLines gives them: each
-    // ends in CR LF and begins with neither ">" nor "F". Written as they are.
-    void WriteCrLfLines(std::string_view Lines) { Put(Lines); }
+    // At the start of a line: writes the longest start of Text made of whole lines that
+    // need no escaping and end in CR LF or LF alone (written with CR LF), and returns its
+    // length. Lines already in mailbox form go out in runs, long runs without being copied.
+    std::size_t WritePlainLines(std::string_view Text);
     // An empty line: CR LF alone.
     void WriteBlankLine();
     // A placeholder entry for a source file that could not be used: a minimal message whose
@@ -69,6 +73,8 @@ private:
         }
     }
     void PutLarge(std::string_view Bytes);
+    // Hands what is buffered and then Bytes to the file, without copying Bytes first.
+    void PutDirect(std::string_view Bytes);
     void PutMarks(std::size_t Count); // Count times ">"
     void PutLineEnd();
     void Flush();

@@ -1,21 +1,10 @@
 #include "builder/MessageReader.h"
 
+#include "builder/LineRuns.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Utf8.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
-
-std::size_t FindByte(const char* Text, std::size_t From, std::size_t Size, char Byte) {
-    const void* Found = std::memchr(Text + From, Byte, Size - From);
-    return Found ? static_cast<std::size_t>(static_cast<const char*>(Found) - Text) : Size;
-}
-
-} // namespace
 
 TMessageReader::TMessageReader(std::size_t BufferSize)
     : FBufferSize(std::max<std::size_t>(BufferSize, 1)),
@@ -109,7 +98,6 @@ std::size_t TMessageReader::DecodeUtf16(const unsigned char* Raw, std::size_t Si
 
 bool TMessageReader::FillText() {
     FPos = 0;
-    FNextCr = FNextLf = Unknown;
     std::size_t Offset = 0;
     std::size_t N;
     if (!FStarted) {
@@ -164,11 +152,7 @@ bool TMessageReader::NextPiece(TLinePiece& Piece) {
                 continue;
             }
         }
-        if (FNextLf == Unknown || FNextLf < FPos)
-            FNextLf = FindByte(FText, FPos, FTextSize, '\n');
-        if (FNextCr == Unknown || FNextCr < FPos)
-            FNextCr = FindByte(FText, FPos, FTextSize, '\r');
-        const std::size_t End = std::min(FNextCr, FNextLf);
+        const std::size_t End = FindLineBreak({FText, FTextSize}, FPos);
         if (End == FTextSize) { // the line goes on in the next block
             Piece = {{FText + FPos, FTextSize - FPos}, false};
             FPos = FTextSize;
@@ -188,23 +172,12 @@ bool TMessageReader::NextPiece(TLinePiece& Piece) {
     }
 }
 
-std::string_view TMessageReader::TakeCrLfLines() {
+std::string_view TMessageReader::RestOfBlock() const {
     if (FInsideLine || FSkipLf)
         return {};
-    const std::size_t Start = FPos;
-    std::size_t Pos = FPos;
-    while (Pos < FTextSize) {
-        const char First = FText[Pos];
-        if (First == '>' || First == 'F')
-            break;
-        if (FNextLf == Unknown || FNextLf < Pos)
-            FNextLf = FindByte(FText, Pos, FTextSize, '\n');
-        if (FNextCr == Unknown || FNextCr < Pos)
-            FNextCr = FindByte(FText, Pos, FTextSize, '\r');
-        if (FNextLf == FTextSize || FNextCr + 1 != FNextLf)
-            break; // the line goes on in the next block, or it does not end in CR LF alone
-        Pos = FNextLf + 1;
-    }
-    FPos = Pos;
-    return {FText + Start, Pos - Start};
+    return {FText + FPos, FTextSize - FPos};
+}
+
+void TMessageReader::Skip(std::size_t Size) {
+    FPos += Size;
 }

@@ -37,12 +37,14 @@ public:
     void Start(TFileStream& File);
     // The next piece; false at the end of the text. Raises the file's read errors.
     bool NextPiece(TLinePiece& Piece);
-    // At the start of a line: the longest run of whole lines from here that are already in
-    // mailbox form (each ends in CR LF, holds no other CR and begins with neither ">" nor
-    // "F", so no escaping can apply), taken from the current block in one piece; empty when
-    // the next line is not such a line. Mixed freely with NextPiece, it saves the per-line
-    // work on the bulk of a message. Valid until the next call.
-    std::string_view TakeCrLfLines();
+    // At the start of a line: the rest of the current block, which holds whole lines from
+    // here and maybe the start of one more; empty elsewhere, and at the end of a block.
+    // Mixed freely with NextPiece, it lets the caller take a run of whole lines in one
+    // piece and then Skip them, saving the per-line work on the bulk of a message. Valid
+    // until the next call of NextPiece.
+    std::string_view RestOfBlock() const;
+    // Moves past Size bytes of RestOfBlock, which must end at a line start.
+    void Skip(std::size_t Size);
     // Starts again from the first line of the same file.
     void Rewind();
     // Known after the first call of NextPiece.
@@ -67,9 +69,6 @@ private:
     const char* FText = nullptr;
     std::size_t FTextSize = 0;
     std::size_t FPos = 0;
-    // Cached positions of the next CR and LF at or after FPos (FTextSize when none).
-    std::size_t FNextCr = 0;
-    std::size_t FNextLf = 0;
 
     bool FSkipLf = false;      // the block before ended with CR: a leading LF belongs to it
     bool FInsideLine = false;  // a piece of the current line went out without its end

@@ -29,9 +29,8 @@ void TMessageTransfer::StreamRest(TMessageReader& Reader) {
     TLinePiece Piece;
     for (;;) {
         if (FLines.PassesThrough()) {
-            const std::string_view Lines = Reader.TakeCrLfLines();
-            if (!Lines.empty()) {
-                FLines.WriteCrLfLines(Lines);
+            if (const std::size_t Done = FLines.WritePlainLines(Reader.RestOfBlock()); Done != 0) {
+                Reader.Skip(Done);
                 continue;
             }
         }

@@ -1,6 +1,7 @@
 // The message reader: encodings chosen by the byte-order mark, UTF-16 decoding, line breaks
 // (also where a block boundary cuts a CR LF or a surrogate pair), long lines in pieces.
 
+#include "builder/LineRuns.h"
 #include "builder/MessageReader.h"
 #include "filesystem/FileSystem.h"
 #include "tests/BuilderTestSupport.h"
@@ -24,14 +25,18 @@ TLines ReadLines(TMessageReader& Reader, std::size_t BufferSize, bool UseRuns = 
     std::string Line;
     TLinePiece Piece;
     for (;;) {
-        std::string_view Run = UseRuns && Line.empty() ? Reader.TakeCrLfLines() : "";
+        std::string_view Run = UseRuns && Line.empty() ? Reader.RestOfBlock() : "";
+        Run = Run.substr(0, CrLfLinesLength(Run));
         if (!Run.empty()) {
+            Reader.Skip(Run.size());
             while (!Run.empty()) {
                 const std::size_t End = Run.find("\r\n");
                 EXPECT_NE(End, std::string_view::npos);
                 const std::string_view RunLine = Run.substr(0, End);
                 EXPECT_EQ(RunLine.find_first_of("\r\n"), std::string_view::npos);
-                EXPECT_TRUE(RunLine.empty() || (RunLine[0] != '>' && RunLine[0] != 'F'));
+                const std::size_t Marks = RunLine.find_first_not_of('>');
+                EXPECT_TRUE(Marks == std::string_view::npos ||
+                            RunLine.substr(Marks).rfind("From ", 0) != 0);
                 Lines.emplace_back(RunLine);
                 Run.remove_prefix(End + 2);
             }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -254,4 +255,64 @@ TEST(MessageTransfer, AHeaderBlockPastItsLimitIsWrittenAsItCame) {
     const TOutcome Outcome = Transfer(File, TMessageReader::DefaultBufferSize, 1 << 20);
     EXPECT_EQ(Outcome.Entry, Entry(File));
     EXPECT_FALSE(Outcome.ClearedExpunged);
+}
+
+namespace {
+
+// The body as a mailbox must hold it, worked out line by line: each line (ended by CR LF,
+// LF or a lone CR) with CR LF, and one more ">" before a line that matches ^>*From .
+std::string MailboxBody(std::string_view Text) {
+    std::string Out;
+    while (!Text.empty()) {
+        const std::size_t Break = std::min(Text.find_first_of("\r\n"), Text.size());
+        const std::string_view Line = Text.substr(0, Break);
+        const std::size_t Marks = std::min(Line.find_first_not_of('>'), Line.size());
+        if (Line.substr(Marks).rfind("From ", 0) == 0)
+            Out += ">";
+        Out.append(Line).append("\r\n");
+        const bool CrLf = Text.substr(Break, 2) == "\r\n";
+        Text.remove_prefix(std::min(Text.size(), Break + (CrLf ? 2 : 1)));
+    }
+    return Out;
+}
+
+} // namespace
+
+TEST(MessageTransfer, TheBodyComesOutAsItWouldLineByLine) {
+    // Lines of every kind in a fixed pseudo-random order, so that runs of lines in mailbox
+    // form, LF lines and lines to escape meet at every block boundary; one run of CR LF
+    // lines is longer than a write of its own takes.
+    const std::vector<std::string> Kinds = {std::string(76, 'Q') + "\r\n",
+                                            "Fa\r\n",
+                                            "F\r\n",
+                                            "From here\r\n",
+                                            ">From there\r\n",
+                                            ">>>Fro\r\n",
+                                            "From\r\n",
+                                            ">\r\n",
+                                            "\r\n",
+                                            "plain LF\n",
+                                            "From LF\n",
+                                            "Frog LF\n",
+                                            "lone\rCR\r\n",
+                                            "CR CR LF\r\r\n",
+                                            "\n",
+                                            ">>From LF\n"};
+    std::string Body;
+    unsigned Seed = 7;
+    for (int I = 0; I < 1500; ++I) {
+        Seed = Seed * 1103515245 + 12345;
+        Body += Kinds[(Seed >> 16) % Kinds.size()];
+        if (I == 700)
+            for (int J = 0; J < 1000; ++J)
+                Body += std::string(76, J % 2 == 0 ? 'A' : 'z') + "\r\n";
+    }
+    Body += "From the end, no break";
+    const std::string Head = "From: f\r\nDate: d\r\n\r\n";
+    for (const std::string& Text : {Body, "y\n" + Body})
+        for (std::size_t BufferSize : {3, 7, 64, 1000, 65536, 262144}) {
+            SCOPED_TRACE("read block " + std::to_string(BufferSize));
+            EXPECT_EQ(Transfer(Head + Text, BufferSize, 1 << 20).Entry,
+                      Entry(Head + MailboxBody(Text)));
+        }
 }
