@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,50 @@ TEST(LineRuns, ARunOfCrLfLinesStopsAtTheFirstLineThatNeedsWork) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(CrLfLinesLength(Case.Text), Case.Length);
+    }
+}
+
+namespace {
+
+// The run as the definition says, one line at a time.
+std::size_t ReferenceCrLfLinesLength(std::string_view Text) {
+    std::size_t LineStart = 0;
+    for (;;) {
+        const std::string_view Rest = Text.substr(LineStart);
+        const std::size_t Break = Rest.find_first_of("\r\n");
+        if (Break == std::string_view::npos || Rest.substr(Break, 2) != "\r\n")
+            return LineStart;
+        const std::string_view Line = Rest.substr(0, Break);
+        const std::size_t Marks = std::min(Line.find_first_not_of('>'), Line.size());
+        if (Line.substr(Marks).rfind("From ", 0) == 0)
+            return LineStart;
+        LineStart += Break + 2;
+    }
+}
+
+} // namespace
+
+TEST(LineRuns, LongTextsGiveTheRunThatLineByLineGives) {
+    // Lines of random lengths, now and then one that ends the run or only looks like it,
+    // so that every kind meets the 64-byte steps at every offset.
+    const std::vector<std::string> Odd = {"From x", ">From", "Fa", ">>b", "F",   ">",
+                                          "x\n",    "x\r",   "\r", "\n",  "From"};
+    unsigned Seed = 1;
+    const auto Next = [&Seed](unsigned Range) {
+        Seed = Seed * 1103515245 + 12345;
+        return (Seed >> 16) % Range;
+    };
+    for (int Round = 0; Round < 3000; ++Round) {
+        std::string Text;
+        while (Text.size() < 400) {
+            if (Next(12) == 0)
+                Text += Odd[Next(static_cast<unsigned>(Odd.size()))];
+            else
+                Text += std::string(Next(150), 'a');
+            Text += "\r\n";
+        }
+        Text.resize(Text.size() - Next(4));
+        SCOPED_TRACE(Text);
+        ASSERT_EQ(CrLfLinesLength(Text), ReferenceCrLfLinesLength(Text));
     }
 }
