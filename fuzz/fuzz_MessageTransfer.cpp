@@ -180,7 +180,9 @@ std::uint32_t Hash(const std::uint8_t* Data, std::size_t Size) {
 }
 
 void CheckSmallBuffers(const MailboxModel::TExpectedEntry& Expected, std::uint32_t Choice) {
-    static constexpr std::array<std::size_t, 10> BufferSizes{1, 2, 3, 4, 5, 6, 7, 8, 13, 64};
+    // Up to a few hundred bytes: blocks long enough for the 16-byte line break search.
+    static constexpr std::array<std::size_t, 12> BufferSizes{1, 2, 3,  4,  5,  6,
+                                                             7, 8, 13, 64, 97, 300};
     static constexpr std::array<std::size_t, 6> HeaderLimits{0, 1, 6, 17, 100, 1024 * 1024};
     const std::size_t BufferSize = BufferSizes[Choice % BufferSizes.size()];
     const std::size_t HeaderLimit = HeaderLimits[(Choice / 16) % HeaderLimits.size()];
