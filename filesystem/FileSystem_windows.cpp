@@ -159,8 +159,8 @@ private:
 };
 
 // Opens whatever is at path, links followed, for reading its attributes only.
-HANDLE OpenForAttributes(const std::wstring& osPath) {
-    return ::CreateFileW(osPath.c_str(), FILE_READ_ATTRIBUTES,
+HANDLE OpenForAttributes(const std::wstring& WidePath) {
+    return ::CreateFileW(WidePath.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -170,8 +170,8 @@ TOsEntryKind KindOfAttributes(DWORD attributes) {
 }
 
 // Kind of the target of a link or junction; Missing when the target is gone.
-TOsEntryKind FollowedKind(const std::wstring& osPath) {
-    THandle h(OpenForAttributes(osPath));
+TOsEntryKind FollowedKind(const std::wstring& WidePath) {
+    THandle h(OpenForAttributes(WidePath));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!h.Valid() || !::GetFileInformationByHandle(h.Get(), &info))
         return TOsEntryKind::Missing;
@@ -189,9 +189,9 @@ constexpr DWORD ReparseTagLxBlk = 0x80000026;
 // another entry: a link. WSL's FIFOs, sockets and devices are Other. Any other tag (cloud
 // placeholders, deduplicated files, ...) stores the entry's own data: its attributes tell.
 // When the tag cannot be read the entry counts as a link, the kind never written through.
-TOsEntryKind KindOfReparsePoint(const std::wstring& osPath, DWORD attributes) {
+TOsEntryKind KindOfReparsePoint(const std::wstring& WidePath, DWORD attributes) {
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileExW(osPath.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+    HANDLE find = ::FindFirstFileExW(WidePath.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                      nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
         return TOsEntryKind::Link;
@@ -249,22 +249,22 @@ private:
 class TWindowsFileSystem : public TOsFileSystem {
 public:
     TOsEntryKind Kind(const std::string& path) override {
-        const std::wstring osPath = OsPath(path);
-        const DWORD attributes = ::GetFileAttributesW(osPath.c_str());
+        const std::wstring WidePath = OsPath(path);
+        const DWORD attributes = ::GetFileAttributesW(WidePath.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             return TOsEntryKind::Missing;
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return FollowedKind(osPath);
+            return FollowedKind(WidePath);
         return KindOfAttributes(attributes);
     }
 
     TOsEntryKind OwnKind(const std::string& path) override {
-        const std::wstring osPath = OsPath(path);
-        const DWORD attributes = ::GetFileAttributesW(osPath.c_str());
+        const std::wstring WidePath = OsPath(path);
+        const DWORD attributes = ::GetFileAttributesW(WidePath.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             return TOsEntryKind::Missing;
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return KindOfReparsePoint(osPath, attributes);
+            return KindOfReparsePoint(WidePath, attributes);
         return KindOfAttributes(attributes);
     }
 
@@ -320,15 +320,15 @@ public:
     }
 
     std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
-        const std::wstring osPath = OsPath(path);
+        const std::wstring WidePath = OsPath(path);
         HANDLE h = INVALID_HANDLE_VALUE;
         if (mode == TFileStream::TMode::OpenRead)
-            h = ::CreateFileW(osPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+            h = ::CreateFileW(WidePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         else
             // Only ever a new file: CREATE_NEW fails on anything at the path, and with
             // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing target.
-            h = ::CreateFileW(osPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            h = ::CreateFileW(WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             RaiseLastError();

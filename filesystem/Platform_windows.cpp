@@ -60,15 +60,15 @@ TLocaleNames LocaleNamesFor(const std::string& LocaleName) {
 }
 
 bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix) {
-    const std::wstring text = WideFromUtf8(Text);
-    const std::wstring prefix = WideFromUtf8(Prefix);
-    if (prefix.empty())
+    const std::wstring WideText = WideFromUtf8(Text);
+    const std::wstring WidePrefix = WideFromUtf8(Prefix);
+    if (WidePrefix.empty())
         return true;
-    if (text.size() < prefix.size())
+    if (WideText.size() < WidePrefix.size())
         return false;
-    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(),
-                            static_cast<int>(prefix.size()), prefix.c_str(),
-                            static_cast<int>(prefix.size())) == CSTR_EQUAL;
+    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, WideText.c_str(),
+                            static_cast<int>(WidePrefix.size()), WidePrefix.c_str(),
+                            static_cast<int>(WidePrefix.size())) == CSTR_EQUAL;
 }
 
 bool FileNamesIgnoreCase() {
