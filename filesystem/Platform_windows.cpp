@@ -91,12 +91,12 @@ std::string FileNameCaseKey(const std::string& Name) {
 }
 
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {
-    const std::wstring name = WideFromUtf8(Name);
+    const std::wstring WideName = WideFromUtf8(Name);
     std::wstring value(256, L'\0');
     for (;;) {
         ::SetLastError(ERROR_SUCCESS);
-        const DWORD n =
-            ::GetEnvironmentVariableW(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        const DWORD n = ::GetEnvironmentVariableW(WideName.c_str(), value.data(),
+                                                  static_cast<DWORD>(value.size()));
         if (n == 0) {
             if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND)
                 return std::nullopt;

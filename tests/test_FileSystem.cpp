@@ -197,11 +197,11 @@ TEST_F(FileSystemTest, ExistenceAndIdentity) {
     EXPECT_FALSE(DirectoryExists(At("none")));
     EXPECT_FALSE(DirectoryExists(""));
 
-    const auto root = DirectoryIdentity(Root());
-    const auto d = DirectoryIdentity(At("d"));
-    ASSERT_TRUE(root && d);
-    EXPECT_NE(*root, *d);
-    EXPECT_EQ(DirectoryIdentity(CombinePath(At("d"), "..")), root);
+    const auto RootId = DirectoryIdentity(Root());
+    const auto DirId = DirectoryIdentity(At("d"));
+    ASSERT_TRUE(RootId && DirId);
+    EXPECT_NE(*RootId, *DirId);
+    EXPECT_EQ(DirectoryIdentity(CombinePath(At("d"), "..")), RootId);
     EXPECT_FALSE(DirectoryIdentity(At("none")));
     EXPECT_FALSE(DirectoryIdentity(At("f")));
 }

@@ -368,18 +368,18 @@ public:
                 ::kill(0, SIGKILL);
                 ::_exit(0);
             }
-            const std::string home = Home.string();
-            ::setenv("HOME", home.c_str(), 1);
-            ::setenv("TMPDIR", home.c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-            ::setenv("XDG_CACHE_HOME", home.c_str(), 1);
+            const std::string HomeText = Home.string();
+            ::setenv("HOME", HomeText.c_str(), 1);
+            ::setenv("TMPDIR", HomeText.c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", HomeText.c_str(), 1);
+            ::setenv("XDG_CACHE_HOME", HomeText.c_str(), 1);
             ::setenv("MOZ_HEADLESS", "1", 1);
             ::setenv("MOZ_CRASHREPORTER_DISABLE", "1", 1);
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
-            const int log = ::open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(log, 1);
-            ::dup2(log, 2);
+            const int LogFile = ::open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(LogFile, 1);
+            ::dup2(LogFile, 2);
             std::vector<char*> argv;
             for (auto& a : args)
                 argv.push_back(a.data());
