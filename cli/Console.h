@@ -6,7 +6,7 @@
 #include <vector>
 
 // The program's arguments as UTF-8 (argv[1] onwards).
-std::vector<std::string> ProgramArguments(int argc, char** argv);
+std::vector<std::string> ProgramArguments(int Argc, char** Argv);
 // Makes UTF-8 text written to the console show as such, and makes writing to a closed pipe
 // a failed write instead of the end of the program (POSIX sends SIGPIPE), so that a reader
 // that goes away early, such as "| head", never stops a conversion halfway.

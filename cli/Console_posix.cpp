@@ -4,8 +4,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+std::vector<std::string> ProgramArguments(int Argc, char** Argv) {
+    return std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc);
 }
 
 void PrepareConsoleOutput() {

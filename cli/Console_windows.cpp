@@ -20,12 +20,12 @@ std::string ToUtf8(const wchar_t* Text) {
 
 } // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
+std::vector<std::string> ProgramArguments(int Argc, char** Argv) {
     // argv holds the arguments in the ANSI code page; the wide command line has them all.
     int Count = 0;
     LPWSTR* Wide = CommandLineToArgvW(GetCommandLineW(), &Count);
     if (!Wide)
-        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+        return std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc);
     std::vector<std::string> Result;
     for (int I = 1; I < Count; ++I)
         Result.push_back(ToUtf8(Wide[I]));

@@ -1,5 +1,5 @@
 #include "filesystem/Error.h"
 
-std::string MessageWithPath(const std::string& message, const std::string& path) {
-    return message + "\r\n[" + path + "]";
+std::string MessageWithPath(const std::string& Message, const std::string& Path) {
+    return Message + "\r\n[" + Path + "]";
 }

@@ -11,4 +11,4 @@ public:
 
 // Appends the path to a message in the form every path-naming error uses:
 // message, CR LF, "[", path, "]".
-std::string MessageWithPath(const std::string& message, const std::string& path);
+std::string MessageWithPath(const std::string& Message, const std::string& Path);

@@ -5,7 +5,7 @@
 
 class TFd {
 public:
-    explicit TFd(int fd) : FFd(fd) {}
+    explicit TFd(int Fd) : FFd(Fd) {}
     ~TFd() {
         if (FFd >= 0)
             ::close(FFd);
@@ -14,9 +14,9 @@ public:
     TFd& operator=(const TFd&) = delete;
     int Get() const { return FFd; }
     int Release() {
-        const int fd = FFd;
+        const int Fd = FFd;
         FFd = -1;
-        return fd;
+        return Fd;
     }
 
 private:

@@ -17,38 +17,38 @@ const char* const FileAlreadyExists = "The specified file already exists";
 
 TOsFileSystem* InstalledOsFileSystem = nullptr;
 
-std::size_t NextCharacter(const std::string& s, std::size_t pos) {
-    const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(s[pos]));
-    std::size_t next = pos + 1;
-    while (next < s.size() && next < pos + len &&
-           (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80)
-        ++next;
-    return next;
+std::size_t NextCharacter(const std::string& S, std::size_t Pos) {
+    const std::size_t Len = Utf8SequenceLength(static_cast<unsigned char>(S[Pos]));
+    std::size_t Next = Pos + 1;
+    while (Next < S.size() && Next < Pos + Len &&
+           (static_cast<unsigned char>(S[Next]) & 0xC0) == 0x80)
+        ++Next;
+    return Next;
 }
 
 // The directory a path lies in must exist, else PathNotFound.
-void RequireParentDirectory(const std::string& path) {
-    const std::string parent = NativePathRules::ParentDirectory(path);
-    if (!parent.empty() && !DirectoryExists(parent))
+void RequireParentDirectory(const std::string& Path) {
+    const std::string Parent = NativePathRules::ParentDirectory(Path);
+    if (!Parent.empty() && !DirectoryExists(Parent))
         throw EQuillmereError(PathNotFound);
 }
 
-void CreateMissingLevels(const std::string& path) {
-    const std::string dir = NativePathRules::ExcludeTrailingPathDelimiter(path);
-    if (dir.empty() || DirectoryExists(dir))
+void CreateMissingLevels(const std::string& Path) {
+    const std::string Dir = NativePathRules::ExcludeTrailingPathDelimiter(Path);
+    if (Dir.empty() || DirectoryExists(Dir))
         return;
-    const std::string parent = NativePathRules::ParentDirectory(dir);
-    if (!parent.empty() && parent != dir)
-        CreateMissingLevels(parent);
-    OsFileSystem().CreateDirectory(dir); // a failure shows when the first file is created
+    const std::string Parent = NativePathRules::ParentDirectory(Dir);
+    if (!Parent.empty() && Parent != Dir)
+        CreateMissingLevels(Parent);
+    OsFileSystem().CreateDirectory(Dir); // a failure shows when the first file is created
 }
 
 // The absolute form of a path for a message; the path as it is when even that fails.
-std::string FullPathForMessage(const std::string& path) {
+std::string FullPathForMessage(const std::string& Path) {
     try {
-        return OsFileSystem().AbsolutePath(path);
+        return OsFileSystem().AbsolutePath(Path);
     } catch (const EQuillmereError&) {
-        return path;
+        return Path;
     }
 }
 
@@ -56,35 +56,35 @@ std::string FullPathForMessage(const std::string& path) {
 // than this one emptied, which would also empty every other name it has), and so does a
 // link when removeLink is set (unlinking removes the link, never what it names). Anything
 // else stays where it is and is reported.
-void ClearWayForNewFile(const std::string& path, bool removeLink) {
-    const TOsEntryKind kind = OsFileSystem().OwnKind(path);
-    if (kind == TOsEntryKind::Missing)
+void ClearWayForNewFile(const std::string& Path, bool RemoveLink) {
+    const TOsEntryKind Kind = OsFileSystem().OwnKind(Path);
+    if (Kind == TOsEntryKind::Missing)
         return;
-    if (kind == TOsEntryKind::File || (kind == TOsEntryKind::Link && removeLink))
-        OsFileSystem().DeleteFile(path);
+    if (Kind == TOsEntryKind::File || (Kind == TOsEntryKind::Link && RemoveLink))
+        OsFileSystem().DeleteFile(Path);
     else
-        throw EQuillmereError(InTheWayText(kind));
+        throw EQuillmereError(InTheWayText(Kind));
 }
 
-std::vector<std::string> ListEntries(const std::string& dir, TOsEntryKind kind,
-                                     const std::string* mask) {
-    if (!DirectoryExists(dir))
+std::vector<std::string> ListEntries(const std::string& Dir, TOsEntryKind Kind,
+                                     const std::string* Mask) {
+    if (!DirectoryExists(Dir))
         throw EQuillmereError(PathNotFound);
-    std::vector<std::string> result;
-    for (const auto& entry : OsFileSystem().ListDirectory(dir)) {
-        if (entry.Kind != kind || entry.Name == "." || entry.Name == "..")
+    std::vector<std::string> Result;
+    for (const auto& Entry : OsFileSystem().ListDirectory(Dir)) {
+        if (Entry.Kind != Kind || Entry.Name == "." || Entry.Name == "..")
             continue;
-        if (mask && !MatchesMask(entry.Name, *mask))
+        if (Mask && !MatchesMask(Entry.Name, *Mask))
             continue;
-        result.push_back(CombinePath(dir, entry.Name));
+        Result.push_back(CombinePath(Dir, Entry.Name));
     }
-    return result;
+    return Result;
 }
 
 } // namespace
 
-std::string InTheWayText(TOsEntryKind kind) {
-    switch (kind) {
+std::string InTheWayText(TOsEntryKind Kind) {
+    switch (Kind) {
     case TOsEntryKind::Link:
         return "A link stands at that path; links are not followed";
     case TOsEntryKind::Directory:
@@ -100,9 +100,9 @@ TOsFileSystem& OsFileSystem() {
     return InstalledOsFileSystem ? *InstalledOsFileSystem : NativeOsFileSystem();
 }
 
-TScopedOsFileSystem::TScopedOsFileSystem(TOsFileSystem& replacement)
+TScopedOsFileSystem::TScopedOsFileSystem(TOsFileSystem& Replacement)
     : FPrevious(InstalledOsFileSystem) {
-    InstalledOsFileSystem = &replacement;
+    InstalledOsFileSystem = &Replacement;
 }
 
 TScopedOsFileSystem::~TScopedOsFileSystem() {
@@ -128,16 +128,16 @@ bool DirectoryExists(const std::string& Path) {
 bool FileExists(const std::string& Path) {
     if (Path.empty())
         return false;
-    const TOsEntryKind kind = OsFileSystem().Kind(Path);
-    return kind == TOsEntryKind::File || kind == TOsEntryKind::Other;
+    const TOsEntryKind Kind = OsFileSystem().Kind(Path);
+    return Kind == TOsEntryKind::File || Kind == TOsEntryKind::Other;
 }
 
 void EnsureDirectory(const std::string& Path) {
     if (DirectoryExists(Path))
         return;
     NativePathRules::CheckDirectoryPath(Path);
-    const char drive = NativePathRules::DriveLetter(Path);
-    if (drive != 0 && !OsFileSystem().DriveExists(drive))
+    const char Drive = NativePathRules::DriveLetter(Path);
+    if (Drive != 0 && !OsFileSystem().DriveExists(Drive))
         throw EQuillmereError("The drive cannot be found");
     CreateMissingLevels(OsFileSystem().AbsolutePath(Path));
 }
@@ -145,54 +145,54 @@ void EnsureDirectory(const std::string& Path) {
 void EnsureDirectoryInside(const std::string& Base, const std::string& Relative) {
     NativePathRules::CheckDirectoryPath(CombinePath(Base, Relative));
     EnsureDirectory(Base);
-    std::string level = Base;
-    std::size_t start = 0;
-    while (start < Relative.size()) {
-        std::size_t end = start;
-        while (end < Relative.size() && !NativePathRules::IsDelimiter(Relative[end]))
-            ++end;
-        const std::string name = Relative.substr(start, end - start);
-        start = end + 1;
-        if (name.empty())
+    std::string Level = Base;
+    std::size_t Start = 0;
+    while (Start < Relative.size()) {
+        std::size_t End = Start;
+        while (End < Relative.size() && !NativePathRules::IsDelimiter(Relative[End]))
+            ++End;
+        const std::string Name = Relative.substr(Start, End - Start);
+        Start = End + 1;
+        if (Name.empty())
             continue;
-        if (name == "." || name == "..") // would lead out of Base, or back to a level checked
+        if (Name == "." || Name == "..") // would lead out of Base, or back to a level checked
             throw EQuillmereError("The path format is not supported");
-        level = CombinePath(level, name);
-        const TOsEntryKind kind = OsFileSystem().OwnKind(level);
-        if (kind == TOsEntryKind::Missing) {
-            OsFileSystem().CreateDirectory(level); // a failure shows when the first file is created
-        } else if (kind != TOsEntryKind::Directory) {
-            const std::string full = FullPathForMessage(level);
+        Level = CombinePath(Level, Name);
+        const TOsEntryKind Kind = OsFileSystem().OwnKind(Level);
+        if (Kind == TOsEntryKind::Missing) {
+            OsFileSystem().CreateDirectory(Level); // a failure shows when the first file is created
+        } else if (Kind != TOsEntryKind::Directory) {
+            const std::string Full = FullPathForMessage(Level);
             throw EQuillmereError(MessageWithPath(
-                "Cannot create folder \"" + full + "\". " + InTheWayText(kind), full));
+                "Cannot create folder \"" + Full + "\". " + InTheWayText(Kind), Full));
         }
     }
 }
 
 bool MatchesMask(const std::string& Name, const std::string& Mask) {
     // Greedy match with one backtrack point: the last '*' seen and where it started.
-    std::size_t n = 0, m = 0;
-    std::size_t starMask = std::string::npos, starName = 0;
-    while (n < Name.size()) {
-        if (m < Mask.size() && Mask[m] == '*') {
-            starMask = m++;
-            starName = n;
-        } else if (m < Mask.size() && Mask[m] == '?') {
-            n = NextCharacter(Name, n);
-            ++m;
-        } else if (m < Mask.size() && LowerAscii(Mask[m]) == LowerAscii(Name[n])) {
-            ++n;
-            ++m;
-        } else if (starMask != std::string::npos) {
-            m = starMask + 1;
-            n = starName = NextCharacter(Name, starName);
+    std::size_t N = 0, M = 0;
+    std::size_t StarMask = std::string::npos, StarName = 0;
+    while (N < Name.size()) {
+        if (M < Mask.size() && Mask[M] == '*') {
+            StarMask = M++;
+            StarName = N;
+        } else if (M < Mask.size() && Mask[M] == '?') {
+            N = NextCharacter(Name, N);
+            ++M;
+        } else if (M < Mask.size() && LowerAscii(Mask[M]) == LowerAscii(Name[N])) {
+            ++N;
+            ++M;
+        } else if (StarMask != std::string::npos) {
+            M = StarMask + 1;
+            N = StarName = NextCharacter(Name, StarName);
         } else {
             return false;
         }
     }
-    while (m < Mask.size() && Mask[m] == '*')
-        ++m;
-    return m == Mask.size();
+    while (M < Mask.size() && Mask[M] == '*')
+        ++M;
+    return M == Mask.size();
 }
 
 std::vector<std::string> ListFiles(const std::string& Dir, const std::string& Mask) {
@@ -223,11 +223,11 @@ void ReplaceFile(const std::string& Source, const std::string& Dest) {
     RequireParentDirectory(Dest);
     // A rename takes the place of a link or file without looking behind it; a directory is
     // no place for a file, and a pipe or device there is not one of ours to replace.
-    const TOsEntryKind destKind = OsFileSystem().OwnKind(Dest);
-    if (destKind == TOsEntryKind::Directory || destKind == TOsEntryKind::Other) {
-        const std::string full = FullPathForMessage(Dest);
+    const TOsEntryKind DestKind = OsFileSystem().OwnKind(Dest);
+    if (DestKind == TOsEntryKind::Directory || DestKind == TOsEntryKind::Other) {
+        const std::string Full = FullPathForMessage(Dest);
         throw EQuillmereError(MessageWithPath(
-            "Cannot replace file \"" + full + "\". " + InTheWayText(destKind), full));
+            "Cannot replace file \"" + Full + "\". " + InTheWayText(DestKind), Full));
     }
     OsFileSystem().ReplaceFile(Source, Dest);
 }
@@ -266,13 +266,13 @@ std::size_t TFileStream::Read(void* Buffer, std::size_t Size) {
 void TFileStream::Write(const void* Data, std::size_t Size) {
     if (!FImpl->File)
         throw EQuillmereError("Stream write error");
-    const auto* bytes = static_cast<const unsigned char*>(Data);
+    const auto* Bytes = static_cast<const unsigned char*>(Data);
     while (Size > 0) {
-        const std::size_t written = FImpl->File->Write(bytes, Size);
-        if (written == 0 || written > Size)
+        const std::size_t Written = FImpl->File->Write(Bytes, Size);
+        if (Written == 0 || Written > Size)
             throw EQuillmereError("Stream write error");
-        bytes += written;
-        Size -= written;
+        Bytes += Written;
+        Size -= Written;
     }
 }
 
@@ -284,6 +284,6 @@ void TFileStream::SeekToStart() {
 void TFileStream::Close() {
     if (!FImpl->File)
         return;
-    auto file = std::move(FImpl->File); // closed once, even when Close raises
-    file->Close();
+    auto File = std::move(FImpl->File); // closed once, even when Close raises
+    File->Close();
 }

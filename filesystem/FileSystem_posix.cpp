@@ -14,52 +14,52 @@
 
 namespace {
 
-[[noreturn]] void RaiseSystemError(int code) {
-    throw EQuillmereError(SystemErrorText(code));
+[[noreturn]] void RaiseSystemError(int Code) {
+    throw EQuillmereError(SystemErrorText(Code));
 }
 
-TOsEntryKind KindOf(const struct stat& st) {
-    if (S_ISDIR(st.st_mode))
+TOsEntryKind KindOf(const struct stat& St) {
+    if (S_ISDIR(St.st_mode))
         return TOsEntryKind::Directory;
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(St.st_mode))
         return TOsEntryKind::File;
     return TOsEntryKind::Other;
 }
 
 class TPosixFile : public TOsFile {
 public:
-    // sizeAtOpen: the size of a regular file opened for reading, else -1.
-    explicit TPosixFile(int fd, off_t sizeAtOpen = -1) : FFd(fd), FSizeAtOpen(sizeAtOpen) {}
+    // SizeAtOpen: the size of a regular file opened for reading, else -1.
+    explicit TPosixFile(int Fd, off_t SizeAtOpen = -1) : FFd(Fd), FSizeAtOpen(SizeAtOpen) {}
     ~TPosixFile() override {
         if (FFd >= 0)
             ::close(FFd);
     }
 
-    std::size_t Read(void* buffer, std::size_t size) override {
+    std::size_t Read(void* Buffer, std::size_t Size) override {
         if (FAtEnd)
             return 0;
         for (;;) {
-            const ssize_t n = ::read(FFd, buffer, size);
-            if (n >= 0) {
-                FPosition += n;
+            const ssize_t N = ::read(FFd, Buffer, Size);
+            if (N >= 0) {
+                FPosition += N;
                 // A short read that reaches the size the file had when it was opened is the
                 // end: asking again would only cost a call that returns nothing, once per
                 // file. A file that was longer is read on until the system says it ended.
-                FAtEnd = FSizeAtOpen >= 0 && static_cast<std::size_t>(n) < size &&
+                FAtEnd = FSizeAtOpen >= 0 && static_cast<std::size_t>(N) < Size &&
                          FPosition >= FSizeAtOpen;
-                return static_cast<std::size_t>(n);
+                return static_cast<std::size_t>(N);
             }
             if (errno != EINTR)
                 RaiseSystemError(errno);
         }
     }
 
-    std::size_t Write(const void* data, std::size_t size) override {
+    std::size_t Write(const void* Data, std::size_t Size) override {
         for (;;) {
-            const ssize_t n = ::write(FFd, data, size);
-            if (n > 0)
-                return static_cast<std::size_t>(n);
-            if (n < 0 && errno == EINTR)
+            const ssize_t N = ::write(FFd, Data, Size);
+            if (N > 0)
+                return static_cast<std::size_t>(N);
+            if (N < 0 && errno == EINTR)
                 continue;
             return 0;
         }
@@ -73,9 +73,9 @@ public:
     }
 
     void Close() override {
-        const int fd = FFd;
+        const int Fd = FFd;
         FFd = -1; // released even when close reports an error
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+        if (Fd >= 0 && ::close(Fd) != 0 && errno != EINTR)
             RaiseSystemError(errno);
     }
 
@@ -88,161 +88,161 @@ private:
 
 // Copies source to a new dest (never over an existing one) and removes source; used when a
 // rename cannot cross file systems. A partial copy is removed.
-void CopyAndDelete(const std::string& source, const std::string& dest) {
-    TFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (in.Get() < 0)
+void CopyAndDelete(const std::string& Source, const std::string& Dest) {
+    TFd In(::open(Source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (In.Get() < 0)
         RaiseSystemError(errno);
-    struct stat st {};
-    if (::fstat(in.Get(), &st) != 0)
+    struct stat St {};
+    if (::fstat(In.Get(), &St) != 0)
         RaiseSystemError(errno);
-    TFd out(::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                   st.st_mode & 07777));
-    if (out.Get() < 0)
+    TFd Out(::open(Dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                   St.st_mode & 07777));
+    if (Out.Get() < 0)
         RaiseSystemError(errno);
-    TPosixFile reader(in.Release());
-    TPosixFile writer(out.Release());
+    TPosixFile Reader(In.Release());
+    TPosixFile Writer(Out.Release());
     try {
-        char buffer[1 << 16];
+        char Buffer[1 << 16];
         for (;;) {
-            const std::size_t n = reader.Read(buffer, sizeof buffer);
-            if (n == 0)
+            const std::size_t N = Reader.Read(Buffer, sizeof Buffer);
+            if (N == 0)
                 break;
-            for (std::size_t done = 0; done < n;) {
-                const std::size_t w = writer.Write(buffer + done, n - done);
-                if (w == 0)
+            for (std::size_t Done = 0; Done < N;) {
+                const std::size_t W = Writer.Write(Buffer + Done, N - Done);
+                if (W == 0)
                     RaiseSystemError(errno ? errno : EIO);
-                done += w;
+                Done += W;
             }
         }
-        writer.Close();
+        Writer.Close();
     } catch (...) {
-        ::unlink(dest.c_str());
+        ::unlink(Dest.c_str());
         throw;
     }
-    if (::unlink(source.c_str()) != 0)
+    if (::unlink(Source.c_str()) != 0)
         RaiseSystemError(errno);
 }
 
 class TPosixFileSystem : public TOsFileSystem {
 public:
-    TOsEntryKind Kind(const std::string& path) override {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0)
+    TOsEntryKind Kind(const std::string& Path) override {
+        struct stat St {};
+        if (::stat(Path.c_str(), &St) != 0)
             return TOsEntryKind::Missing;
-        return KindOf(st);
+        return KindOf(St);
     }
 
-    TOsEntryKind OwnKind(const std::string& path) override {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
+    TOsEntryKind OwnKind(const std::string& Path) override {
+        struct stat St {};
+        if (::lstat(Path.c_str(), &St) != 0)
             return TOsEntryKind::Missing;
-        return S_ISLNK(st.st_mode) ? TOsEntryKind::Link : KindOf(st);
+        return S_ISLNK(St.st_mode) ? TOsEntryKind::Link : KindOf(St);
     }
 
-    std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
-        std::vector<TOsDirEntry> entries;
-        DIR* handle = ::opendir(dir.c_str());
-        if (!handle)
-            return entries;
+    std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
+        std::vector<TOsDirEntry> Entries;
+        DIR* Handle = ::opendir(Dir.c_str());
+        if (!Handle)
+            return Entries;
         struct TDirCloser {
             DIR* D;
             ~TDirCloser() { ::closedir(D); }
-        } closer{handle};
-        const int dirFd = ::dirfd(handle);
-        while (const dirent* e = ::readdir(handle)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..")
+        } Closer{Handle};
+        const int DirFd = ::dirfd(Handle);
+        while (const dirent* E = ::readdir(Handle)) {
+            const std::string Name = E->d_name;
+            if (Name == "." || Name == "..")
                 continue;
-            entries.push_back({name, EntryKind(dirFd, *e)});
+            Entries.push_back({Name, EntryKind(DirFd, *E)});
         }
-        return entries;
+        return Entries;
     }
 
-    bool CreateDirectory(const std::string& path) override {
-        return ::mkdir(path.c_str(), 0777) == 0;
+    bool CreateDirectory(const std::string& Path) override {
+        return ::mkdir(Path.c_str(), 0777) == 0;
     }
 
-    void DeleteFile(const std::string& path) override {
-        if (::unlink(path.c_str()) != 0)
+    void DeleteFile(const std::string& Path) override {
+        if (::unlink(Path.c_str()) != 0)
             RaiseSystemError(errno);
     }
 
-    void MoveFile(const std::string& source, const std::string& dest) override {
-        if (RenameNoReplace(source, dest))
+    void MoveFile(const std::string& Source, const std::string& Dest) override {
+        if (RenameNoReplace(Source, Dest))
             return;
         if (errno == EXDEV)
-            CopyAndDelete(source, dest);
+            CopyAndDelete(Source, Dest);
         else
             RaiseSystemError(errno);
     }
 
-    void ReplaceFile(const std::string& source, const std::string& dest) override {
-        if (::rename(source.c_str(), dest.c_str()) != 0)
+    void ReplaceFile(const std::string& Source, const std::string& Dest) override {
+        if (::rename(Source.c_str(), Dest.c_str()) != 0)
             RaiseSystemError(errno);
     }
 
-    std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
-        const bool read = mode == TFileStream::TMode::OpenRead;
-        int fd = -1;
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        const bool Read = Mode == TFileStream::TMode::OpenRead;
+        int Fd = -1;
         do {
-            if (read)
+            if (Read)
                 // Non-blocking so that a pipe or device never hangs the open; cleared below.
-                fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+                Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             else
                 // Only ever a new file: whatever is at path already, a link that points
                 // nowhere included, makes the open fail instead of being followed or opened.
-                fd = ::open(path.c_str(),
+                Fd = ::open(Path.c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0)
+        } while (Fd < 0 && errno == EINTR);
+        if (Fd < 0)
             RaiseSystemError(errno);
-        TFd guard(fd);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0)
+        TFd Guard(Fd);
+        struct stat St {};
+        if (::fstat(Fd, &St) != 0)
             RaiseSystemError(errno);
-        if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(St.st_mode))
             RaiseSystemError(EISDIR);
-        if (!read && !S_ISREG(st.st_mode))
-            throw EQuillmereError(InTheWayText(KindOf(st)));
-        if (read && S_ISREG(st.st_mode))
-            return std::make_unique<TPosixFile>(guard.Release(), st.st_size);
-        if (read) { // O_NONBLOCK means nothing to a regular file; a device waits again
-            const int flags = ::fcntl(fd, F_GETFL);
-            if (flags >= 0)
-                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        if (!Read && !S_ISREG(St.st_mode))
+            throw EQuillmereError(InTheWayText(KindOf(St)));
+        if (Read && S_ISREG(St.st_mode))
+            return std::make_unique<TPosixFile>(Guard.Release(), St.st_size);
+        if (Read) { // O_NONBLOCK means nothing to a regular file; a device waits again
+            const int Flags = ::fcntl(Fd, F_GETFL);
+            if (Flags >= 0)
+                ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
         }
-        return std::make_unique<TPosixFile>(guard.Release());
+        return std::make_unique<TPosixFile>(Guard.Release());
     }
 
-    std::optional<TFileIdentity> Identity(const std::string& path) override {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0)
+    std::optional<TFileIdentity> Identity(const std::string& Path) override {
+        struct stat St {};
+        if (::stat(Path.c_str(), &St) != 0)
             return std::nullopt;
-        return TFileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                             static_cast<std::uint64_t>(st.st_ino)};
+        return TFileIdentity{static_cast<std::uint64_t>(St.st_dev),
+                             static_cast<std::uint64_t>(St.st_ino)};
     }
 
-    std::string AbsolutePath(const std::string& path) override {
-        if (!path.empty() && path[0] == '/')
-            return path;
-        std::string cwd(256, '\0');
-        while (!::getcwd(cwd.data(), cwd.size())) {
+    std::string AbsolutePath(const std::string& Path) override {
+        if (!Path.empty() && Path[0] == '/')
+            return Path;
+        std::string Cwd(256, '\0');
+        while (!::getcwd(Cwd.data(), Cwd.size())) {
             if (errno != ERANGE)
                 RaiseSystemError(errno);
-            cwd.resize(cwd.size() * 2);
+            Cwd.resize(Cwd.size() * 2);
         }
-        cwd.resize(cwd.find('\0'));
-        if (path.empty())
-            return cwd;
-        return cwd.back() == '/' ? cwd + path : cwd + '/' + path;
+        Cwd.resize(Cwd.find('\0'));
+        if (Path.empty())
+            return Cwd;
+        return Cwd.back() == '/' ? Cwd + Path : Cwd + '/' + Path;
     }
 
     bool DriveExists(char) override { return true; }
 
 private:
-    static TOsEntryKind EntryKind(int dirFd, const dirent& e) {
+    static TOsEntryKind EntryKind(int DirFd, const dirent& E) {
 #ifdef _DIRENT_HAVE_D_TYPE
-        switch (e.d_type) {
+        switch (E.d_type) {
         case DT_DIR:
             return TOsEntryKind::Directory;
         case DT_REG:
@@ -254,42 +254,42 @@ private:
             return TOsEntryKind::Other;
         }
 #endif
-        struct stat st {};
-        if (::fstatat(dirFd, e.d_name, &st, 0) == 0)
-            return KindOf(st);
+        struct stat St {};
+        if (::fstatat(DirFd, E.d_name, &St, 0) == 0)
+            return KindOf(St);
         // A dangling link is listed as a file: opening it then reports why it is unusable.
-        if (::fstatat(dirFd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        if (::fstatat(DirFd, E.d_name, &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(St.st_mode))
             return TOsEntryKind::File;
         return TOsEntryKind::Other;
     }
 
     // Renames without ever replacing an existing dest; false with errno set on failure.
-    static bool RenameNoReplace(const std::string& source, const std::string& dest) {
+    static bool RenameNoReplace(const std::string& Source, const std::string& Dest) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
-        if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, dest.c_str(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(AT_FDCWD, Source.c_str(), AT_FDCWD, Dest.c_str(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL && errno != ENOSYS)
             return false;
 #endif
         // Without an atomic form: link and unlink keeps an existing dest safe where links work.
-        if (::link(source.c_str(), dest.c_str()) == 0) {
-            ::unlink(source.c_str());
+        if (::link(Source.c_str(), Dest.c_str()) == 0) {
+            ::unlink(Source.c_str());
             return true;
         }
         if (errno == EEXIST || errno == EXDEV || errno == ENOENT)
             return false;
-        struct stat st {};
-        if (::lstat(dest.c_str(), &st) == 0) {
+        struct stat St {};
+        if (::lstat(Dest.c_str(), &St) == 0) {
             errno = EEXIST;
             return false;
         }
-        return ::rename(source.c_str(), dest.c_str()) == 0;
+        return ::rename(Source.c_str(), Dest.c_str()) == 0;
     }
 };
 
 } // namespace
 
 TOsFileSystem& NativeOsFileSystem() {
-    static TPosixFileSystem instance;
-    return instance;
+    static TPosixFileSystem Instance;
+    return Instance;
 }

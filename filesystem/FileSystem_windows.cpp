@@ -23,54 +23,54 @@ namespace {
     throw EQuillmereError(SystemErrorText(static_cast<int>(::GetLastError())));
 }
 
-bool StartsWith(const std::wstring& s, const wchar_t* prefix) {
-    return s.rfind(prefix, 0) == 0;
+bool StartsWith(const std::wstring& S, const wchar_t* Prefix) {
+    return S.rfind(Prefix, 0) == 0;
 }
 
 // The full path as GetFullPathNameW gives it (current directory applied, "." and ".."
 // resolved, '/' made '\'); the input when that fails.
-std::wstring SystemFullPath(const std::wstring& wide) {
-    if (wide.empty())
-        return wide;
-    DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    for (int attempt = 0; attempt < 3 && size != 0; ++attempt) {
-        std::wstring full(size, L'\0');
-        const DWORD n = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-        if (n == 0)
+std::wstring SystemFullPath(const std::wstring& Wide) {
+    if (Wide.empty())
+        return Wide;
+    DWORD Size = ::GetFullPathNameW(Wide.c_str(), 0, nullptr, nullptr);
+    for (int Attempt = 0; Attempt < 3 && Size != 0; ++Attempt) {
+        std::wstring Full(Size, L'\0');
+        const DWORD N = ::GetFullPathNameW(Wide.c_str(), Size, Full.data(), nullptr);
+        if (N == 0)
             break;
-        if (n < size) {
-            full.resize(n);
-            return full;
+        if (N < Size) {
+            Full.resize(N);
+            return Full;
         }
-        size = n; // the current directory changed between the calls
+        Size = N; // the current directory changed between the calls
     }
-    return wide;
+    return Wide;
 }
 
-bool IsSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
+bool IsSeparator(wchar_t C) {
+    return C == L'\\' || C == L'/';
 }
 
-bool IsUncPath(const std::wstring& wide) {
-    return wide.size() >= 2 && IsSeparator(wide[0]) && IsSeparator(wide[1]);
+bool IsUncPath(const std::wstring& Wide) {
+    return Wide.size() >= 2 && IsSeparator(Wide[0]) && IsSeparator(Wide[1]);
 }
 
 // Length of the root of a path: "\\server\share\" (with its separator), "X:\", "X:",
 // "\", or 0 for a relative path.
-std::size_t RootLength(const std::wstring& wide) {
-    if (IsUncPath(wide)) {
-        std::size_t i = 2;
-        for (int part = 0; part < 2 && i < wide.size(); ++part) { // server, then share
-            while (i < wide.size() && !IsSeparator(wide[i]))
-                ++i;
-            if (i < wide.size())
-                ++i;
+std::size_t RootLength(const std::wstring& Wide) {
+    if (IsUncPath(Wide)) {
+        std::size_t I = 2;
+        for (int Part = 0; Part < 2 && I < Wide.size(); ++Part) { // server, then share
+            while (I < Wide.size() && !IsSeparator(Wide[I]))
+                ++I;
+            if (I < Wide.size())
+                ++I;
         }
-        return i;
+        return I;
     }
-    if (wide.size() >= 2 && wide[1] == L':')
-        return wide.size() >= 3 && IsSeparator(wide[2]) ? 3 : 2;
-    return !wide.empty() && IsSeparator(wide[0]) ? 1 : 0;
+    if (Wide.size() >= 2 && Wide[1] == L':')
+        return Wide.size() >= 3 && IsSeparator(Wide[2]) ? 3 : 2;
+    return !Wide.empty() && IsSeparator(Wide[0]) ? 1 : 0;
 }
 
 // The absolute form of a path. Only what needs it goes through GetFullPathNameW: the root,
@@ -79,67 +79,67 @@ std::size_t RootLength(const std::wstring& wide) {
 // and spaces off them ("Sent " would become "Sent", another folder) and would turn a last
 // name such as "CON" or "nul.eml" into the device of that name; reached through the
 // extended form, they are the entries of those names.
-std::wstring FullWidePath(const std::wstring& wide) {
-    if (wide.empty() || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\"))
-        return wide; // already a device or extended path: taken as it is
-    const std::size_t root = RootLength(wide);
-    std::size_t end = wide.size();
-    const bool trailingSeparator = end > root && IsSeparator(wide[end - 1]);
-    while (end > root && IsSeparator(wide[end - 1]))
-        --end;
+std::wstring FullWidePath(const std::wstring& Wide) {
+    if (Wide.empty() || StartsWith(Wide, L"\\\\?\\") || StartsWith(Wide, L"\\\\.\\"))
+        return Wide; // already a device or extended path: taken as it is
+    const std::size_t Root = RootLength(Wide);
+    std::size_t End = Wide.size();
+    const bool TrailingSeparator = End > Root && IsSeparator(Wide[End - 1]);
+    while (End > Root && IsSeparator(Wide[End - 1]))
+        --End;
     // The plain names at the end, [keepFrom, end): none of them empty, "." or "..".
-    std::size_t keepFrom = end;
-    for (std::size_t nameEnd = end; nameEnd > root;) {
-        std::size_t nameStart = nameEnd;
-        while (nameStart > root && !IsSeparator(wide[nameStart - 1]))
-            --nameStart;
-        const std::wstring_view name(wide.data() + nameStart, nameEnd - nameStart);
-        if (name.empty() || name == L"." || name == L"..")
+    std::size_t KeepFrom = End;
+    for (std::size_t NameEnd = End; NameEnd > Root;) {
+        std::size_t NameStart = NameEnd;
+        while (NameStart > Root && !IsSeparator(Wide[NameStart - 1]))
+            --NameStart;
+        const std::wstring_view Name(Wide.data() + NameStart, NameEnd - NameStart);
+        if (Name.empty() || Name == L"." || Name == L"..")
             break;
-        keepFrom = nameStart;
-        if (nameStart == root)
+        KeepFrom = NameStart;
+        if (NameStart == Root)
             break;
-        nameEnd = nameStart - 1; // the separator before this name
+        NameEnd = NameStart - 1; // the separator before this name
     }
 
-    std::wstring full;
-    const bool fullyQualified = IsUncPath(wide) || root == 3;
-    if (keepFrom == root && fullyQualified) {
-        full = wide.substr(0, root); // nothing to resolve
+    std::wstring Full;
+    const bool FullyQualified = IsUncPath(Wide) || Root == 3;
+    if (KeepFrom == Root && FullyQualified) {
+        Full = Wide.substr(0, Root); // nothing to resolve
     } else {
-        const std::wstring head = wide.substr(0, keepFrom);
-        full = SystemFullPath(head.empty() ? L"." : head);
+        const std::wstring Head = Wide.substr(0, KeepFrom);
+        Full = SystemFullPath(Head.empty() ? L"." : Head);
     }
-    std::replace(full.begin(), full.end(), L'/', L'\\');
-    if (keepFrom < end) {
-        if (!full.empty() && full.back() != L'\\')
-            full += L'\\';
-        std::wstring tail = wide.substr(keepFrom, end - keepFrom);
-        std::replace(tail.begin(), tail.end(), L'/', L'\\');
-        full += tail;
+    std::replace(Full.begin(), Full.end(), L'/', L'\\');
+    if (KeepFrom < End) {
+        if (!Full.empty() && Full.back() != L'\\')
+            Full += L'\\';
+        std::wstring Tail = Wide.substr(KeepFrom, End - KeepFrom);
+        std::replace(Tail.begin(), Tail.end(), L'/', L'\\');
+        Full += Tail;
     }
-    if (trailingSeparator && !full.empty() && full.back() != L'\\')
-        full += L'\\';
-    return full;
+    if (TrailingSeparator && !Full.empty() && Full.back() != L'\\')
+        Full += L'\\';
+    return Full;
 }
 
 // The form every Windows call below receives.
-std::wstring OsPath(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
-    if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\"))
-        return wide; // already a device or extended path: taken as it is
-    const std::wstring full = FullWidePath(wide);
-    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
-        return L"\\\\?\\" + full;
-    if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\' && full[2] != L'?' &&
-        full[2] != L'.')
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return full;
+std::wstring OsPath(const std::string& Path) {
+    const std::wstring Wide = WideFromUtf8(Path);
+    if (StartsWith(Wide, L"\\\\?\\") || StartsWith(Wide, L"\\\\.\\"))
+        return Wide; // already a device or extended path: taken as it is
+    const std::wstring Full = FullWidePath(Wide);
+    if (Full.size() >= 3 && Full[1] == L':' && Full[2] == L'\\')
+        return L"\\\\?\\" + Full;
+    if (Full.size() > 2 && Full[0] == L'\\' && Full[1] == L'\\' && Full[2] != L'?' &&
+        Full[2] != L'.')
+        return L"\\\\?\\UNC\\" + Full.substr(2);
+    return Full;
 }
 
 class THandle {
 public:
-    explicit THandle(HANDLE h) : FHandle(h) {}
+    explicit THandle(HANDLE H) : FHandle(H) {}
     ~THandle() {
         if (Valid())
             ::CloseHandle(FHandle);
@@ -149,9 +149,9 @@ public:
     bool Valid() const { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
     HANDLE Get() const { return FHandle; }
     HANDLE Release() {
-        HANDLE h = FHandle;
+        HANDLE H = FHandle;
         FHandle = INVALID_HANDLE_VALUE;
-        return h;
+        return H;
     }
 
 private:
@@ -165,17 +165,17 @@ HANDLE OpenForAttributes(const std::wstring& WidePath) {
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-TOsEntryKind KindOfAttributes(DWORD attributes) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TOsEntryKind::Directory : TOsEntryKind::File;
+TOsEntryKind KindOfAttributes(DWORD Attributes) {
+    return (Attributes & FILE_ATTRIBUTE_DIRECTORY) ? TOsEntryKind::Directory : TOsEntryKind::File;
 }
 
 // Kind of the target of a link or junction; Missing when the target is gone.
 TOsEntryKind FollowedKind(const std::wstring& WidePath) {
-    THandle h(OpenForAttributes(WidePath));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!h.Valid() || !::GetFileInformationByHandle(h.Get(), &info))
+    THandle H(OpenForAttributes(WidePath));
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!H.Valid() || !::GetFileInformationByHandle(H.Get(), &Info))
         return TOsEntryKind::Missing;
-    return KindOfAttributes(info.dwFileAttributes);
+    return KindOfAttributes(Info.dwFileAttributes);
 }
 
 // Reparse tags of the entries that WSL makes for a FIFO, a socket and a device; not in every
@@ -189,56 +189,56 @@ constexpr DWORD ReparseTagLxBlk = 0x80000026;
 // another entry: a link. WSL's FIFOs, sockets and devices are Other. Any other tag (cloud
 // placeholders, deduplicated files, ...) stores the entry's own data: its attributes tell.
 // When the tag cannot be read the entry counts as a link, the kind never written through.
-TOsEntryKind KindOfReparsePoint(const std::wstring& WidePath, DWORD attributes) {
-    WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileExW(WidePath.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                     nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
+TOsEntryKind KindOfReparsePoint(const std::wstring& WidePath, DWORD Attributes) {
+    WIN32_FIND_DATAW Data{};
+    HANDLE Find = ::FindFirstFileExW(WidePath.c_str(), FindExInfoBasic, &Data,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (Find == INVALID_HANDLE_VALUE)
         return TOsEntryKind::Link;
-    ::FindClose(find);
-    const DWORD tag = data.dwReserved0;
-    if (IsReparseTagNameSurrogate(tag))
+    ::FindClose(Find);
+    const DWORD Tag = Data.dwReserved0;
+    if (IsReparseTagNameSurrogate(Tag))
         return TOsEntryKind::Link;
-    if (tag == ReparseTagAfUnix || tag == ReparseTagLxFifo || tag == ReparseTagLxChr ||
-        tag == ReparseTagLxBlk)
+    if (Tag == ReparseTagAfUnix || Tag == ReparseTagLxFifo || Tag == ReparseTagLxChr ||
+        Tag == ReparseTagLxBlk)
         return TOsEntryKind::Other;
-    return KindOfAttributes(attributes);
+    return KindOfAttributes(Attributes);
 }
 
 class TWindowsFile : public TOsFile {
 public:
-    explicit TWindowsFile(HANDLE h) : FHandle(h) {}
+    explicit TWindowsFile(HANDLE H) : FHandle(H) {}
     ~TWindowsFile() override {
         if (FHandle != INVALID_HANDLE_VALUE)
             ::CloseHandle(FHandle);
     }
 
-    std::size_t Read(void* buffer, std::size_t size) override {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        DWORD got = 0;
-        if (!::ReadFile(FHandle, buffer, chunk, &got, nullptr))
+    std::size_t Read(void* Buffer, std::size_t Size) override {
+        const DWORD Chunk = static_cast<DWORD>(std::min<std::size_t>(Size, 1u << 30));
+        DWORD Got = 0;
+        if (!::ReadFile(FHandle, Buffer, Chunk, &Got, nullptr))
             RaiseLastError();
-        return got;
+        return Got;
     }
 
-    std::size_t Write(const void* data, std::size_t size) override {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(FHandle, data, chunk, &written, nullptr))
+    std::size_t Write(const void* Data, std::size_t Size) override {
+        const DWORD Chunk = static_cast<DWORD>(std::min<std::size_t>(Size, 1u << 30));
+        DWORD Written = 0;
+        if (!::WriteFile(FHandle, Data, Chunk, &Written, nullptr))
             return 0;
-        return written;
+        return Written;
     }
 
     void SeekToStart() override {
-        LARGE_INTEGER zero{};
-        if (!::SetFilePointerEx(FHandle, zero, nullptr, FILE_BEGIN))
+        LARGE_INTEGER Zero{};
+        if (!::SetFilePointerEx(FHandle, Zero, nullptr, FILE_BEGIN))
             RaiseLastError();
     }
 
     void Close() override {
-        HANDLE h = FHandle;
+        HANDLE H = FHandle;
         FHandle = INVALID_HANDLE_VALUE;
-        if (h != INVALID_HANDLE_VALUE && !::CloseHandle(h))
+        if (H != INVALID_HANDLE_VALUE && !::CloseHandle(H))
             RaiseLastError();
     }
 
@@ -248,118 +248,120 @@ private:
 
 class TWindowsFileSystem : public TOsFileSystem {
 public:
-    TOsEntryKind Kind(const std::string& path) override {
-        const std::wstring WidePath = OsPath(path);
-        const DWORD attributes = ::GetFileAttributesW(WidePath.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES)
+    TOsEntryKind Kind(const std::string& Path) override {
+        const std::wstring WidePath = OsPath(Path);
+        const DWORD Attributes = ::GetFileAttributesW(WidePath.c_str());
+        if (Attributes == INVALID_FILE_ATTRIBUTES)
             return TOsEntryKind::Missing;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        if (Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
             return FollowedKind(WidePath);
-        return KindOfAttributes(attributes);
+        return KindOfAttributes(Attributes);
     }
 
-    TOsEntryKind OwnKind(const std::string& path) override {
-        const std::wstring WidePath = OsPath(path);
-        const DWORD attributes = ::GetFileAttributesW(WidePath.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES)
+    TOsEntryKind OwnKind(const std::string& Path) override {
+        const std::wstring WidePath = OsPath(Path);
+        const DWORD Attributes = ::GetFileAttributesW(WidePath.c_str());
+        if (Attributes == INVALID_FILE_ATTRIBUTES)
             return TOsEntryKind::Missing;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return KindOfReparsePoint(WidePath, attributes);
-        return KindOfAttributes(attributes);
+        if (Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return KindOfReparsePoint(WidePath, Attributes);
+        return KindOfAttributes(Attributes);
     }
 
-    std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
-        std::vector<TOsDirEntry> entries;
-        std::wstring base = OsPath(dir);
-        if (!base.empty() && base.back() != L'\\')
-            base += L'\\';
-        const std::wstring pattern = base + L"*";
-        WIN32_FIND_DATAW data{};
-        HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+    std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
+        std::vector<TOsDirEntry> Entries;
+        std::wstring Base = OsPath(Dir);
+        if (!Base.empty() && Base.back() != L'\\')
+            Base += L'\\';
+        const std::wstring Pattern = Base + L"*";
+        WIN32_FIND_DATAW Data{};
+        HANDLE Find = ::FindFirstFileExW(Pattern.c_str(), FindExInfoBasic, &Data,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        if (find == INVALID_HANDLE_VALUE)
-            return entries;
+        if (Find == INVALID_HANDLE_VALUE)
+            return Entries;
         struct TFindCloser {
             HANDLE H;
             ~TFindCloser() { ::FindClose(H); }
-        } closer{find};
+        } Closer{Find};
         do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..")
+            const std::wstring Name = Data.cFileName;
+            if (Name == L"." || Name == L"..")
                 continue;
-            TOsEntryKind kind = KindOfAttributes(data.dwFileAttributes);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            TOsEntryKind Kind = KindOfAttributes(Data.dwFileAttributes);
+            if (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
                 // A link or junction is what it points to; a dangling one is listed as a
                 // file, so that opening it reports why it is unusable.
-                kind = FollowedKind(base + name);
-                if (kind == TOsEntryKind::Missing)
-                    kind = TOsEntryKind::File;
+                Kind = FollowedKind(Base + Name);
+                if (Kind == TOsEntryKind::Missing)
+                    Kind = TOsEntryKind::File;
             }
-            entries.push_back({Utf8FromWide(name), kind});
-        } while (::FindNextFileW(find, &data));
-        return entries;
+            Entries.push_back({Utf8FromWide(Name), Kind});
+        } while (::FindNextFileW(Find, &Data));
+        return Entries;
     }
 
-    bool CreateDirectory(const std::string& path) override {
-        return ::CreateDirectoryW(OsPath(path).c_str(), nullptr) != 0;
+    bool CreateDirectory(const std::string& Path) override {
+        return ::CreateDirectoryW(OsPath(Path).c_str(), nullptr) != 0;
     }
 
-    void DeleteFile(const std::string& path) override {
-        if (!::DeleteFileW(OsPath(path).c_str()))
+    void DeleteFile(const std::string& Path) override {
+        if (!::DeleteFileW(OsPath(Path).c_str()))
             RaiseLastError();
     }
 
-    void MoveFile(const std::string& source, const std::string& dest) override {
-        if (!::MoveFileExW(OsPath(source).c_str(), OsPath(dest).c_str(), MOVEFILE_COPY_ALLOWED))
+    void MoveFile(const std::string& Source, const std::string& Dest) override {
+        if (!::MoveFileExW(OsPath(Source).c_str(), OsPath(Dest).c_str(), MOVEFILE_COPY_ALLOWED))
             RaiseLastError();
     }
 
-    void ReplaceFile(const std::string& source, const std::string& dest) override {
-        if (!::MoveFileExW(OsPath(source).c_str(), OsPath(dest).c_str(), MOVEFILE_REPLACE_EXISTING))
+    void ReplaceFile(const std::string& Source, const std::string& Dest) override {
+        if (!::MoveFileExW(OsPath(Source).c_str(), OsPath(Dest).c_str(), MOVEFILE_REPLACE_EXISTING))
             RaiseLastError();
     }
 
-    std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
-        const std::wstring WidePath = OsPath(path);
-        HANDLE h = INVALID_HANDLE_VALUE;
-        if (mode == TFileStream::TMode::OpenRead)
-            h = ::CreateFileW(WidePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        const std::wstring WidePath = OsPath(Path);
+        HANDLE H = INVALID_HANDLE_VALUE;
+        if (Mode == TFileStream::TMode::OpenRead)
+            H = ::CreateFileW(WidePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
         else
             // Only ever a new file: CREATE_NEW fails on anything at the path, and with
             // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing target.
-            h = ::CreateFileW(WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
+            H = ::CreateFileW(WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+        if (H == INVALID_HANDLE_VALUE)
             RaiseLastError();
-        return std::make_unique<TWindowsFile>(h);
+        return std::make_unique<TWindowsFile>(H);
     }
 
-    std::optional<TFileIdentity> Identity(const std::string& path) override {
-        THandle h(OpenForAttributes(OsPath(path)));
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!h.Valid() || !::GetFileInformationByHandle(h.Get(), &info))
+    std::optional<TFileIdentity> Identity(const std::string& Path) override {
+        THandle H(OpenForAttributes(OsPath(Path)));
+        BY_HANDLE_FILE_INFORMATION Info{};
+        if (!H.Valid() || !::GetFileInformationByHandle(H.Get(), &Info))
             return std::nullopt;
-        return TFileIdentity{info.dwVolumeSerialNumber,
-                             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                                 info.nFileIndexLow};
+        return TFileIdentity{Info.dwVolumeSerialNumber,
+                             (static_cast<std::uint64_t>(Info.nFileIndexHigh) << 32) |
+                                 Info.nFileIndexLow};
     }
 
-    std::string AbsolutePath(const std::string& path) override {
-        return Utf8FromWide(FullWidePath(WideFromUtf8(path)));
+    std::string AbsolutePath(const std::string& Path) override {
+        return Utf8FromWide(FullWidePath(WideFromUtf8(Path)));
     }
 
-    bool DriveExists(char driveLetter) override {
-        const char upper = UpperAscii(driveLetter);
-        if (upper < 'A' || upper > 'Z')
+    bool DriveExists(char DriveLetter) override {
+        const char Upper = UpperAscii(DriveLetter);
+        if (Upper < 'A' || Upper > 'Z')
             return false;
-        return (::GetLogicalDrives() >> (upper - 'A')) & 1u;
+        return (::GetLogicalDrives() >> (Upper - 'A')) & 1u;
     }
 };
 
 } // namespace
 
 TOsFileSystem& NativeOsFileSystem() {
-    static TWindowsFileSystem instance;
-    return instance;
+    static TWindowsFileSystem Instance;
+    return Instance;
 }

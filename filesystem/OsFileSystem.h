@@ -25,7 +25,7 @@ enum class TOsEntryKind {
 // OwnKind gives it: "A link stands at that path; links are not followed", "A folder stands
 // at that path", "A file stands at that path", "A pipe, socket or device stands at that
 // path". Without the path, as the system's error texts come.
-std::string InTheWayText(TOsEntryKind kind);
+std::string InTheWayText(TOsEntryKind Kind);
 
 struct TOsDirEntry {
     std::string Name; // the bare name, never "." or ".."
@@ -37,8 +37,8 @@ struct TOsDirEntry {
 class TOsFile {
 public:
     virtual ~TOsFile() = default;
-    virtual std::size_t Read(void* buffer, std::size_t size) = 0;      // 0 at the end
-    virtual std::size_t Write(const void* data, std::size_t size) = 0; // bytes taken, 0 on failure
+    virtual std::size_t Read(void* Buffer, std::size_t Size) = 0;      // 0 at the end
+    virtual std::size_t Write(const void* Data, std::size_t Size) = 0; // bytes taken, 0 on failure
     virtual void SeekToStart() = 0;
     virtual void Close() = 0; // called once; the destructor releases a file not closed
 };
@@ -46,10 +46,10 @@ public:
 // Passes every call to a wrapped file; derive from it to fail a read or a write midway.
 class TForwardingOsFile : public TOsFile {
 public:
-    explicit TForwardingOsFile(std::unique_ptr<TOsFile> inner) : FInner(std::move(inner)) {}
-    std::size_t Read(void* buffer, std::size_t size) override { return FInner->Read(buffer, size); }
-    std::size_t Write(const void* data, std::size_t size) override {
-        return FInner->Write(data, size);
+    explicit TForwardingOsFile(std::unique_ptr<TOsFile> Inner) : FInner(std::move(Inner)) {}
+    std::size_t Read(void* Buffer, std::size_t Size) override { return FInner->Read(Buffer, Size); }
+    std::size_t Write(const void* Data, std::size_t Size) override {
+        return FInner->Write(Data, Size);
     }
     void SeekToStart() override { FInner->SeekToStart(); }
     void Close() override { FInner->Close(); }
@@ -66,29 +66,29 @@ public:
     virtual ~TOsFileSystem() = default;
 
     // What is at path, links followed.
-    virtual TOsEntryKind Kind(const std::string& path) = 0;
+    virtual TOsEntryKind Kind(const std::string& Path) = 0;
     // What is at path itself: a link is Link, whatever it points to (or whether it points
     // anywhere), and is never followed.
-    virtual TOsEntryKind OwnKind(const std::string& path) = 0;
+    virtual TOsEntryKind OwnKind(const std::string& Path) = 0;
     // The entries of dir in enumeration order; empty when dir cannot be read.
-    virtual std::vector<TOsDirEntry> ListDirectory(const std::string& dir) = 0;
+    virtual std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) = 0;
     // Creates one directory level; false when it could not (the reason is not needed).
-    virtual bool CreateDirectory(const std::string& path) = 0;
+    virtual bool CreateDirectory(const std::string& Path) = 0;
     // The operations below raise EQuillmereError with the system's text when they fail.
-    virtual void DeleteFile(const std::string& path) = 0;
+    virtual void DeleteFile(const std::string& Path) = 0;
     // Rename, or copy and delete across volumes; fails when dest exists.
-    virtual void MoveFile(const std::string& source, const std::string& dest) = 0;
+    virtual void MoveFile(const std::string& Source, const std::string& Dest) = 0;
     // Atomic rename over an existing dest.
-    virtual void ReplaceFile(const std::string& source, const std::string& dest) = 0;
+    virtual void ReplaceFile(const std::string& Source, const std::string& Dest) = 0;
     // OpenRead opens an existing file. The create modes make a new regular file and fail
     // when anything at all is at path (a dangling link too): nothing there is followed,
     // emptied or opened. Clearing the way first is the caller's business.
-    virtual std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) = 0;
+    virtual std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) = 0;
 
-    virtual std::optional<TFileIdentity> Identity(const std::string& path) = 0;
-    virtual std::string AbsolutePath(const std::string& path) = 0;
+    virtual std::optional<TFileIdentity> Identity(const std::string& Path) = 0;
+    virtual std::string AbsolutePath(const std::string& Path) = 0;
     // False when the path names a drive that does not exist (always true without drives).
-    virtual bool DriveExists(char driveLetter) = 0;
+    virtual bool DriveExists(char DriveLetter) = 0;
 };
 
 // The implementation of the host system.
@@ -100,7 +100,7 @@ TOsFileSystem& OsFileSystem();
 // afterwards. Scopes nest. Not thread-safe: install and remove on the thread that works.
 class TScopedOsFileSystem {
 public:
-    explicit TScopedOsFileSystem(TOsFileSystem& replacement);
+    explicit TScopedOsFileSystem(TOsFileSystem& Replacement);
     ~TScopedOsFileSystem();
     TScopedOsFileSystem(const TScopedOsFileSystem&) = delete;
     TScopedOsFileSystem& operator=(const TScopedOsFileSystem&) = delete;
@@ -114,29 +114,29 @@ private:
 class TForwardingOsFileSystem : public TOsFileSystem {
 public:
     TForwardingOsFileSystem() : FInner(OsFileSystem()) {}
-    explicit TForwardingOsFileSystem(TOsFileSystem& inner) : FInner(inner) {}
+    explicit TForwardingOsFileSystem(TOsFileSystem& Inner) : FInner(Inner) {}
 
-    TOsEntryKind Kind(const std::string& path) override { return FInner.Kind(path); }
-    TOsEntryKind OwnKind(const std::string& path) override { return FInner.OwnKind(path); }
-    std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
-        return FInner.ListDirectory(dir);
+    TOsEntryKind Kind(const std::string& Path) override { return FInner.Kind(Path); }
+    TOsEntryKind OwnKind(const std::string& Path) override { return FInner.OwnKind(Path); }
+    std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
+        return FInner.ListDirectory(Dir);
     }
-    bool CreateDirectory(const std::string& path) override { return FInner.CreateDirectory(path); }
-    void DeleteFile(const std::string& path) override { FInner.DeleteFile(path); }
-    void MoveFile(const std::string& source, const std::string& dest) override {
-        FInner.MoveFile(source, dest);
+    bool CreateDirectory(const std::string& Path) override { return FInner.CreateDirectory(Path); }
+    void DeleteFile(const std::string& Path) override { FInner.DeleteFile(Path); }
+    void MoveFile(const std::string& Source, const std::string& Dest) override {
+        FInner.MoveFile(Source, Dest);
     }
-    void ReplaceFile(const std::string& source, const std::string& dest) override {
-        FInner.ReplaceFile(source, dest);
+    void ReplaceFile(const std::string& Source, const std::string& Dest) override {
+        FInner.ReplaceFile(Source, Dest);
     }
-    std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
-        return FInner.OpenFile(path, mode);
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        return FInner.OpenFile(Path, Mode);
     }
-    std::optional<TFileIdentity> Identity(const std::string& path) override {
-        return FInner.Identity(path);
+    std::optional<TFileIdentity> Identity(const std::string& Path) override {
+        return FInner.Identity(Path);
     }
-    std::string AbsolutePath(const std::string& path) override { return FInner.AbsolutePath(path); }
-    bool DriveExists(char driveLetter) override { return FInner.DriveExists(driveLetter); }
+    std::string AbsolutePath(const std::string& Path) override { return FInner.AbsolutePath(Path); }
+    bool DriveExists(char DriveLetter) override { return FInner.DriveExists(DriveLetter); }
 
 protected:
     TOsFileSystem& Inner() { return FInner; }

@@ -9,99 +9,99 @@ const char* const InvalidCharsMessage = "Invalid characters in path";
 // Shared shape of both joins: empty parts give the other part, a rooted name stands alone,
 // and the separator is added only when the base does not already end in one.
 template <typename TIsRooted, typename TEndsInDelimiter, typename TCheck>
-std::string Combine(const std::string& base, const std::string& name, char separator,
-                    TIsRooted isRooted, TEndsInDelimiter endsInDelimiter, TCheck check) {
-    if (base.empty())
-        return name;
-    if (name.empty())
-        return base;
-    check(base);
-    check(name);
-    if (isRooted(name))
-        return name;
-    if (endsInDelimiter(base.back()))
-        return base + name;
-    return base + separator + name;
+std::string Combine(const std::string& Base, const std::string& Name, char Separator,
+                    TIsRooted IsRooted, TEndsInDelimiter EndsInDelimiter, TCheck Check) {
+    if (Base.empty())
+        return Name;
+    if (Name.empty())
+        return Base;
+    Check(Base);
+    Check(Name);
+    if (IsRooted(Name))
+        return Name;
+    if (EndsInDelimiter(Base.back()))
+        return Base + Name;
+    return Base + Separator + Name;
 }
 
 } // namespace
 
 namespace WindowsPathRules {
 
-bool IsDelimiter(char c) {
-    return c == '\\' || c == '/';
+bool IsDelimiter(char C) {
+    return C == '\\' || C == '/';
 }
 
-bool IsRooted(std::string_view path) {
-    return (!path.empty() && IsDelimiter(path[0])) || (path.size() >= 2 && path[1] == ':');
+bool IsRooted(std::string_view Path) {
+    return (!Path.empty() && IsDelimiter(Path[0])) || (Path.size() >= 2 && Path[1] == ':');
 }
 
-void CheckPathChars(std::string_view path) {
-    for (char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == '"' || c == '<' || c == '>' || c == '|')
+void CheckPathChars(std::string_view Path) {
+    for (char C : Path) {
+        const auto U = static_cast<unsigned char>(C);
+        if (U < 0x20 || C == '"' || C == '<' || C == '>' || C == '|')
             throw EQuillmereError(InvalidCharsMessage);
     }
 }
 
-std::string CombinePath(const std::string& base, const std::string& name) {
+std::string CombinePath(const std::string& Base, const std::string& Name) {
     return Combine(
-        base, name, '\\', [](std::string_view p) { return IsRooted(p); },
-        [](char c) { return IsDelimiter(c) || c == ':'; },
-        [](std::string_view p) { CheckPathChars(p); });
+        Base, Name, '\\', [](std::string_view P) { return IsRooted(P); },
+        [](char C) { return IsDelimiter(C) || C == ':'; },
+        [](std::string_view P) { CheckPathChars(P); });
 }
 
-std::string ExtractFileName(const std::string& path) {
-    CheckPathChars(path);
-    const auto pos = path.find_last_of("\\/:");
-    return pos == std::string::npos ? path : path.substr(pos + 1);
+std::string ExtractFileName(const std::string& Path) {
+    CheckPathChars(Path);
+    const auto Pos = Path.find_last_of("\\/:");
+    return Pos == std::string::npos ? Path : Path.substr(Pos + 1);
 }
 
-std::string ExcludeTrailingPathDelimiter(const std::string& path) {
-    if (!path.empty() && path.back() == '\\')
-        return path.substr(0, path.size() - 1);
-    return path;
+std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
+    if (!Path.empty() && Path.back() == '\\')
+        return Path.substr(0, Path.size() - 1);
+    return Path;
 }
 
-std::string ParentDirectory(const std::string& path) {
-    const auto pos = path.find_last_of("\\/:");
-    if (pos == std::string::npos)
+std::string ParentDirectory(const std::string& Path) {
+    const auto Pos = Path.find_last_of("\\/:");
+    if (Pos == std::string::npos)
         return {};
-    if (path[pos] == ':')
-        return path.substr(0, pos + 1); // "C:x" -> "C:"
-    auto end = pos;
-    while (end > 0 && IsDelimiter(path[end - 1]))
-        --end;
-    if (end == 0)
-        return path.substr(0, pos + 1); // "\x" -> "\", "\\server" -> "\\"
-    if (path[end - 1] == ':')
-        return path.substr(0, end + 1); // "C:\x" -> "C:\"
-    return path.substr(0, end);
+    if (Path[Pos] == ':')
+        return Path.substr(0, Pos + 1); // "C:x" -> "C:"
+    auto End = Pos;
+    while (End > 0 && IsDelimiter(Path[End - 1]))
+        --End;
+    if (End == 0)
+        return Path.substr(0, Pos + 1); // "\x" -> "\", "\\server" -> "\\"
+    if (Path[End - 1] == ':')
+        return Path.substr(0, End + 1); // "C:\x" -> "C:\"
+    return Path.substr(0, End);
 }
 
-void CheckDirectoryPath(std::string_view path) {
+void CheckDirectoryPath(std::string_view Path) {
     // An extended-length or device prefix ("\\?\", "\\.\") is the one place '?' may appear.
-    std::string_view rest = path;
-    if (rest.size() >= 4 && IsDelimiter(rest[0]) && IsDelimiter(rest[1]) &&
-        (rest[2] == '?' || rest[2] == '.') && IsDelimiter(rest[3]))
-        rest.remove_prefix(4);
-    CheckPathChars(rest);
-    if (rest.find_first_of("*?") != std::string_view::npos)
+    std::string_view Rest = Path;
+    if (Rest.size() >= 4 && IsDelimiter(Rest[0]) && IsDelimiter(Rest[1]) &&
+        (Rest[2] == '?' || Rest[2] == '.') && IsDelimiter(Rest[3]))
+        Rest.remove_prefix(4);
+    CheckPathChars(Rest);
+    if (Rest.find_first_of("*?") != std::string_view::npos)
         throw EQuillmereError(InvalidCharsMessage);
-    const std::size_t driveEnd = rest.size() >= 2 && rest[1] == ':' ? 2 : 0;
-    if (rest.find(':', driveEnd) != std::string_view::npos)
+    const std::size_t DriveEnd = Rest.size() >= 2 && Rest[1] == ':' ? 2 : 0;
+    if (Rest.find(':', DriveEnd) != std::string_view::npos)
         throw EQuillmereError("The path format is not supported");
 }
 
-char DriveLetter(std::string_view path) {
-    std::string_view rest = path;
-    if (rest.size() >= 4 && IsDelimiter(rest[0]) && IsDelimiter(rest[1]) && rest[2] == '?' &&
-        IsDelimiter(rest[3]))
-        rest.remove_prefix(4);
-    if (rest.size() >= 2 && rest[1] == ':') {
-        const char c = rest[0];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            return c;
+char DriveLetter(std::string_view Path) {
+    std::string_view Rest = Path;
+    if (Rest.size() >= 4 && IsDelimiter(Rest[0]) && IsDelimiter(Rest[1]) && Rest[2] == '?' &&
+        IsDelimiter(Rest[3]))
+        Rest.remove_prefix(4);
+    if (Rest.size() >= 2 && Rest[1] == ':') {
+        const char C = Rest[0];
+        if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))
+            return C;
     }
     return 0;
 }
@@ -110,51 +110,51 @@ char DriveLetter(std::string_view path) {
 
 namespace PosixPathRules {
 
-bool IsDelimiter(char c) {
-    return c == '/';
+bool IsDelimiter(char C) {
+    return C == '/';
 }
 
-bool IsRooted(std::string_view path) {
-    return !path.empty() && path[0] == '/';
+bool IsRooted(std::string_view Path) {
+    return !Path.empty() && Path[0] == '/';
 }
 
-void CheckPathChars(std::string_view path) {
-    if (path.find('\0') != std::string_view::npos)
+void CheckPathChars(std::string_view Path) {
+    if (Path.find('\0') != std::string_view::npos)
         throw EQuillmereError(InvalidCharsMessage);
 }
 
-std::string CombinePath(const std::string& base, const std::string& name) {
+std::string CombinePath(const std::string& Base, const std::string& Name) {
     return Combine(
-        base, name, '/', [](std::string_view p) { return IsRooted(p); },
-        [](char c) { return IsDelimiter(c); }, [](std::string_view p) { CheckPathChars(p); });
+        Base, Name, '/', [](std::string_view P) { return IsRooted(P); },
+        [](char C) { return IsDelimiter(C); }, [](std::string_view P) { CheckPathChars(P); });
 }
 
-std::string ExtractFileName(const std::string& path) {
-    CheckPathChars(path);
-    const auto pos = path.rfind('/');
-    return pos == std::string::npos ? path : path.substr(pos + 1);
+std::string ExtractFileName(const std::string& Path) {
+    CheckPathChars(Path);
+    const auto Pos = Path.rfind('/');
+    return Pos == std::string::npos ? Path : Path.substr(Pos + 1);
 }
 
-std::string ExcludeTrailingPathDelimiter(const std::string& path) {
-    if (!path.empty() && path.back() == '/')
-        return path.substr(0, path.size() - 1);
-    return path;
+std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
+    if (!Path.empty() && Path.back() == '/')
+        return Path.substr(0, Path.size() - 1);
+    return Path;
 }
 
-std::string ParentDirectory(const std::string& path) {
-    const auto pos = path.rfind('/');
-    if (pos == std::string::npos)
+std::string ParentDirectory(const std::string& Path) {
+    const auto Pos = Path.rfind('/');
+    if (Pos == std::string::npos)
         return {};
-    auto end = pos;
-    while (end > 0 && path[end - 1] == '/')
-        --end;
-    if (end == 0)
+    auto End = Pos;
+    while (End > 0 && Path[End - 1] == '/')
+        --End;
+    if (End == 0)
         return "/";
-    return path.substr(0, end);
+    return Path.substr(0, End);
 }
 
-void CheckDirectoryPath(std::string_view path) {
-    CheckPathChars(path);
+void CheckDirectoryPath(std::string_view Path) {
+    CheckPathChars(Path);
 }
 
 char DriveLetter(std::string_view) {

@@ -22,142 +22,142 @@
 
 namespace {
 
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c < 0x80)
-            len = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            if (c == 0xF4)
-                hi = 0x8F;
+bool IsValidUtf8(std::string_view S) {
+    std::size_t I = 0;
+    while (I < S.size()) {
+        const auto C = static_cast<unsigned char>(S[I]);
+        std::size_t Len = 0;
+        unsigned char Lo = 0x80, Hi = 0xBF; // allowed range of the second byte
+        if (C < 0x80)
+            Len = 1;
+        else if (C >= 0xC2 && C <= 0xDF)
+            Len = 2;
+        else if (C >= 0xE0 && C <= 0xEF) {
+            Len = 3;
+            if (C == 0xE0)
+                Lo = 0xA0;
+            if (C == 0xED)
+                Hi = 0x9F;
+        } else if (C >= 0xF0 && C <= 0xF4) {
+            Len = 4;
+            if (C == 0xF0)
+                Lo = 0x90;
+            if (C == 0xF4)
+                Hi = 0x8F;
         } else
             return false;
-        if (i + len > s.size())
+        if (I + Len > S.size())
             return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80)
+        for (std::size_t K = 1; K < Len; ++K) {
+            const auto B = static_cast<unsigned char>(S[I + K]);
+            if (K == 1 ? (B < Lo || B > Hi) : (B & 0xC0) != 0x80)
                 return false;
         }
-        i += len;
+        I += Len;
     }
     return true;
 }
 
-bool IsUtf8Codeset(const std::string& codeset) {
-    std::string folded;
-    for (char c : codeset)
-        if (c != '-' && c != '_')
-            folded += UpperAscii(c);
-    return folded == "UTF8";
+bool IsUtf8Codeset(const std::string& Codeset) {
+    std::string Folded;
+    for (char C : Codeset)
+        if (C != '-' && C != '_')
+            Folded += UpperAscii(C);
+    return Folded == "UTF8";
 }
 
 // Converts text from the locale's codeset to UTF-8; nothing when that cannot be done.
-std::optional<std::string> ToUtf8(const std::string& text, const std::string& codeset) {
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii || IsUtf8Codeset(codeset))
-        return IsValidUtf8(text) ? std::optional<std::string>(text) : std::nullopt;
-    iconv_t cd = ::iconv_open("UTF-8", codeset.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+std::optional<std::string> ToUtf8(const std::string& Text, const std::string& Codeset) {
+    const bool Ascii = std::all_of(Text.begin(), Text.end(),
+                                   [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+    if (Ascii || IsUtf8Codeset(Codeset))
+        return IsValidUtf8(Text) ? std::optional<std::string>(Text) : std::nullopt;
+    iconv_t Cd = ::iconv_open("UTF-8", Codeset.c_str());
+    if (Cd == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
-    std::string in = text;
-    std::string out(in.size() * 4 + 8, '\0');
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    ::iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
+    std::string In = Text;
+    std::string Out(In.size() * 4 + 8, '\0');
+    char* InPtr = In.data();
+    std::size_t InLeft = In.size();
+    char* OutPtr = Out.data();
+    std::size_t OutLeft = Out.size();
+    const std::size_t Rc = ::iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft);
+    ::iconv_close(Cd);
+    if (Rc == static_cast<std::size_t>(-1) || InLeft != 0)
         return std::nullopt;
-    out.resize(out.size() - outLeft);
-    if (!IsValidUtf8(out))
+    Out.resize(Out.size() - OutLeft);
+    if (!IsValidUtf8(Out))
         return std::nullopt;
-    return out;
+    return Out;
 }
 
 // The text between the hour and the minute of a time format ("%H:%M:%S" gives ":"), when
 // it is a single punctuation character; nothing otherwise.
-std::optional<std::string> SeparatorFromTimeFormat(std::string_view format) {
-    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
-        if (format[i] != '%')
+std::optional<std::string> SeparatorFromTimeFormat(std::string_view Format) {
+    for (std::size_t I = 0; I + 1 < Format.size(); ++I) {
+        if (Format[I] != '%')
             continue;
-        char conv = format[i + 1];
-        std::size_t next = i + 2;
+        char Conv = Format[I + 1];
+        std::size_t Next = I + 2;
         // Skip a glibc flag or a modifier such as "%-H", "%OH" or "%EH".
-        if ((conv == '-' || conv == '_' || conv == '0' || conv == 'O' || conv == 'E') &&
-            next < format.size()) {
-            conv = format[next];
-            ++next;
+        if ((Conv == '-' || Conv == '_' || Conv == '0' || Conv == 'O' || Conv == 'E') &&
+            Next < Format.size()) {
+            Conv = Format[Next];
+            ++Next;
         }
-        if (conv == 'T' || conv == 'R' || conv == 'r')
+        if (Conv == 'T' || Conv == 'R' || Conv == 'r')
             return std::string(":");
-        if (conv == 'H' || conv == 'I' || conv == 'k' || conv == 'l') {
-            if (next < format.size() && (next + 1 == format.size() || format[next + 1] == '%')) {
-                const char c = format[next];
-                if (c > 0x20 && c < 0x7F && !(c >= '0' && c <= '9') &&
-                    !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && c != '%')
-                    return std::string(1, c);
+        if (Conv == 'H' || Conv == 'I' || Conv == 'k' || Conv == 'l') {
+            if (Next < Format.size() && (Next + 1 == Format.size() || Format[Next + 1] == '%')) {
+                const char C = Format[Next];
+                if (C > 0x20 && C < 0x7F && !(C >= '0' && C <= '9') &&
+                    !((C | 0x20) >= 'a' && (C | 0x20) <= 'z') && C != '%')
+                    return std::string(1, C);
             }
             return std::nullopt;
         }
-        ++i; // "%%" and other conversions
+        ++I; // "%%" and other conversions
     }
     return std::nullopt;
 }
 
 // The LC_TIME locale name the environment selects: LC_ALL, then LC_TIME, then LANG.
 std::string EnvironmentTimeLocaleName() {
-    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return value;
+    for (const char* Name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* Value = std::getenv(Name);
+        if (Value && *Value)
+            return Value;
     }
     return "C";
 }
 
-TLocaleNames NamesOfLocale(const std::string& localeName) {
-    TLocaleNames names = EnglishLocaleNames();
+TLocaleNames NamesOfLocale(const std::string& LocaleName) {
+    TLocaleNames Names = EnglishLocaleNames();
     // The character set of the names is that of the LC_TIME locale, so LC_CTYPE is taken
     // from the same locale to learn it.
-    locale_t loc = ::newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), locale_t{});
-    if (loc == locale_t{})
-        return names;
+    locale_t Loc = ::newlocale(LC_TIME_MASK | LC_CTYPE_MASK, LocaleName.c_str(), locale_t{});
+    if (Loc == locale_t{})
+        return Names;
     struct TLocaleFreer {
         locale_t L;
         ~TLocaleFreer() { ::freelocale(L); }
-    } freer{loc};
-    const std::string codeset = ::nl_langinfo_l(CODESET, loc);
-    auto take = [&](nl_item item, std::string& target) {
-        const char* raw = ::nl_langinfo_l(item, loc);
-        if (!raw || !*raw)
+    } Freer{Loc};
+    const std::string Codeset = ::nl_langinfo_l(CODESET, Loc);
+    auto Take = [&](nl_item Item, std::string& Target) {
+        const char* Raw = ::nl_langinfo_l(Item, Loc);
+        if (!Raw || !*Raw)
             return;
-        if (auto text = ToUtf8(raw, codeset))
-            target = *text;
+        if (auto Text = ToUtf8(Raw, Codeset))
+            Target = *Text;
     };
-    for (int i = 0; i < 7; ++i)
-        take(static_cast<nl_item>(ABDAY_1 + i), names.ShortDayNames[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < 12; ++i)
-        take(static_cast<nl_item>(ABMON_1 + i), names.ShortMonthNames[static_cast<std::size_t>(i)]);
-    if (const char* format = ::nl_langinfo_l(T_FMT, loc))
-        if (auto separator = SeparatorFromTimeFormat(format))
-            names.TimeSeparator = *separator;
-    return names;
+    for (int I = 0; I < 7; ++I)
+        Take(static_cast<nl_item>(ABDAY_1 + I), Names.ShortDayNames[static_cast<std::size_t>(I)]);
+    for (int I = 0; I < 12; ++I)
+        Take(static_cast<nl_item>(ABMON_1 + I), Names.ShortMonthNames[static_cast<std::size_t>(I)]);
+    if (const char* Format = ::nl_langinfo_l(T_FMT, Loc))
+        if (auto Separator = SeparatorFromTimeFormat(Format))
+            Names.TimeSeparator = *Separator;
+    return Names;
 }
 
 } // namespace
@@ -189,10 +189,10 @@ std::string FileNameCaseKey(const std::string& Name) {
 }
 
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {
-    const char* value = std::getenv(Name.c_str());
-    if (!value)
+    const char* Value = std::getenv(Name.c_str());
+    if (!Value)
         return std::nullopt;
-    return std::string(value);
+    return std::string(Value);
 }
 
 std::string RunningExecutablePath() {
@@ -205,16 +205,16 @@ std::string RunningExecutablePath() {
     path.resize(std::strlen(path.c_str()));
     return path;
 #else
-    std::string path(256, '\0');
+    std::string Path(256, '\0');
     for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-        if (n < 0)
+        const ssize_t N = ::readlink("/proc/self/exe", Path.data(), Path.size());
+        if (N < 0)
             return {};
-        if (static_cast<std::size_t>(n) < path.size()) {
-            path.resize(static_cast<std::size_t>(n));
-            return path;
+        if (static_cast<std::size_t>(N) < Path.size()) {
+            Path.resize(static_cast<std::size_t>(N));
+            return Path;
         }
-        path.resize(path.size() * 2);
+        Path.resize(Path.size() * 2);
     }
 #endif
 }
@@ -224,31 +224,31 @@ TLocalTime LocalNow() {
 }
 
 TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant) {
-    const auto now = static_cast<std::time_t>(Instant.time_since_epoch().count());
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    return TLocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                      tm.tm_min,         tm.tm_sec,     tm.tm_wday};
+    const auto Now = static_cast<std::time_t>(Instant.time_since_epoch().count());
+    std::tm Tm{};
+    ::localtime_r(&Now, &Tm);
+    return TLocalTime{Tm.tm_year + 1900, Tm.tm_mon + 1, Tm.tm_mday, Tm.tm_hour,
+                      Tm.tm_min,         Tm.tm_sec,     Tm.tm_wday};
 }
 
 namespace {
 // strerror_r comes in two forms; these overloads take whichever the C library declares.
-[[maybe_unused]] const char* ErrorTextResult(int rc, const char* buffer) {
-    return rc == 0 ? buffer : nullptr;
+[[maybe_unused]] const char* ErrorTextResult(int Rc, const char* Buffer) {
+    return Rc == 0 ? Buffer : nullptr;
 }
-[[maybe_unused]] const char* ErrorTextResult(const char* text, const char*) {
-    return text;
+[[maybe_unused]] const char* ErrorTextResult(const char* Text, const char*) {
+    return Text;
 }
 } // namespace
 
 std::string SystemErrorText(int Code) {
-    char buffer[512] = {};
-    const char* text = ErrorTextResult(::strerror_r(Code, buffer, sizeof buffer), buffer);
-    std::string result = text && *text ? text : "Unknown error " + std::to_string(Code);
-    while (!result.empty() &&
-           (result.back() == ' ' || result.back() == '\n' || result.back() == '\r'))
-        result.pop_back();
-    if (!result.empty() && result.back() == '.')
-        result.pop_back();
-    return result;
+    char Buffer[512] = {};
+    const char* Text = ErrorTextResult(::strerror_r(Code, Buffer, sizeof Buffer), Buffer);
+    std::string Result = Text && *Text ? Text : "Unknown error " + std::to_string(Code);
+    while (!Result.empty() &&
+           (Result.back() == ' ' || Result.back() == '\n' || Result.back() == '\r'))
+        Result.pop_back();
+    if (!Result.empty() && Result.back() == '.')
+        Result.pop_back();
+    return Result;
 }

@@ -10,40 +10,40 @@
 namespace {
 
 // One locale string (GetLocaleInfoEx); empty when the locale does not supply it.
-std::string LocaleString(const wchar_t* localeName, LCTYPE type) {
-    const int size = ::GetLocaleInfoEx(localeName, type, nullptr, 0);
-    if (size <= 0)
+std::string LocaleString(const wchar_t* LocaleName, LCTYPE Type) {
+    const int Size = ::GetLocaleInfoEx(LocaleName, Type, nullptr, 0);
+    if (Size <= 0)
         return {};
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    const int n = ::GetLocaleInfoEx(localeName, type, text.data(), size);
-    if (n <= 0)
+    std::wstring Text(static_cast<std::size_t>(Size), L'\0');
+    const int N = ::GetLocaleInfoEx(LocaleName, Type, Text.data(), Size);
+    if (N <= 0)
         return {};
-    text.resize(static_cast<std::size_t>(n - 1)); // less the final NUL
-    return Utf8FromWide(text);
+    Text.resize(static_cast<std::size_t>(N - 1)); // less the final NUL
+    return Utf8FromWide(Text);
 }
 
-TLocaleNames NamesOfLocale(const wchar_t* localeName) {
-    TLocaleNames names = EnglishLocaleNames();
-    auto take = [&](LCTYPE type, std::string& target) {
-        std::string text = LocaleString(localeName, type);
-        if (!text.empty())
-            target = std::move(text);
+TLocaleNames NamesOfLocale(const wchar_t* LocaleName) {
+    TLocaleNames Names = EnglishLocaleNames();
+    auto Take = [&](LCTYPE Type, std::string& Target) {
+        std::string Text = LocaleString(LocaleName, Type);
+        if (!Text.empty())
+            Target = std::move(Text);
     };
     // Windows counts the days from Monday (SABBREVDAYNAME1); ours start with Sunday.
-    take(LOCALE_SABBREVDAYNAME7, names.ShortDayNames[0]);
-    const LCTYPE days[] = {LOCALE_SABBREVDAYNAME1, LOCALE_SABBREVDAYNAME2, LOCALE_SABBREVDAYNAME3,
+    Take(LOCALE_SABBREVDAYNAME7, Names.ShortDayNames[0]);
+    const LCTYPE Days[] = {LOCALE_SABBREVDAYNAME1, LOCALE_SABBREVDAYNAME2, LOCALE_SABBREVDAYNAME3,
                            LOCALE_SABBREVDAYNAME4, LOCALE_SABBREVDAYNAME5, LOCALE_SABBREVDAYNAME6};
-    for (std::size_t i = 0; i < 6; ++i)
-        take(days[i], names.ShortDayNames[i + 1]);
-    const LCTYPE months[] = {
+    for (std::size_t I = 0; I < 6; ++I)
+        Take(Days[I], Names.ShortDayNames[I + 1]);
+    const LCTYPE Months[] = {
         LOCALE_SABBREVMONTHNAME1,  LOCALE_SABBREVMONTHNAME2,  LOCALE_SABBREVMONTHNAME3,
         LOCALE_SABBREVMONTHNAME4,  LOCALE_SABBREVMONTHNAME5,  LOCALE_SABBREVMONTHNAME6,
         LOCALE_SABBREVMONTHNAME7,  LOCALE_SABBREVMONTHNAME8,  LOCALE_SABBREVMONTHNAME9,
         LOCALE_SABBREVMONTHNAME10, LOCALE_SABBREVMONTHNAME11, LOCALE_SABBREVMONTHNAME12};
-    for (std::size_t i = 0; i < 12; ++i)
-        take(months[i], names.ShortMonthNames[i]);
-    take(LOCALE_STIME, names.TimeSeparator);
-    return names;
+    for (std::size_t I = 0; I < 12; ++I)
+        Take(Months[I], Names.ShortMonthNames[I]);
+    Take(LOCALE_STIME, Names.TimeSeparator);
+    return Names;
 }
 
 } // namespace
@@ -53,10 +53,10 @@ TLocaleNames UserLocaleNames() {
 }
 
 TLocaleNames LocaleNamesFor(const std::string& LocaleName) {
-    const std::wstring name = WideFromUtf8(LocaleName);
-    if (name.empty() || !::IsValidLocaleName(name.c_str()))
+    const std::wstring Name = WideFromUtf8(LocaleName);
+    if (Name.empty() || !::IsValidLocaleName(Name.c_str()))
         return EnglishLocaleNames();
-    return NamesOfLocale(name.c_str());
+    return NamesOfLocale(Name.c_str());
 }
 
 bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix) {
@@ -92,43 +92,43 @@ std::string FileNameCaseKey(const std::string& Name) {
 
 std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {
     const std::wstring WideName = WideFromUtf8(Name);
-    std::wstring value(256, L'\0');
+    std::wstring Value(256, L'\0');
     for (;;) {
         ::SetLastError(ERROR_SUCCESS);
-        const DWORD n = ::GetEnvironmentVariableW(WideName.c_str(), value.data(),
-                                                  static_cast<DWORD>(value.size()));
-        if (n == 0) {
+        const DWORD N = ::GetEnvironmentVariableW(WideName.c_str(), Value.data(),
+                                                  static_cast<DWORD>(Value.size()));
+        if (N == 0) {
             if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND)
                 return std::nullopt;
             return std::string();
         }
-        if (n < value.size()) {
-            value.resize(n);
-            return Utf8FromWide(value);
+        if (N < Value.size()) {
+            Value.resize(N);
+            return Utf8FromWide(Value);
         }
-        value.resize(n); // n is the size needed, the final NUL included
+        Value.resize(N); // n is the size needed, the final NUL included
     }
 }
 
 std::string RunningExecutablePath() {
-    std::wstring path(MAX_PATH, L'\0');
+    std::wstring Path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0)
+        const DWORD N = ::GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+        if (N == 0)
             return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return Utf8FromWide(path);
+        if (N < Path.size()) {
+            Path.resize(N);
+            return Utf8FromWide(Path);
         }
-        path.resize(path.size() * 2); // truncated: try a larger buffer
+        Path.resize(Path.size() * 2); // truncated: try a larger buffer
     }
 }
 
 TLocalTime LocalNow() {
-    SYSTEMTIME st{};
-    ::GetLocalTime(&st);
-    return TLocalTime{st.wYear,   st.wMonth,  st.wDay,      st.wHour,
-                      st.wMinute, st.wSecond, st.wDayOfWeek};
+    SYSTEMTIME St{};
+    ::GetLocalTime(&St);
+    return TLocalTime{St.wYear,   St.wMonth,  St.wDay,      St.wHour,
+                      St.wMinute, St.wSecond, St.wDayOfWeek};
 }
 
 TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant) {
@@ -137,34 +137,34 @@ TLocalTime LocalTimeAt(std::chrono::sys_seconds Instant) {
         static_cast<ULONGLONG>(Instant.time_since_epoch().count() + 11644473600LL) * 10000000ULL;
     const FILETIME Utc{static_cast<DWORD>(Ticks & 0xFFFFFFFFULL), static_cast<DWORD>(Ticks >> 32)};
     SYSTEMTIME UtcTime{};
-    SYSTEMTIME st{};
+    SYSTEMTIME St{};
     ::FileTimeToSystemTime(&Utc, &UtcTime);
-    if (!::SystemTimeToTzSpecificLocalTime(nullptr, &UtcTime, &st))
-        st = UtcTime; // no zone to be had: the time in UTC rather than none
+    if (!::SystemTimeToTzSpecificLocalTime(nullptr, &UtcTime, &St))
+        St = UtcTime; // no zone to be had: the time in UTC rather than none
     // The day of the week from the local date itself.
     const std::chrono::weekday Day{std::chrono::sys_days{
-        std::chrono::year{st.wYear} / std::chrono::month{st.wMonth} / std::chrono::day{st.wDay}}};
-    return TLocalTime{st.wYear,
-                      st.wMonth,
-                      st.wDay,
-                      st.wHour,
-                      st.wMinute,
-                      st.wSecond,
+        std::chrono::year{St.wYear} / std::chrono::month{St.wMonth} / std::chrono::day{St.wDay}}};
+    return TLocalTime{St.wYear,
+                      St.wMonth,
+                      St.wDay,
+                      St.wHour,
+                      St.wMinute,
+                      St.wSecond,
                       static_cast<int>(Day.c_encoding())};
 }
 
 std::string SystemErrorText(int Code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = ::FormatMessageW(
+    wchar_t* Buffer = nullptr;
+    const DWORD N = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(Code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (n == 0 || !buffer)
+        nullptr, static_cast<DWORD>(Code), 0, reinterpret_cast<wchar_t*>(&Buffer), 0, nullptr);
+    if (N == 0 || !Buffer)
         return "System error " + std::to_string(Code);
-    std::wstring text(buffer, n);
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    if (!text.empty() && text.back() == L'.')
-        text.pop_back();
-    return Utf8FromWide(text);
+    std::wstring Text(Buffer, N);
+    ::LocalFree(Buffer);
+    while (!Text.empty() && (Text.back() == L'\r' || Text.back() == L'\n' || Text.back() == L' '))
+        Text.pop_back();
+    if (!Text.empty() && Text.back() == L'.')
+        Text.pop_back();
+    return Utf8FromWide(Text);
 }

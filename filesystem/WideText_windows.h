@@ -6,80 +6,80 @@
 #include <string>
 #include <string_view>
 
-inline std::wstring WideFromUtf8(std::string_view text) {
-    std::wstring out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        auto cont = [&](std::size_t k) {
-            return i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+inline std::wstring WideFromUtf8(std::string_view Text) {
+    std::wstring Out;
+    Out.reserve(Text.size());
+    std::size_t I = 0;
+    while (I < Text.size()) {
+        const auto C = static_cast<unsigned char>(Text[I]);
+        char32_t Cp = 0xFFFD;
+        std::size_t Len = 1;
+        auto Cont = [&](std::size_t K) {
+            return I + K < Text.size() && (static_cast<unsigned char>(Text[I + K]) & 0xC0) == 0x80;
         };
-        auto bits = [&](std::size_t k) {
-            return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]) & 0x3F);
+        auto Bits = [&](std::size_t K) {
+            return static_cast<char32_t>(static_cast<unsigned char>(Text[I + K]) & 0x3F);
         };
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c <= 0xDF && cont(1)) {
-            cp = (static_cast<char32_t>(c & 0x1F) << 6) | bits(1);
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
-            cp = (static_cast<char32_t>(c & 0x0F) << 12) | (bits(1) << 6) | bits(2);
-            len = 3;
-            if (cp < 0x800) {
-                cp = 0xFFFD;
-                len = 1;
+        if (C < 0x80) {
+            Cp = C;
+        } else if (C >= 0xC2 && C <= 0xDF && Cont(1)) {
+            Cp = (static_cast<char32_t>(C & 0x1F) << 6) | Bits(1);
+            Len = 2;
+        } else if (C >= 0xE0 && C <= 0xEF && Cont(1) && Cont(2)) {
+            Cp = (static_cast<char32_t>(C & 0x0F) << 12) | (Bits(1) << 6) | Bits(2);
+            Len = 3;
+            if (Cp < 0x800) {
+                Cp = 0xFFFD;
+                Len = 1;
             }
-        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-            cp = (static_cast<char32_t>(c & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) |
-                 bits(3);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) {
-                cp = 0xFFFD;
-                len = 1;
+        } else if (C >= 0xF0 && C <= 0xF4 && Cont(1) && Cont(2) && Cont(3)) {
+            Cp = (static_cast<char32_t>(C & 0x07) << 18) | (Bits(1) << 12) | (Bits(2) << 6) |
+                 Bits(3);
+            Len = 4;
+            if (Cp < 0x10000 || Cp > 0x10FFFF) {
+                Cp = 0xFFFD;
+                Len = 1;
             }
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+        if (Cp >= 0x10000) {
+            Cp -= 0x10000;
+            Out += static_cast<wchar_t>(0xD800 + (Cp >> 10));
+            Out += static_cast<wchar_t>(0xDC00 + (Cp & 0x3FF));
         } else {
-            out += static_cast<wchar_t>(cp);
+            Out += static_cast<wchar_t>(Cp);
         }
-        i += len;
+        I += Len;
     }
-    return out;
+    return Out;
 }
 
-inline std::string Utf8FromWide(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = static_cast<char16_t>(text[i]);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
-            const char32_t low = static_cast<char16_t>(text[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
+inline std::string Utf8FromWide(std::wstring_view Text) {
+    std::string Out;
+    Out.reserve(Text.size());
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        char32_t Cp = static_cast<char16_t>(Text[I]);
+        if (Cp >= 0xD800 && Cp <= 0xDBFF && I + 1 < Text.size()) {
+            const char32_t Low = static_cast<char16_t>(Text[I + 1]);
+            if (Low >= 0xDC00 && Low <= 0xDFFF) {
+                Cp = 0x10000 + ((Cp - 0xD800) << 10) + (Low - 0xDC00);
+                ++I;
             }
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+        if (Cp < 0x80) {
+            Out += static_cast<char>(Cp);
+        } else if (Cp < 0x800) {
+            Out += static_cast<char>(0xC0 | (Cp >> 6));
+            Out += static_cast<char>(0x80 | (Cp & 0x3F));
+        } else if (Cp < 0x10000) {
+            Out += static_cast<char>(0xE0 | (Cp >> 12));
+            Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+            Out += static_cast<char>(0x80 | (Cp & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            Out += static_cast<char>(0xF0 | (Cp >> 18));
+            Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+            Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+            Out += static_cast<char>(0x80 | (Cp & 0x3F));
         }
     }
-    return out;
+    return Out;
 }

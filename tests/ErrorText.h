@@ -5,11 +5,11 @@
 
 #include <string>
 
-inline std::string ErrorOf(auto&& call) {
+inline std::string ErrorOf(auto&& Call) {
     try {
-        call();
-    } catch (const EQuillmereError& e) {
-        return e.what();
+        Call();
+    } catch (const EQuillmereError& E) {
+        return E.what();
     }
     return "(no error)";
 }

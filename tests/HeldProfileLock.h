@@ -11,31 +11,31 @@
 class THeldLock {
 public:
     explicit THeldLock(const std::filesystem::path& File) {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+        int Ready[2], Release[2];
+        if (::pipe(Ready) != 0 || ::pipe(Release) != 0)
             return;
         FChild = ::fork();
         if (FChild == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            char answer = '0';
-            const int fd = ::open(File.c_str(), O_RDWR | O_CREAT, 0644);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            if (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0)
-                answer = '1';
-            (void)!::write(ready[1], &answer, 1);
-            char ignored;
-            (void)!::read(release[0], &ignored, 1); // until the test closes its end
+            ::close(Ready[0]);
+            ::close(Release[1]);
+            char Answer = '0';
+            const int Fd = ::open(File.c_str(), O_RDWR | O_CREAT, 0644);
+            struct flock Lock {};
+            Lock.l_type = F_WRLCK;
+            Lock.l_whence = SEEK_SET;
+            if (Fd >= 0 && ::fcntl(Fd, F_SETLK, &Lock) == 0)
+                Answer = '1';
+            (void)!::write(Ready[1], &Answer, 1);
+            char Ignored;
+            (void)!::read(Release[0], &Ignored, 1); // until the test closes its end
             ::_exit(0);
         }
-        ::close(ready[1]);
-        ::close(release[0]);
-        FRelease = release[1];
-        char answer = '0';
-        FHeld = FChild > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
-        ::close(ready[0]);
+        ::close(Ready[1]);
+        ::close(Release[0]);
+        FRelease = Release[1];
+        char Answer = '0';
+        FHeld = FChild > 0 && ::read(Ready[0], &Answer, 1) == 1 && Answer == '1';
+        ::close(Ready[0]);
     }
     ~THeldLock() {
         if (FRelease >= 0)

@@ -51,43 +51,43 @@ std::string NoSuchFileText() {
 #endif
 }
 
-fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+fs::path PathOf(const std::string& Utf8) {
+    return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
 }
 
-std::string Utf8Of(const fs::path& path) {
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
+std::string Utf8Of(const fs::path& Path) {
+    const std::u8string S = Path.u8string();
+    return std::string(S.begin(), S.end());
 }
 
 // A fresh directory per test, removed afterwards; paths in it as UTF-8 strings.
 class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
         // A random part keeps runs of several builds at the same time apart.
-        FRoot = fs::temp_directory_path() / (std::string("quillmere-fs-") + info->name() + "-" +
+        FRoot = fs::temp_directory_path() / (std::string("quillmere-fs-") + Info->name() + "-" +
                                              std::to_string(std::random_device{}()));
         fs::remove_all(FRoot);
         fs::create_directories(FRoot);
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::permissions(FRoot, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(FRoot, ec);
+        std::error_code Ec;
+        fs::permissions(FRoot, fs::perms::owner_all, fs::perm_options::add, Ec);
+        fs::remove_all(FRoot, Ec);
     }
 
     std::string Root() const { return Utf8Of(FRoot); }
     const fs::path& FRootPath() const { return FRoot; }
-    std::string At(const std::string& relative) const { return CombinePath(Root(), relative); }
+    std::string At(const std::string& Relative) const { return CombinePath(Root(), Relative); }
 
-    void WriteFile(const std::string& path, const std::string& bytes) const {
-        std::ofstream out(PathOf(path), std::ios::binary);
-        out << bytes;
+    void WriteFile(const std::string& Path, const std::string& Bytes) const {
+        std::ofstream Out(PathOf(Path), std::ios::binary);
+        Out << Bytes;
     }
-    std::string ReadAll(const std::string& path) const {
-        std::ifstream in(PathOf(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string ReadAll(const std::string& Path) const {
+        std::ifstream In(PathOf(Path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
     }
 
 private:
@@ -95,10 +95,10 @@ private:
 };
 
 TEST_F(FileSystemTest, ListsFilesByMaskAndSubdirectoriesIncludingHiddenOnes) {
-    for (const char* name : {"a.eml", "B.EML", ".eml", ".hidden.eml", "a.eml.bak", "a.emlx", "x"})
-        WriteFile(At(name), "x");
-    for (const char* name : {"sub", ".hid", "dir.eml"})
-        fs::create_directory(PathOf(At(name)));
+    for (const char* Name : {"a.eml", "B.EML", ".eml", ".hidden.eml", "a.eml.bak", "a.emlx", "x"})
+        WriteFile(At(Name), "x");
+    for (const char* Name : {"sub", ".hid", "dir.eml"})
+        fs::create_directory(PathOf(At(Name)));
 
     EXPECT_THAT(
         ListFiles(Root(), "*.eml"),
@@ -108,9 +108,9 @@ TEST_F(FileSystemTest, ListsFilesByMaskAndSubdirectoriesIncludingHiddenOnes) {
     EXPECT_EQ(ListFiles(Root(), "*").size(), 7u);
 
     // Each entry is CombinePath(Dir, name) with Dir as passed: no separator is doubled.
-    const std::string dirWithSep = At("sub") + Separator;
+    const std::string DirWithSep = At("sub") + Separator;
     WriteFile(CombinePath(At("sub"), "m.eml"), "x");
-    EXPECT_EQ(ListFiles(dirWithSep, "*.eml"), std::vector<std::string>{dirWithSep + "m.eml"});
+    EXPECT_EQ(ListFiles(DirWithSep, "*.eml"), std::vector<std::string>{DirWithSep + "m.eml"});
 }
 
 TEST(MatchesMask, FollowsWildcardRules) {
@@ -119,7 +119,7 @@ TEST(MatchesMask, FollowsWildcardRules) {
         const char* Mask;
         bool Matches;
     };
-    const TCase cases[] = {
+    const TCase Cases[] = {
         {"a.eml", "*.eml", true},
         {"B.EML", "*.eml", true},
         {".eml", "*.eml", true},
@@ -141,15 +141,15 @@ TEST(MatchesMask, FollowsWildcardRules) {
         {"report.txt", "*.eml", false},
         {"mail.EmL", "MAIL.eml", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MatchesMask(c.Name, c.Mask), c.Matches) << c.Name << " ~ " << c.Mask;
+    for (const auto& C : Cases)
+        EXPECT_EQ(MatchesMask(C.Name, C.Mask), C.Matches) << C.Name << " ~ " << C.Mask;
 }
 
 TEST_F(FileSystemTest, ListingAMissingDirectoryRaisesPathNotFound) {
     WriteFile(At("plain"), "x");
-    for (const std::string& dir : {At("missing"), At("plain")}) {
-        EXPECT_EQ(ErrorOf([&] { ListFiles(dir, "*"); }), "The specified path was not found");
-        EXPECT_EQ(ErrorOf([&] { ListSubdirectories(dir); }), "The specified path was not found");
+    for (const std::string& Dir : {At("missing"), At("plain")}) {
+        EXPECT_EQ(ErrorOf([&] { ListFiles(Dir, "*"); }), "The specified path was not found");
+        EXPECT_EQ(ErrorOf([&] { ListSubdirectories(Dir); }), "The specified path was not found");
     }
 }
 
@@ -207,10 +207,10 @@ TEST_F(FileSystemTest, ExistenceAndIdentity) {
 }
 
 TEST_F(FileSystemTest, EnsureDirectoryCreatesEveryMissingLevel) {
-    const std::string deep = CombinePath(CombinePath(CombinePath(At("a"), "b.sbd"), "c"), "d");
-    EnsureDirectory(deep);
-    EXPECT_TRUE(DirectoryExists(deep));
-    EnsureDirectory(deep);                                    // already there: nothing to do
+    const std::string Deep = CombinePath(CombinePath(CombinePath(At("a"), "b.sbd"), "c"), "d");
+    EnsureDirectory(Deep);
+    EXPECT_TRUE(DirectoryExists(Deep));
+    EnsureDirectory(Deep);                                    // already there: nothing to do
     EnsureDirectory(CombinePath(At("a"), "new") + Separator); // a trailing separator
     EXPECT_TRUE(DirectoryExists(CombinePath(At("a"), "new")));
 
@@ -239,47 +239,47 @@ TEST_F(FileSystemTest, EnsureDirectoryRefusesBadPaths) {
 
 TEST_F(FileSystemTest, LongAndNonAsciiPaths) {
     // Longer than the classic 260-character Windows limit, with names outside any code page.
-    std::string dir = Root();
-    for (int i = 0; i < 6; ++i)
-        dir = CombinePath(dir, std::string(50, static_cast<char>('a' + i)) + "-Ümläut-日本");
-    ASSERT_GT(dir.size(), 300u);
-    EnsureDirectory(dir);
-    ASSERT_TRUE(DirectoryExists(dir));
-    const std::string file = CombinePath(dir, "Grüße 📧.eml");
+    std::string Dir = Root();
+    for (int I = 0; I < 6; ++I)
+        Dir = CombinePath(Dir, std::string(50, static_cast<char>('a' + I)) + "-Ümläut-日本");
+    ASSERT_GT(Dir.size(), 300u);
+    EnsureDirectory(Dir);
+    ASSERT_TRUE(DirectoryExists(Dir));
+    const std::string File = CombinePath(Dir, "Grüße 📧.eml");
     {
-        TFileStream out(file, TFileStream::TMode::CreateWrite);
-        out.Write("mail", 4);
-        out.Close();
+        TFileStream Out(File, TFileStream::TMode::CreateWrite);
+        Out.Write("mail", 4);
+        Out.Close();
     }
-    EXPECT_EQ(ListFiles(dir, "*.EML"), std::vector<std::string>{file});
-    TFileStream in(file, TFileStream::TMode::OpenRead);
-    char buffer[8] = {};
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), 4u);
-    EXPECT_EQ(std::string(buffer, 4), "mail");
-    in.Close();
-    ReplaceFile(file, CombinePath(dir, "x.eml"));
-    DeleteFile(CombinePath(dir, "x.eml"));
-    EXPECT_TRUE(ListFiles(dir, "*").empty());
+    EXPECT_EQ(ListFiles(Dir, "*.EML"), std::vector<std::string>{File});
+    TFileStream In(File, TFileStream::TMode::OpenRead);
+    char Buffer[8] = {};
+    EXPECT_EQ(In.Read(Buffer, sizeof Buffer), 4u);
+    EXPECT_EQ(std::string(Buffer, 4), "mail");
+    In.Close();
+    ReplaceFile(File, CombinePath(Dir, "x.eml"));
+    DeleteFile(CombinePath(Dir, "x.eml"));
+    EXPECT_TRUE(ListFiles(Dir, "*").empty());
 }
 
 #ifdef _WIN32
 TEST_F(FileSystemTest, NameWithUnpairedSurrogateCanBeOpenedAgain) {
     // Windows allows names that are not valid UTF-16; such a name listed must still open.
-    std::wstring name = L"x";
-    name += static_cast<wchar_t>(0xD800);
-    name += L".eml";
-    const std::wstring path = (FRootPath() / L"").wstring() + name;
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    std::wstring Name = L"x";
+    Name += static_cast<wchar_t>(0xD800);
+    Name += L".eml";
+    const std::wstring Path = (FRootPath() / L"").wstring() + Name;
+    HANDLE H = ::CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (H == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "the file system refuses the name";
-    DWORD written = 0;
-    ::WriteFile(h, "mail", 4, &written, nullptr);
-    ::CloseHandle(h);
-    const auto files = ListFiles(Root(), "*.eml");
-    ASSERT_EQ(files.size(), 1u);
-    TFileStream in(files[0], TFileStream::TMode::OpenRead);
-    char buffer[8];
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), 4u);
+    DWORD Written = 0;
+    ::WriteFile(H, "mail", 4, &Written, nullptr);
+    ::CloseHandle(H);
+    const auto Files = ListFiles(Root(), "*.eml");
+    ASSERT_EQ(Files.size(), 1u);
+    TFileStream In(Files[0], TFileStream::TMode::OpenRead);
+    char Buffer[8];
+    EXPECT_EQ(In.Read(Buffer, sizeof Buffer), 4u);
 }
 #endif
 
@@ -315,16 +315,16 @@ TEST_F(FileSystemTest, MoveFileMessagesLeaveBothFilesAlone) {
 
 #ifndef _WIN32
 TEST_F(FileSystemTest, MoveFileCopiesAcrossFileSystems) {
-    const auto other = DirectoryIdentity("/dev/shm");
-    if (!other || other->Device == DirectoryIdentity(Root())->Device)
+    const auto Other = DirectoryIdentity("/dev/shm");
+    if (!Other || Other->Device == DirectoryIdentity(Root())->Device)
         GTEST_SKIP() << "no second file system at /dev/shm";
-    const std::string away =
+    const std::string Away =
         CombinePath("/dev/shm", "quillmere-move-" + std::to_string(std::random_device{}()));
     WriteFile(At("src"), std::string(200000, 'x'));
-    MoveFile(At("src"), away);
+    MoveFile(At("src"), Away);
     EXPECT_FALSE(FileExists(At("src")));
-    EXPECT_EQ(ReadAll(away).size(), 200000u);
-    MoveFile(away, At("back"));
+    EXPECT_EQ(ReadAll(Away).size(), 200000u);
+    MoveFile(Away, At("back"));
     EXPECT_EQ(ReadAll(At("back")), std::string(200000, 'x'));
 }
 #endif
@@ -348,27 +348,27 @@ TEST_F(FileSystemTest, ReplaceFilePutsSourceInPlaceOfDest) {
 }
 
 TEST_F(FileSystemTest, FileStreamWritesReadsAndRewinds) {
-    const std::string path = At("s.bin");
-    WriteFile(path, "old content that is longer");
+    const std::string Path = At("s.bin");
+    WriteFile(Path, "old content that is longer");
     {
-        TFileStream out(path, TFileStream::TMode::CreateWrite); // empties the file
-        out.Write("abc", 3);
-        out.Write("", 0);
-        out.Write("de", 2);
-        out.Close();
-        out.Close(); // idempotent
-        EXPECT_EQ(ErrorOf([&] { out.Write("x", 1); }), "Stream write error");
+        TFileStream Out(Path, TFileStream::TMode::CreateWrite); // empties the file
+        Out.Write("abc", 3);
+        Out.Write("", 0);
+        Out.Write("de", 2);
+        Out.Close();
+        Out.Close(); // idempotent
+        EXPECT_EQ(ErrorOf([&] { Out.Write("x", 1); }), "Stream write error");
     }
-    EXPECT_EQ(ReadAll(path), "abcde");
+    EXPECT_EQ(ReadAll(Path), "abcde");
 
-    TFileStream in(path, TFileStream::TMode::OpenRead);
-    char buffer[16];
-    EXPECT_EQ(in.Read(buffer, 2), 2u);
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), 3u);
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), 0u);
-    in.SeekToStart();
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), 5u);
-    EXPECT_EQ(std::string(buffer, 5), "abcde");
+    TFileStream In(Path, TFileStream::TMode::OpenRead);
+    char Buffer[16];
+    EXPECT_EQ(In.Read(Buffer, 2), 2u);
+    EXPECT_EQ(In.Read(Buffer, sizeof Buffer), 3u);
+    EXPECT_EQ(In.Read(Buffer, sizeof Buffer), 0u);
+    In.SeekToStart();
+    EXPECT_EQ(In.Read(Buffer, sizeof Buffer), 5u);
+    EXPECT_EQ(std::string(Buffer, 5), "abcde");
 
     EXPECT_EQ(ErrorOf([&] { TFileStream(At("none"), TFileStream::TMode::OpenRead); }),
               NoSuchFileText());
@@ -537,14 +537,14 @@ TEST_F(FileSystemTest, ReplaceFileTakesThePlaceOfALinkButNotOfAFolderOrPipe) {
 // Takes only the first Allowed bytes of each file written, then refuses.
 class TShortWriteFile : public TForwardingOsFile {
 public:
-    TShortWriteFile(std::unique_ptr<TOsFile> inner, std::size_t allowed)
-        : TForwardingOsFile(std::move(inner)), FAllowed(allowed) {}
-    std::size_t Write(const void* data, std::size_t size) override {
-        const std::size_t n = std::min(size, FAllowed);
-        if (n == 0)
+    TShortWriteFile(std::unique_ptr<TOsFile> Inner, std::size_t Allowed)
+        : TForwardingOsFile(std::move(Inner)), FAllowed(Allowed) {}
+    std::size_t Write(const void* Data, std::size_t Size) override {
+        const std::size_t N = std::min(Size, FAllowed);
+        if (N == 0)
             return 0;
-        FAllowed -= n;
-        return TForwardingOsFile::Write(data, n);
+        FAllowed -= N;
+        return TForwardingOsFile::Write(Data, N);
     }
 
 private:
@@ -558,8 +558,8 @@ public:
     bool FailListing = false;
     bool FailRead = false;
 
-    std::unique_ptr<TOsFile> OpenFile(const std::string& path, TFileStream::TMode mode) override {
-        auto file = TForwardingOsFileSystem::OpenFile(path, mode);
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        auto File = TForwardingOsFileSystem::OpenFile(Path, Mode);
         if (FailRead) {
             struct TFailingRead : TForwardingOsFile {
                 using TForwardingOsFile::TForwardingOsFile;
@@ -567,48 +567,48 @@ public:
                     throw EQuillmereError(SystemErrorText(EIO));
                 }
             };
-            return std::make_unique<TFailingRead>(std::move(file));
+            return std::make_unique<TFailingRead>(std::move(File));
         }
-        return std::make_unique<TShortWriteFile>(std::move(file), WriteLimit);
+        return std::make_unique<TShortWriteFile>(std::move(File), WriteLimit);
     }
-    void ReplaceFile(const std::string& source, const std::string& dest) override {
+    void ReplaceFile(const std::string& Source, const std::string& Dest) override {
         if (FailRename)
             throw EQuillmereError(SystemErrorText(ENOSPC));
-        TForwardingOsFileSystem::ReplaceFile(source, dest);
+        TForwardingOsFileSystem::ReplaceFile(Source, Dest);
     }
-    std::vector<TOsDirEntry> ListDirectory(const std::string& dir) override {
+    std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
         if (FailListing)
             return {};
-        return TForwardingOsFileSystem::ListDirectory(dir);
+        return TForwardingOsFileSystem::ListDirectory(Dir);
     }
 };
 
 TEST_F(FileSystemTest, SeamInjectsFailuresForItsScopeOnly) {
     WriteFile(At("a.eml"), "hello");
     WriteFile(At("mbox"), "old");
-    TFaultyFileSystem faulty;
+    TFaultyFileSystem Faulty;
     {
-        TScopedOsFileSystem scope(faulty);
-        EXPECT_EQ(&OsFileSystem(), &faulty);
+        TScopedOsFileSystem Scope(Faulty);
+        EXPECT_EQ(&OsFileSystem(), &Faulty);
 
-        faulty.WriteLimit = 3; // a short write is retried, then refused
-        TFileStream out(At("mbox.tmp"), TFileStream::TMode::CreateWrite);
-        EXPECT_EQ(ErrorOf([&] { out.Write("12345", 5); }), "Stream write error");
-        out.Close();
+        Faulty.WriteLimit = 3; // a short write is retried, then refused
+        TFileStream Out(At("mbox.tmp"), TFileStream::TMode::CreateWrite);
+        EXPECT_EQ(ErrorOf([&] { Out.Write("12345", 5); }), "Stream write error");
+        Out.Close();
         EXPECT_EQ(ReadAll(At("mbox.tmp")), "123");
 
-        faulty.FailRename = true;
+        Faulty.FailRename = true;
         EXPECT_EQ(ErrorOf([&] { ReplaceFile(At("mbox.tmp"), At("mbox")); }),
                   SystemErrorText(ENOSPC));
         EXPECT_EQ(ReadAll(At("mbox")), "old");
 
-        faulty.FailListing = true;
+        Faulty.FailListing = true;
         EXPECT_TRUE(ListFiles(Root(), "*.eml").empty());
 
-        faulty.FailRead = true;
-        TFileStream in(At("a.eml"), TFileStream::TMode::OpenRead);
-        char c;
-        EXPECT_EQ(ErrorOf([&] { in.Read(&c, 1); }), SystemErrorText(EIO));
+        Faulty.FailRead = true;
+        TFileStream In(At("a.eml"), TFileStream::TMode::OpenRead);
+        char C;
+        EXPECT_EQ(ErrorOf([&] { In.Read(&C, 1); }), SystemErrorText(EIO));
     }
     EXPECT_EQ(&OsFileSystem(), &NativeOsFileSystem());
     EXPECT_EQ(ListFiles(Root(), "*.eml"), std::vector<std::string>{At("a.eml")});
@@ -616,33 +616,33 @@ TEST_F(FileSystemTest, SeamInjectsFailuresForItsScopeOnly) {
 
 // The conversion used at the Windows boundary; plain C++, so it is checked on every host.
 TEST(WideText, RoundTripsEveryWindowsName) {
-    const std::wstring pair = {L'a', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDCE7)};
-    EXPECT_EQ(Utf8FromWide(pair), "a📧");
-    EXPECT_EQ(WideFromUtf8("a📧"), pair);
+    const std::wstring Pair = {L'a', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDCE7)};
+    EXPECT_EQ(Utf8FromWide(Pair), "a📧");
+    EXPECT_EQ(WideFromUtf8("a📧"), Pair);
     EXPECT_EQ(WideFromUtf8("Grüße 日本"), L"Grüße 日本");
     // An unpaired surrogate survives the trip through UTF-8 and back.
-    for (const std::wstring& odd :
+    for (const std::wstring& Odd :
          {std::wstring{L'x', static_cast<wchar_t>(0xD800), L'y'},
           std::wstring{static_cast<wchar_t>(0xDC00)}, std::wstring{static_cast<wchar_t>(0xDBFF)}})
-        EXPECT_EQ(WideFromUtf8(Utf8FromWide(odd)), odd);
+        EXPECT_EQ(WideFromUtf8(Utf8FromWide(Odd)), Odd);
     // Malformed UTF-8 becomes U+FFFD, one per bad byte.
     EXPECT_EQ(WideFromUtf8("a\xFF\xC3"), (std::wstring{L'a', 0xFFFD, 0xFFFD}));
     EXPECT_EQ(WideFromUtf8("\xE0\x80\x80"), (std::wstring{0xFFFD, 0xFFFD, 0xFFFD}));
 }
 
 TEST(SystemErrorText, HasNoFinalFullStop) {
-    for (int code : {ENOENT, EACCES, ENOSPC, 5, 32, 112}) {
-        const std::string text = SystemErrorText(code);
-        EXPECT_FALSE(text.empty());
-        EXPECT_NE(text.back(), '.') << text;
-        EXPECT_NE(text.back(), '\n') << text;
+    for (int Code : {ENOENT, EACCES, ENOSPC, 5, 32, 112}) {
+        const std::string Text = SystemErrorText(Code);
+        EXPECT_FALSE(Text.empty());
+        EXPECT_NE(Text.back(), '.') << Text;
+        EXPECT_NE(Text.back(), '\n') << Text;
     }
 }
 
 TEST(AbsolutePath, AppliesTheCurrentDirectoryToRelativePaths) {
-    const std::string cwd = Utf8Of(fs::current_path());
-    EXPECT_EQ(AbsolutePath("rel"), CombinePath(cwd, "rel"));
-    EXPECT_EQ(AbsolutePath(cwd), cwd);
+    const std::string Cwd = Utf8Of(fs::current_path());
+    EXPECT_EQ(AbsolutePath("rel"), CombinePath(Cwd, "rel"));
+    EXPECT_EQ(AbsolutePath(Cwd), Cwd);
 }
 
 } // namespace

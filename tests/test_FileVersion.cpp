@@ -27,8 +27,8 @@ void PadTo4(TBytes& Out) {
 
 TBytes Utf16(const std::u16string& Text) {
     TBytes Out;
-    for (char16_t c : Text)
-        Put16(Out, c);
+    for (char16_t C : Text)
+        Put16(Out, C);
     Put16(Out, 0);
     return Out;
 }

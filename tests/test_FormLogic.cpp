@@ -163,9 +163,9 @@ protected:
         Logic.Run([&] { Logic.btnImportClick(); });
     }
     void WriteMessages(const std::string& Folder, int Count) {
-        for (int i = 1; i <= Count; ++i)
-            BuilderTest::WriteBytes(Work / (Folder + "/m" + std::to_string(i) + ".eml"),
-                                    Message(i));
+        for (int I = 1; I <= Count; ++I)
+            BuilderTest::WriteBytes(Work / (Folder + "/m" + std::to_string(I) + ".eml"),
+                                    Message(I));
     }
 };
 

@@ -77,8 +77,8 @@ TEST(IniFile, DecodesUtf8AndUtf16WithOrWithoutByteOrderMark) {
     auto Utf16 = [](bool BigEndian) {
         const std::u16string Text = u"[Profile0]\r\nPath=Profiles/\u00E9t\u00E9\r\nName=\U0001F600";
         std::string Bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t c : Text) {
-            const char High = static_cast<char>(c >> 8), Low = static_cast<char>(c & 0xFF);
+        for (char16_t C : Text) {
+            const char High = static_cast<char>(C >> 8), Low = static_cast<char>(C & 0xFF);
             Bytes += BigEndian ? High : Low;
             Bytes += BigEndian ? Low : High;
         }

@@ -19,7 +19,7 @@ struct TCombineCase {
 const char* const Invalid = "Invalid characters in path";
 
 TEST(WindowsPathRules, CombinePath) {
-    const std::vector<TCombineCase> cases = {
+    const std::vector<TCombineCase> Cases = {
         {"C:\\Mail\\", "a.eml", "C:\\Mail\\a.eml"},
         {"C:\\Mail", "a.eml", "C:\\Mail\\a.eml"},
         {"C:\\Mail", "\\x", "\\x"},
@@ -35,18 +35,18 @@ TEST(WindowsPathRules, CombinePath) {
         {"C:\\Mail\\..", "x", "C:\\Mail\\..\\x"}, // nothing is normalised
         {"C:\\Mäil", "日本.eml", "C:\\Mäil\\日本.eml"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(WindowsPathRules::CombinePath(c.Base, c.Name), c.Expected)
-            << c.Base << " + " << c.Name;
+    for (const auto& C : Cases)
+        EXPECT_EQ(WindowsPathRules::CombinePath(C.Base, C.Name), C.Expected)
+            << C.Base << " + " << C.Name;
 }
 
 TEST(WindowsPathRules, InvalidCharactersAreRefusedInEitherPart) {
-    for (const std::string& bad :
+    for (const std::string& Bad :
          {std::string("a\"b"), std::string("a<b"), std::string("a>b"), std::string("a|b"),
           std::string("a\tb"), std::string("a\x1f"), std::string("a\0b", 3)}) {
-        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::CombinePath(bad, "x"); }), Invalid);
-        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::CombinePath("C:\\", bad); }), Invalid);
-        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::ExtractFileName(bad); }), Invalid);
+        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::CombinePath(Bad, "x"); }), Invalid);
+        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::CombinePath("C:\\", Bad); }), Invalid);
+        EXPECT_EQ(ErrorOf([&] { WindowsPathRules::ExtractFileName(Bad); }), Invalid);
     }
     // An empty part short-cuts the join before anything is checked.
     EXPECT_EQ(WindowsPathRules::CombinePath("", "a|b"), "a|b");
@@ -56,7 +56,7 @@ TEST(WindowsPathRules, FileNameAndTrailingDelimiter) {
     struct TCase {
         std::string Path, FileName, WithoutTrailing;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<TCase> Cases = {
         {"C:\\Mail\\Inbox\\", "", "C:\\Mail\\Inbox"},
         {"C:\\Mail\\Inbox", "Inbox", "C:\\Mail\\Inbox"},
         {"C:\\", "", "C:"},
@@ -67,10 +67,10 @@ TEST(WindowsPathRules, FileNameAndTrailingDelimiter) {
         {"name", "name", "name"},
         {"", "", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WindowsPathRules::ExtractFileName(c.Path), c.FileName) << c.Path;
-        EXPECT_EQ(WindowsPathRules::ExcludeTrailingPathDelimiter(c.Path), c.WithoutTrailing)
-            << c.Path;
+    for (const auto& C : Cases) {
+        EXPECT_EQ(WindowsPathRules::ExtractFileName(C.Path), C.FileName) << C.Path;
+        EXPECT_EQ(WindowsPathRules::ExcludeTrailingPathDelimiter(C.Path), C.WithoutTrailing)
+            << C.Path;
     }
     namespace W = WindowsPathRules;
     EXPECT_EQ(W::ExtractFileName(W::ExcludeTrailingPathDelimiter("C:\\Mail\\Inbox\\")), "Inbox");
@@ -78,7 +78,7 @@ TEST(WindowsPathRules, FileNameAndTrailingDelimiter) {
 }
 
 TEST(WindowsPathRules, ParentDirectory) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    const std::vector<std::pair<std::string, std::string>> Cases = {
         {"C:\\Mail\\a.eml", "C:\\Mail"},
         {"C:\\a", "C:\\"},
         {"C:a", "C:"},
@@ -88,7 +88,7 @@ TEST(WindowsPathRules, ParentDirectory) {
         {"\\\\srv\\share", "\\\\srv"},
         {"\\\\?\\C:\\x", "\\\\?\\C:\\"},
     };
-    for (const auto& [path, parent] : cases)
+    for (const auto& [path, parent] : Cases)
         EXPECT_EQ(WindowsPathRules::ParentDirectory(path), parent) << path;
 }
 
@@ -106,7 +106,7 @@ TEST(WindowsPathRules, DirectoryPathChecks) {
 }
 
 TEST(PosixPathRules, CombinePath) {
-    const std::vector<TCombineCase> cases = {
+    const std::vector<TCombineCase> Cases = {
         {"/mail/", "a.eml", "/mail/a.eml"},
         {"/mail", "a.eml", "/mail/a.eml"},
         {"/mail", "/x", "/x"},
@@ -119,20 +119,20 @@ TEST(PosixPathRules, CombinePath) {
         {"/mail", "", "/mail"},
         {"/m", "a\"<>|\t*?", "/m/a\"<>|\t*?"}, // only NUL is refused
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PosixPathRules::CombinePath(c.Base, c.Name), c.Expected)
-            << c.Base << " + " << c.Name;
-    const std::string withNul("a\0b", 3);
-    EXPECT_EQ(ErrorOf([&] { PosixPathRules::CombinePath(withNul, "x"); }), Invalid);
-    EXPECT_EQ(ErrorOf([&] { PosixPathRules::CombinePath("/m", withNul); }), Invalid);
-    EXPECT_EQ(ErrorOf([&] { PosixPathRules::ExtractFileName(withNul); }), Invalid);
+    for (const auto& C : Cases)
+        EXPECT_EQ(PosixPathRules::CombinePath(C.Base, C.Name), C.Expected)
+            << C.Base << " + " << C.Name;
+    const std::string WithNul("a\0b", 3);
+    EXPECT_EQ(ErrorOf([&] { PosixPathRules::CombinePath(WithNul, "x"); }), Invalid);
+    EXPECT_EQ(ErrorOf([&] { PosixPathRules::CombinePath("/m", WithNul); }), Invalid);
+    EXPECT_EQ(ErrorOf([&] { PosixPathRules::ExtractFileName(WithNul); }), Invalid);
 }
 
 TEST(PosixPathRules, FileNameTrailingDelimiterAndParent) {
     struct TCase {
         std::string Path, FileName, WithoutTrailing, Parent;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<TCase> Cases = {
         {"/mail/Inbox/", "", "/mail/Inbox", "/mail/Inbox"},
         {"/mail/Inbox", "Inbox", "/mail/Inbox", "/mail"},
         {"/mail/a:b", "a:b", "/mail/a:b", "/mail"},
@@ -142,11 +142,11 @@ TEST(PosixPathRules, FileNameTrailingDelimiterAndParent) {
         {"a//b", "b", "a//b", "a"},
         {"name", "name", "name", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PosixPathRules::ExtractFileName(c.Path), c.FileName) << c.Path;
-        EXPECT_EQ(PosixPathRules::ExcludeTrailingPathDelimiter(c.Path), c.WithoutTrailing)
-            << c.Path;
-        EXPECT_EQ(PosixPathRules::ParentDirectory(c.Path), c.Parent) << c.Path;
+    for (const auto& C : Cases) {
+        EXPECT_EQ(PosixPathRules::ExtractFileName(C.Path), C.FileName) << C.Path;
+        EXPECT_EQ(PosixPathRules::ExcludeTrailingPathDelimiter(C.Path), C.WithoutTrailing)
+            << C.Path;
+        EXPECT_EQ(PosixPathRules::ParentDirectory(C.Path), C.Parent) << C.Path;
     }
     namespace P = PosixPathRules;
     EXPECT_EQ(P::ExtractFileName(P::ExcludeTrailingPathDelimiter("/mail/Inbox/")), "Inbox");

@@ -31,20 +31,20 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-void ExpectEnglish(const TLocaleNames& names) {
-    const TLocaleNames english = EnglishLocaleNames();
-    EXPECT_EQ(names.ShortDayNames, english.ShortDayNames);
-    EXPECT_EQ(names.ShortMonthNames, english.ShortMonthNames);
-    EXPECT_EQ(names.TimeSeparator, english.TimeSeparator);
+void ExpectEnglish(const TLocaleNames& Names) {
+    const TLocaleNames English = EnglishLocaleNames();
+    EXPECT_EQ(Names.ShortDayNames, English.ShortDayNames);
+    EXPECT_EQ(Names.ShortMonthNames, English.ShortMonthNames);
+    EXPECT_EQ(Names.TimeSeparator, English.TimeSeparator);
 }
 
 TEST(LocaleNames, EnglishSetStartsWithSunday) {
-    const TLocaleNames english = EnglishLocaleNames();
-    EXPECT_EQ(english.ShortDayNames[0], "Sun");
-    EXPECT_EQ(english.ShortDayNames[6], "Sat");
-    EXPECT_EQ(english.ShortMonthNames[0], "Jan");
-    EXPECT_EQ(english.ShortMonthNames[11], "Dec");
-    EXPECT_EQ(english.TimeSeparator, ":");
+    const TLocaleNames English = EnglishLocaleNames();
+    EXPECT_EQ(English.ShortDayNames[0], "Sun");
+    EXPECT_EQ(English.ShortDayNames[6], "Sat");
+    EXPECT_EQ(English.ShortMonthNames[0], "Jan");
+    EXPECT_EQ(English.ShortMonthNames[11], "Dec");
+    EXPECT_EQ(English.TimeSeparator, ":");
 }
 
 TEST(LocaleNames, UnknownLocaleFallsBackToEnglish) {
@@ -54,35 +54,35 @@ TEST(LocaleNames, UnknownLocaleFallsBackToEnglish) {
 
 #ifdef _WIN32
 
-void SetVariable(const char* name, const char* value) {
-    const std::wstring wideName(name, name + std::strlen(name));
-    if (!value) {
-        ::SetEnvironmentVariableW(wideName.c_str(), nullptr);
+void SetVariable(const char* Name, const char* Value) {
+    const std::wstring WideName(Name, Name + std::strlen(Name));
+    if (!Value) {
+        ::SetEnvironmentVariableW(WideName.c_str(), nullptr);
         return;
     }
     // The UTF-8 value is widened by hand so that no ANSI code page takes part.
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, value, -1, nullptr, 0);
-    std::wstring wideValue(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, value, -1, wideValue.data(), n);
-    ::SetEnvironmentVariableW(wideName.c_str(), wideValue.c_str());
+    const int N = ::MultiByteToWideChar(CP_UTF8, 0, Value, -1, nullptr, 0);
+    std::wstring WideValue(static_cast<std::size_t>(N), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, Value, -1, WideValue.data(), N);
+    ::SetEnvironmentVariableW(WideName.c_str(), WideValue.c_str());
 }
 
 TEST(LocaleNames, WindowsDaysAreMappedToSundayFirst) {
     // Windows counts from Monday; en-US gives the English set only when that is mapped.
     ExpectEnglish(LocaleNamesFor("en-US"));
-    const TLocaleNames german = LocaleNamesFor("de-DE");
-    EXPECT_EQ(german.ShortDayNames[0].substr(0, 2), "So");
-    EXPECT_EQ(german.ShortDayNames[1].substr(0, 2), "Mo");
-    EXPECT_EQ(german.ShortMonthNames[0], "Jan");
+    const TLocaleNames German = LocaleNamesFor("de-DE");
+    EXPECT_EQ(German.ShortDayNames[0].substr(0, 2), "So");
+    EXPECT_EQ(German.ShortDayNames[1].substr(0, 2), "Mo");
+    EXPECT_EQ(German.ShortMonthNames[0], "Jan");
 }
 
 #else
 
-void SetVariable(const char* name, const char* value) {
-    if (value)
-        ::setenv(name, value, 1);
+void SetVariable(const char* Name, const char* Value) {
+    if (Value)
+        ::setenv(Name, Value, 1);
     else
-        ::unsetenv(name);
+        ::unsetenv(Name);
 }
 
 TEST(LocaleNames, CLocaleGivesEnglishNames) {
@@ -93,10 +93,10 @@ TEST(LocaleNames, CLocaleGivesEnglishNames) {
 // Restores an environment variable when the test is done.
 class TEnvironmentOverride {
 public:
-    TEnvironmentOverride(const char* name, const char* value) : FName(name) {
-        if (const char* old = std::getenv(name))
-            FOld = old;
-        SetVariable(name, value);
+    TEnvironmentOverride(const char* Name, const char* Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name))
+            FOld = Old;
+        SetVariable(Name, Value);
     }
     ~TEnvironmentOverride() { SetVariable(FName, FOld ? FOld->c_str() : nullptr); }
 
@@ -115,23 +115,23 @@ protected:
         std::filesystem::create_directories(FDir);
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        std::filesystem::remove_all(FDir, ec);
+        std::error_code Ec;
+        std::filesystem::remove_all(FDir, Ec);
     }
     void SetUp() override {
         FLocPath = std::make_unique<TEnvironmentOverride>("LOCPATH", FDir.c_str());
     }
     // Compiles "de_DE.UTF-8" from its source and charmap on first use; false when it cannot.
-    static bool Have(const std::string& name) {
-        const auto target = FDir / name;
-        if (!std::filesystem::exists(target)) {
-            const std::string input = name.substr(0, name.find('.'));
-            const std::string charmap = name.substr(name.find('.') + 1);
-            const std::string command = "localedef -i " + input + " -f " + charmap + " '" +
-                                        target.string() + "' >/dev/null 2>&1";
-            (void)std::system(command.c_str());
+    static bool Have(const std::string& Name) {
+        const auto Target = FDir / Name;
+        if (!std::filesystem::exists(Target)) {
+            const std::string Input = Name.substr(0, Name.find('.'));
+            const std::string Charmap = Name.substr(Name.find('.') + 1);
+            const std::string Command = "localedef -i " + Input + " -f " + Charmap + " '" +
+                                        Target.string() + "' >/dev/null 2>&1";
+            (void)std::system(Command.c_str());
         }
-        return std::filesystem::exists(target);
+        return std::filesystem::exists(Target);
     }
 
     static inline std::filesystem::path FDir;
@@ -139,15 +139,15 @@ protected:
 };
 
 TEST_F(LocalisedLocales, NamesComeFromTheLocaleAsUtf8) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
-        if (!Have(name))
-            GTEST_SKIP() << "localedef could not make " << name;
-        const TLocaleNames german = LocaleNamesFor(name);
-        EXPECT_EQ(german.ShortDayNames[0], "So") << name;
-        EXPECT_EQ(german.ShortDayNames[1], "Mo") << name;
-        EXPECT_EQ(german.ShortMonthNames[2], "Mär") << name; // converted from Latin-1 too
-        EXPECT_EQ(german.ShortMonthNames[9], "Okt") << name;
-        EXPECT_EQ(german.TimeSeparator, ":") << name; // "%T"
+    for (const char* Name : {"de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
+        if (!Have(Name))
+            GTEST_SKIP() << "localedef could not make " << Name;
+        const TLocaleNames German = LocaleNamesFor(Name);
+        EXPECT_EQ(German.ShortDayNames[0], "So") << Name;
+        EXPECT_EQ(German.ShortDayNames[1], "Mo") << Name;
+        EXPECT_EQ(German.ShortMonthNames[2], "Mär") << Name; // converted from Latin-1 too
+        EXPECT_EQ(German.ShortMonthNames[9], "Okt") << Name;
+        EXPECT_EQ(German.TimeSeparator, ":") << Name; // "%T"
     }
 }
 
@@ -160,18 +160,18 @@ TEST_F(LocalisedLocales, TimeSeparatorFollowsTheTimeFormat) {
 TEST_F(LocalisedLocales, UserNamesFollowLcTimeOfTheEnvironment) {
     if (!Have("de_DE.UTF-8"))
         GTEST_SKIP() << "localedef could not make de_DE.UTF-8";
-    TEnvironmentOverride all("LC_ALL", nullptr);
-    TEnvironmentOverride lang("LANG", "C");
+    TEnvironmentOverride All("LC_ALL", nullptr);
+    TEnvironmentOverride Lang("LANG", "C");
     {
-        TEnvironmentOverride time("LC_TIME", "de_DE.UTF-8");
+        TEnvironmentOverride Time("LC_TIME", "de_DE.UTF-8");
         EXPECT_EQ(UserLocaleNames().ShortDayNames[0], "So");
     }
     {
-        TEnvironmentOverride time("LC_TIME", nullptr);
+        TEnvironmentOverride Time("LC_TIME", nullptr);
         ExpectEnglish(UserLocaleNames());
     }
-    TEnvironmentOverride overrides("LC_ALL", "C"); // LC_ALL wins over LC_TIME
-    TEnvironmentOverride time("LC_TIME", "de_DE.UTF-8");
+    TEnvironmentOverride Overrides("LC_ALL", "C"); // LC_ALL wins over LC_TIME
+    TEnvironmentOverride Time("LC_TIME", "de_DE.UTF-8");
     ExpectEnglish(UserLocaleNames());
 }
 
@@ -183,14 +183,14 @@ TEST(StartsTextIgnoreCase, ComparesPrefixWithoutLetterCase) {
         const char* Prefix;
         bool Expected;
     };
-    const TCase cases[] = {
+    const TCase Cases[] = {
         {"From: a@b", "from:", true}, {"FROM:x", "From:", true},  {"date: x", "Date:", true},
         {"Fro", "From:", false},      {"From:", "", true},        {"", "", true},
         {"Xrom:", "From:", false},    {"From -", "from:", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StartsTextIgnoreCase(c.Text, c.Prefix), c.Expected)
-            << c.Text << " / " << c.Prefix;
+    for (const auto& C : Cases)
+        EXPECT_EQ(StartsTextIgnoreCase(C.Text, C.Prefix), C.Expected)
+            << C.Text << " / " << C.Prefix;
 }
 
 TEST(Environment, ReadsSetAndMissingVariables) {
@@ -201,21 +201,21 @@ TEST(Environment, ReadsSetAndMissingVariables) {
 }
 
 TEST(RunningExecutablePath, NamesThisTestProgram) {
-    const std::string path = RunningExecutablePath();
-    EXPECT_TRUE(FileExists(path)) << path;
-    EXPECT_EQ(ExtractFileName(path).rfind("test_Platform", 0), 0u) << path;
+    const std::string Path = RunningExecutablePath();
+    EXPECT_TRUE(FileExists(Path)) << Path;
+    EXPECT_EQ(ExtractFileName(Path).rfind("test_Platform", 0), 0u) << Path;
 }
 
 TEST(LocalNow, FieldsFormAConsistentDate) {
-    const TLocalTime now = LocalNow();
-    EXPECT_GE(now.Year, 2020);
-    EXPECT_TRUE(now.Month >= 1 && now.Month <= 12);
-    EXPECT_TRUE(now.Hour >= 0 && now.Hour <= 23 && now.Minute >= 0 && now.Minute <= 59);
+    const TLocalTime Now = LocalNow();
+    EXPECT_GE(Now.Year, 2020);
+    EXPECT_TRUE(Now.Month >= 1 && Now.Month <= 12);
+    EXPECT_TRUE(Now.Hour >= 0 && Now.Hour <= 23 && Now.Minute >= 0 && Now.Minute <= 59);
     using namespace std::chrono;
-    const year_month_day date{year{now.Year}, month{static_cast<unsigned>(now.Month)},
-                              day{static_cast<unsigned>(now.Day)}};
-    ASSERT_TRUE(date.ok());
-    EXPECT_EQ(weekday{sys_days{date}}.c_encoding(), static_cast<unsigned>(now.DayOfWeek));
+    const year_month_day Date{year{Now.Year}, month{static_cast<unsigned>(Now.Month)},
+                              day{static_cast<unsigned>(Now.Day)}};
+    ASSERT_TRUE(Date.ok());
+    EXPECT_EQ(weekday{sys_days{Date}}.c_encoding(), static_cast<unsigned>(Now.DayOfWeek));
 }
 
 TEST(LocalNow, LocalTimeAtGivesTheCalendarOfAnInstant) {

@@ -44,22 +44,22 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string Utf8(const fs::path& p) {
-    const auto u8 = p.u8string();
-    return std::string(u8.begin(), u8.end());
+std::string Utf8(const fs::path& P) {
+    const auto U8 = P.u8string();
+    return std::string(U8.begin(), U8.end());
 }
 
 // A directory of its own under the system's temporary directory, removed afterwards.
 class TTempDir {
 public:
     TTempDir() {
-        std::random_device random;
-        FPath = fs::temp_directory_path() / ("quillmere-tblock-" + std::to_string(random()));
+        std::random_device Random;
+        FPath = fs::temp_directory_path() / ("quillmere-tblock-" + std::to_string(Random()));
         fs::create_directories(FPath);
     }
     ~TTempDir() {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
+        std::error_code Ignored;
+        fs::remove_all(FPath, Ignored);
     }
     const fs::path& Path() const { return FPath; }
 
@@ -71,16 +71,16 @@ private:
 
 #ifdef _WIN32
 const std::string Root = "C:\\";
-std::string Native(std::string p) {
-    for (char& c : p)
-        if (c == '/')
-            c = '\\';
-    return Root + p;
+std::string Native(std::string P) {
+    for (char& C : P)
+        if (C == '/')
+            C = '\\';
+    return Root + P;
 }
 #else
 const std::string Root = "/";
-std::string Native(const std::string& p) {
-    return Root + p;
+std::string Native(const std::string& P) {
+    return Root + P;
 }
 #endif
 
@@ -89,7 +89,7 @@ TEST(ThunderbirdLockPath, ProfileIsTheDirectoryAboveMailLocalFolders) {
         std::string Target;
         std::vector<std::string> Profiles;
     };
-    const std::vector<TCase> cases = {
+    const std::vector<TCase> Cases = {
         {"p/Mail/Local Folders", {"p"}},
         {"p/Mail/Local Folders/", {"p"}},
         {"p/Mail/Local Folders/Converted.sbd/Inbox", {"p"}},
@@ -102,19 +102,19 @@ TEST(ThunderbirdLockPath, ProfileIsTheDirectoryAboveMailLocalFolders) {
         {"p/Mail/x/Local Folders", {}},
         {"Local Folders", {}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> expected;
-        for (const auto& p : c.Profiles)
-            expected.push_back(Native(p));
-        EXPECT_EQ(ProfileDirsOfTarget(Native(c.Target)), expected) << c.Target;
+    for (const auto& C : Cases) {
+        std::vector<std::string> Expected;
+        for (const auto& P : C.Profiles)
+            Expected.push_back(Native(P));
+        EXPECT_EQ(ProfileDirsOfTarget(Native(C.Target)), Expected) << C.Target;
     }
     EXPECT_THAT(ProfileDirsOfTarget(""), IsEmpty());
 }
 
 TEST(ThunderbirdLockPath, RelativeTargetIsTakenFromTheCurrentDirectory) {
-    const auto profiles = ProfileDirsOfTarget("Mail/Local Folders");
-    ASSERT_EQ(profiles.size(), 1u);
-    EXPECT_EQ(fs::path(profiles[0]), fs::current_path());
+    const auto Profiles = ProfileDirsOfTarget("Mail/Local Folders");
+    ASSERT_EQ(Profiles.size(), 1u);
+    EXPECT_EQ(fs::path(Profiles[0]), fs::current_path());
 }
 
 // ---- lock files made by the test ----
@@ -134,104 +134,104 @@ protected:
 
 // The id of a process that has ended and been reaped.
 pid_t DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0)
+    const pid_t Child = ::fork();
+    if (Child == 0)
         ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
+    ::waitpid(Child, nullptr, 0);
+    return Child;
 }
 
 // What Thunderbird writes as the address: the host name's IPv4 address; empty if unknown.
 std::string HostNameAddress() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
+    char Name[256] = {};
+    if (::gethostname(Name, sizeof Name - 1) != 0)
         return {};
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || !found)
+    addrinfo Hints{};
+    Hints.ai_family = AF_INET;
+    addrinfo* Found = nullptr;
+    if (::getaddrinfo(Name, nullptr, &Hints, &Found) != 0 || !Found)
         return {};
-    char text[INET_ADDRSTRLEN] = {};
-    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
-    ::freeaddrinfo(found);
-    return text;
+    char Text[INET_ADDRSTRLEN] = {};
+    const auto* Address = reinterpret_cast<const sockaddr_in*>(Found->ai_addr);
+    ::inet_ntop(AF_INET, &Address->sin_addr, Text, sizeof Text);
+    ::freeaddrinfo(Found);
+    return Text;
 }
 
 // An IPv4 address of a network interface other than loopback; empty if there is none.
 std::string InterfaceAddress() {
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
+    ifaddrs* List = nullptr;
+    if (::getifaddrs(&List) != 0)
         return {};
-    std::string result;
-    for (const ifaddrs* e = list; e && result.empty(); e = e->ifa_next) {
-        if (!e->ifa_addr || e->ifa_addr->sa_family != AF_INET)
+    std::string Result;
+    for (const ifaddrs* E = List; E && Result.empty(); E = E->ifa_next) {
+        if (!E->ifa_addr || E->ifa_addr->sa_family != AF_INET)
             continue;
-        const auto* address = reinterpret_cast<const sockaddr_in*>(e->ifa_addr);
-        if ((ntohl(address->sin_addr.s_addr) >> 24) == 127)
+        const auto* Address = reinterpret_cast<const sockaddr_in*>(E->ifa_addr);
+        if ((ntohl(Address->sin_addr.s_addr) >> 24) == 127)
             continue;
-        char text[INET_ADDRSTRLEN] = {};
-        ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
-        result = text;
+        char Text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &Address->sin_addr, Text, sizeof Text);
+        Result = Text;
     }
-    ::freeifaddrs(list);
-    return result;
+    ::freeifaddrs(List);
+    return Result;
 }
 
 TEST_F(ThunderbirdLockFiles, LockedParentLockAndLinkToLiveLocalProcessMeanRunning) {
 #ifdef __APPLE__
     GTEST_SKIP() << "macOS Thunderbird makes no lock link";
 #endif
-    const std::string live = std::to_string(::getpid());
-    const std::string dead = std::to_string(DeadPid());
+    const std::string Live = std::to_string(::getpid());
+    const std::string Dead = std::to_string(DeadPid());
     struct TCase {
         std::string Link; // empty: no link
         bool Held;
         bool Running;
     };
-    std::vector<TCase> cases = {
-        {"127.0.0.1:+" + live, true, true},   // as Thunderbird writes it
-        {"127.0.1.1:+" + live, true, true},   // Debian's usual address of the host name
-        {"127.0.0.1:" + live, true, true},    // link made without the fcntl mark
-        {"::1:+" + live, true, true},         // IPv6 loopback
-        {"127.0.0.1:+" + live, false, false}, // link left by a crash, pid reused
-        {"127.0.0.1:+" + dead, true, false},  // process gone
+    std::vector<TCase> Cases = {
+        {"127.0.0.1:+" + Live, true, true},   // as Thunderbird writes it
+        {"127.0.1.1:+" + Live, true, true},   // Debian's usual address of the host name
+        {"127.0.0.1:" + Live, true, true},    // link made without the fcntl mark
+        {"::1:+" + Live, true, true},         // IPv6 loopback
+        {"127.0.0.1:+" + Live, false, false}, // link left by a crash, pid reused
+        {"127.0.0.1:+" + Dead, true, false},  // process gone
         {"", true, false},                    // no link
-        {"192.0.2.7:+" + live, true, false},  // another machine: its pid means nothing here
-        {"vm:+" + live, true, false},         // not an address
+        {"192.0.2.7:+" + Live, true, false},  // another machine: its pid means nothing here
+        {"vm:+" + Live, true, false},         // not an address
         {"127.0.0.1:+", true, false},
         {"127.0.0.1:+0", true, false},
-        {"127.0.0.1:+-" + live, true, false},
-        {"127.0.0.1:+" + live + "x", true, false},
+        {"127.0.0.1:+-" + Live, true, false},
+        {"127.0.0.1:+" + Live + "x", true, false},
         {"127.0.0.1:+99999999999", true, false},
         {"127.0.0.1", true, false},
-        {":+" + live, true, false},
+        {":+" + Live, true, false},
     };
-    if (const auto a = HostNameAddress(); !a.empty())
-        cases.push_back({a + ":+" + live, true, true});
-    if (const auto a = InterfaceAddress(); !a.empty())
-        cases.push_back({a + ":+" + live, true, true});
+    if (const auto A = HostNameAddress(); !A.empty())
+        Cases.push_back({A + ":+" + Live, true, true});
+    if (const auto A = InterfaceAddress(); !A.empty())
+        Cases.push_back({A + ":+" + Live, true, true});
 
-    for (const auto& c : cases) {
+    for (const auto& C : Cases) {
         fs::remove(Profile / "lock");
         fs::remove(Profile / ".parentlock");
         std::ofstream(Profile / ".parentlock").close();
-        if (!c.Link.empty())
-            fs::create_symlink(c.Link, Profile / "lock");
-        std::optional<THeldLock> held;
-        if (c.Held) {
-            held.emplace(Profile / ".parentlock");
-            ASSERT_TRUE(held->Held());
+        if (!C.Link.empty())
+            fs::create_symlink(C.Link, Profile / "lock");
+        std::optional<THeldLock> Held;
+        if (C.Held) {
+            Held.emplace(Profile / ".parentlock");
+            ASSERT_TRUE(Held->Held());
         }
-        EXPECT_EQ(IsThunderbirdUsingTarget(Target), c.Running)
-            << "link '" << c.Link << "', lock " << (c.Held ? "held" : "free");
+        EXPECT_EQ(IsThunderbirdUsingTarget(Target), C.Running)
+            << "link '" << C.Link << "', lock " << (C.Held ? "held" : "free");
     }
 }
 
 TEST_F(ThunderbirdLockFiles, LockOnlyCountsOnParentLockOfTheTargetsProfile) {
     fs::create_symlink("127.0.0.1:+" + std::to_string(::getpid()), Profile / "lock");
-    THeldLock held(Profile / ".parentlock");
-    ASSERT_TRUE(held.Held());
+    THeldLock Held(Profile / ".parentlock");
+    ASSERT_TRUE(Held.Held());
 
     EXPECT_TRUE(IsThunderbirdUsingTarget(Utf8(Profile / "Mail" / "Local Folders")));
     EXPECT_TRUE(IsThunderbirdUsingTarget(Utf8(Profile / "Mail" / "Local Folders" / "a" / "b")));
@@ -239,13 +239,13 @@ TEST_F(ThunderbirdLockFiles, LockOnlyCountsOnParentLockOfTheTargetsProfile) {
     EXPECT_FALSE(IsThunderbirdUsingTarget(Utf8(Profile)));
 
     // A lock on another file of the profile is not Thunderbird's.
-    TTempDir other;
-    fs::create_directories(other.Path() / "Mail" / "Local Folders");
-    fs::create_symlink("127.0.0.1:+" + std::to_string(::getpid()), other.Path() / "lock");
-    std::ofstream(other.Path() / ".parentlock").close();
-    THeldLock wrongFile(other.Path() / "parent.lock");
-    ASSERT_TRUE(wrongFile.Held());
-    EXPECT_FALSE(IsThunderbirdUsingTarget(Utf8(other.Path() / "Mail" / "Local Folders")));
+    TTempDir Other;
+    fs::create_directories(Other.Path() / "Mail" / "Local Folders");
+    fs::create_symlink("127.0.0.1:+" + std::to_string(::getpid()), Other.Path() / "lock");
+    std::ofstream(Other.Path() / ".parentlock").close();
+    THeldLock WrongFile(Other.Path() / "parent.lock");
+    ASSERT_TRUE(WrongFile.Held());
+    EXPECT_FALSE(IsThunderbirdUsingTarget(Utf8(Other.Path() / "Mail" / "Local Folders")));
 }
 
 TEST_F(ThunderbirdLockFiles, OddProfileContentsGiveNotRunning) {
@@ -264,39 +264,39 @@ TEST_F(ThunderbirdLockFiles, OddProfileContentsGiveNotRunning) {
 }
 
 TEST_F(ThunderbirdLockFiles, CheckLeavesTheProfileAsItWas) {
-    const std::string link = "127.0.0.1:+" + std::to_string(::getpid());
-    fs::create_symlink(link, Profile / "lock");
+    const std::string Link = "127.0.0.1:+" + std::to_string(::getpid());
+    fs::create_symlink(Link, Profile / "lock");
     std::ofstream(Profile / ".parentlock").close();
-    const auto before = fs::last_write_time(Profile / ".parentlock");
+    const auto Before = fs::last_write_time(Profile / ".parentlock");
 
     EXPECT_FALSE(IsThunderbirdUsingTarget(Target)); // lock free
     {
-        THeldLock held(Profile / ".parentlock");
-        ASSERT_TRUE(held.Held());
+        THeldLock Held(Profile / ".parentlock");
+        ASSERT_TRUE(Held.Held());
         EXPECT_TRUE(IsThunderbirdUsingTarget(Target));
     }
     // The check took no lock: another process can lock the file at once.
-    THeldLock again(Profile / ".parentlock");
-    EXPECT_TRUE(again.Held());
-    EXPECT_EQ(fs::read_symlink(Profile / "lock").string(), link);
+    THeldLock Again(Profile / ".parentlock");
+    EXPECT_TRUE(Again.Held());
+    EXPECT_EQ(fs::read_symlink(Profile / "lock").string(), Link);
     EXPECT_EQ(fs::file_size(Profile / ".parentlock"), 0u);
-    EXPECT_EQ(fs::last_write_time(Profile / ".parentlock"), before);
+    EXPECT_EQ(fs::last_write_time(Profile / ".parentlock"), Before);
     EXPECT_FALSE(fs::exists(Target));
 }
 
 #else // _WIN32
 
 TEST_F(ThunderbirdLockFiles, ParentLockOpenWithoutSharingMeansRunning) {
-    const std::wstring path = (Profile / "parent.lock").wstring();
+    const std::wstring Path = (Profile / "parent.lock").wstring();
     EXPECT_FALSE(IsThunderbirdUsingTarget(Target)); // no parent.lock
 
     // As Thunderbird holds it: no sharing, deleted when closed.
-    HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    HANDLE Held = ::CreateFileW(Path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_NE(Held, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(IsThunderbirdUsingTarget(Target));
     EXPECT_FALSE(IsThunderbirdUsingTarget(Utf8(Profile / "Mail" / "Other")));
-    ::CloseHandle(held);
+    ::CloseHandle(Held);
     EXPECT_FALSE(IsThunderbirdUsingTarget(Target));
 
     // A parent.lock left behind and not open: not running, and the check leaves it there.
@@ -346,15 +346,15 @@ user_pref("mailnews.start_page.enabled", false);
 class TThunderbird {
 public:
     TThunderbird(const fs::path& Profile, const fs::path& Home, const fs::path& Log) {
-        std::vector<std::string> args;
+        std::vector<std::string> Args;
         if (CommandSucceeds("unshare --net true >/dev/null 2>&1"))
-            args = {"unshare", "--net"};
+            Args = {"unshare", "--net"};
         else if (CommandSucceeds("unshare --map-root-user --net true >/dev/null 2>&1"))
-            args = {"unshare", "--map-root-user", "--net"};
-        FIsolated = !args.empty();
-        for (const char* a : {ThunderbirdBinary, "--headless", "--no-remote", "--profile"})
-            args.push_back(a);
-        args.push_back(Profile.string());
+            Args = {"unshare", "--map-root-user", "--net"};
+        FIsolated = !Args.empty();
+        for (const char* A : {ThunderbirdBinary, "--headless", "--no-remote", "--profile"})
+            Args.push_back(A);
+        Args.push_back(Profile.string());
 
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         FChild = ::fork();
@@ -380,11 +380,11 @@ public:
             const int LogFile = ::open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(LogFile, 1);
             ::dup2(LogFile, 2);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
+            std::vector<char*> Argv;
+            for (auto& A : Args)
+                Argv.push_back(A.data());
+            Argv.push_back(nullptr);
+            ::execvp(Argv[0], Argv.data());
             ::_exit(127);
         }
         if (FChild > 0)
@@ -407,20 +407,20 @@ public:
         if (FChild <= 0)
             return true;
         ::killpg(FChild, SIGKILL);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (;;) {
-            const pid_t reaped = ::waitpid(-FChild, nullptr, WNOHANG);
-            if (reaped < 0)
+            const pid_t Reaped = ::waitpid(-FChild, nullptr, WNOHANG);
+            if (Reaped < 0)
                 break; // none of the group is left to wait for
-            if (reaped == 0) {
-                if (std::chrono::steady_clock::now() > deadline)
+            if (Reaped == 0) {
+                if (std::chrono::steady_clock::now() > Deadline)
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
-        const bool gone = ::killpg(FChild, 0) != 0;
+        const bool Gone = ::killpg(FChild, 0) != 0;
         FChild = -1;
-        return gone;
+        return Gone;
     }
 
 private:
@@ -430,8 +430,8 @@ private:
 };
 
 bool WaitFor(bool Wanted, const std::string& Target, TThunderbird& Tb, std::chrono::seconds Limit) {
-    const auto deadline = std::chrono::steady_clock::now() + Limit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto Deadline = std::chrono::steady_clock::now() + Limit;
+    while (std::chrono::steady_clock::now() < Deadline) {
         if (IsThunderbirdUsingTarget(Target) == Wanted)
             return true;
         if (Wanted && Tb.Exited())
@@ -445,37 +445,37 @@ TEST(ThunderbirdLockReal, RunningThunderbirdIsSeenAndItsCrashIsNot) {
     if (::access(ThunderbirdBinary, X_OK) != 0)
         GTEST_SKIP() << ThunderbirdBinary
                      << " is not installed: no check against a real Thunderbird";
-    TTempDir temp;
-    const fs::path profile = temp.Path() / "profile";
-    const fs::path home = temp.Path() / "home";
-    fs::create_directories(profile / "Mail" / "Local Folders");
-    fs::create_directories(home);
-    std::ofstream(profile / "user.js") << OfflinePrefs;
-    const std::string target = Utf8(profile / "Mail" / "Local Folders" / "Converted");
-    ASSERT_FALSE(IsThunderbirdUsingTarget(target));
+    TTempDir Temp;
+    const fs::path Profile = Temp.Path() / "profile";
+    const fs::path Home = Temp.Path() / "home";
+    fs::create_directories(Profile / "Mail" / "Local Folders");
+    fs::create_directories(Home);
+    std::ofstream(Profile / "user.js") << OfflinePrefs;
+    const std::string Target = Utf8(Profile / "Mail" / "Local Folders" / "Converted");
+    ASSERT_FALSE(IsThunderbirdUsingTarget(Target));
 
-    TThunderbird tb(profile, home, temp.Path() / "thunderbird.log");
-    ASSERT_TRUE(tb.Started());
-    if (!tb.Isolated())
+    TThunderbird Tb(Profile, Home, Temp.Path() / "thunderbird.log");
+    ASSERT_TRUE(Tb.Started());
+    if (!Tb.Isolated())
         std::cout << "[ note     ] no network namespace; the profile's proxy settings keep "
                      "Thunderbird off the network\n";
-    const bool seen = WaitFor(true, target, tb, std::chrono::seconds(90));
-    std::string log;
-    if (!seen) {
-        std::ifstream in(temp.Path() / "thunderbird.log");
-        log.assign(std::istreambuf_iterator<char>(in), {});
+    const bool Seen = WaitFor(true, Target, Tb, std::chrono::seconds(90));
+    std::string Log;
+    if (!Seen) {
+        std::ifstream In(Temp.Path() / "thunderbird.log");
+        Log.assign(std::istreambuf_iterator<char>(In), {});
     }
-    ASSERT_TRUE(seen) << "Thunderbird's lock was not seen; its output:\n" << log;
-    EXPECT_FALSE(IsThunderbirdUsingTarget(Utf8(temp.Path() / "Mail" / "Local Folders")));
+    ASSERT_TRUE(Seen) << "Thunderbird's lock was not seen; its output:\n" << Log;
+    EXPECT_FALSE(IsThunderbirdUsingTarget(Utf8(Temp.Path() / "Mail" / "Local Folders")));
 
     // Killed hard, as by a crash: the lock link stays behind, the fcntl lock goes.
-    EXPECT_TRUE(tb.Kill()) << "a Thunderbird process was left running";
-    EXPECT_TRUE(fs::is_symlink(profile / "lock"));
-    EXPECT_TRUE(WaitFor(false, target, tb, std::chrono::seconds(10)));
+    EXPECT_TRUE(Tb.Kill()) << "a Thunderbird process was left running";
+    EXPECT_TRUE(fs::is_symlink(Profile / "lock"));
+    EXPECT_TRUE(WaitFor(false, Target, Tb, std::chrono::seconds(10)));
     // Even when the link's process id has been given to a live process since.
-    fs::remove(profile / "lock");
-    fs::create_symlink("127.0.0.1:+" + std::to_string(::getpid()), profile / "lock");
-    EXPECT_FALSE(IsThunderbirdUsingTarget(target));
+    fs::remove(Profile / "lock");
+    fs::create_symlink("127.0.0.1:+" + std::to_string(::getpid()), Profile / "lock");
+    EXPECT_FALSE(IsThunderbirdUsingTarget(Target));
 }
 
 #endif // __linux__

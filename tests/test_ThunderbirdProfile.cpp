@@ -159,8 +159,8 @@ TEST(FindLocalFoldersIn, NoProfileListGivesTheEmptyString) {
 TEST(FindLocalFoldersIn, SeesEverySectionOfAVeryLongList) {
     const TTempDir Thunderbird;
     std::string Ini;
-    for (int i = 0; i < 5000; ++i)
-        Ini += "[Unused" + std::to_string(i) + "WithALongerName]\nName=x\n";
+    for (int I = 0; I < 5000; ++I)
+        Ini += "[Unused" + std::to_string(I) + "WithALongerName]\nName=x\n";
     Ini += "[ProfileLast]\nDefault=1\nPath=Profiles/last\n";
     WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Ini);
     MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "last");

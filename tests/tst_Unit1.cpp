@@ -546,8 +546,8 @@ private slots:
     // A close request during a run: the run ends normally with the window on screen, the
     // inputs come back, and only then does the message loop end.
     void closeDuringRun() {
-        for (int i = 1; i <= 3; ++i)
-            WriteFile(WorkPath(QString("src/m%1.eml").arg(i)), Message(i));
+        for (int I = 1; I <= 3; ++I)
+            WriteFile(WorkPath(QString("src/m%1.eml").arg(I)), Message(I));
         QVERIFY(QDir().mkpath(WorkPath("out")));
         const auto Form = MakeForm();
         Form->edtSourceDir->setText(WorkPath("src"));

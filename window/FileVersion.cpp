@@ -73,9 +73,9 @@ std::optional<TNode> ParseNode(TBytes Block, std::size_t Start, std::size_t Limi
 bool KeyEquals(TBytes Block, const TNode& Node, std::string_view Name) {
     if (Node.KeyUnits != Name.size())
         return false;
-    for (std::size_t i = 0; i < Name.size(); ++i) {
-        const char16_t c = Read16(Block, Node.KeyStart + 2 * i);
-        if (c > 0x7F || LowerAscii(static_cast<char>(c)) != LowerAscii(Name[i]))
+    for (std::size_t I = 0; I < Name.size(); ++I) {
+        const char16_t C = Read16(Block, Node.KeyStart + 2 * I);
+        if (C > 0x7F || LowerAscii(static_cast<char>(C)) != LowerAscii(Name[I]))
             return false;
     }
     return true;
@@ -126,8 +126,8 @@ std::string TextAt(TBytes Block, std::size_t Start, std::size_t End) {
 // itself does not stand in the executable as one more match.
 std::vector<std::uint8_t> RootKeyPattern() {
     std::vector<std::uint8_t> Pattern;
-    for (char c : RootKey) {
-        Pattern.push_back(static_cast<std::uint8_t>(c));
+    for (char C : RootKey) {
+        Pattern.push_back(static_cast<std::uint8_t>(C));
         Pattern.push_back(0);
     }
     Pattern.push_back(0);

@@ -14,9 +14,9 @@ namespace {
 std::string OneLine(const std::string& Message) {
     std::string Line;
     Line.reserve(Message.size());
-    for (std::size_t i = 0; i < Message.size(); ++i) {
-        const char C = Message[i];
-        if (C == '\r' && i + 1 < Message.size() && Message[i + 1] == '\n')
+    for (std::size_t I = 0; I < Message.size(); ++I) {
+        const char C = Message[I];
+        if (C == '\r' && I + 1 < Message.size() && Message[I + 1] == '\n')
             continue; // CR LF: one space, given for the LF
         Line += (C == '\r' || C == '\n') ? ' ' : C;
     }

@@ -9,8 +9,8 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t' || C == '\r' || C == '\v' || C == '\f';
 }
 
 std::string_view TrimBlanks(std::string_view Text) {
@@ -34,11 +34,11 @@ enum class TByteOrder { LittleEndian, BigEndian };
 std::string Utf16BytesToUtf8(std::string_view Bytes, TByteOrder Order) {
     std::u16string Units;
     Units.reserve(Bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
-        const auto a = static_cast<unsigned char>(Bytes[i]);
-        const auto b = static_cast<unsigned char>(Bytes[i + 1]);
+    for (std::size_t I = 0; I + 1 < Bytes.size(); I += 2) {
+        const auto A = static_cast<unsigned char>(Bytes[I]);
+        const auto B = static_cast<unsigned char>(Bytes[I + 1]);
         Units +=
-            static_cast<char16_t>(Order == TByteOrder::BigEndian ? (a << 8 | b) : (b << 8 | a));
+            static_cast<char16_t>(Order == TByteOrder::BigEndian ? (A << 8 | B) : (B << 8 | A));
     }
     return Utf16ToUtf8(Units);
 }

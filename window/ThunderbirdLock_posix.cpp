@@ -50,21 +50,21 @@ constexpr bool ThunderbirdMakesLockLink = true;
 // True when another process holds a record lock on any part of the file at Path.
 bool HasLockOfAnotherProcess(const std::string& Path) {
     // Read only, never created; O_NONBLOCK so that a FIFO put there cannot stall the open.
-    TFd fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.Get() < 0)
+    TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (Fd.Get() < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    struct stat Info {};
+    if (::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode))
         return false;
     // Asking about a write lock over the whole file finds any lock, read or write.
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = 0;
-    probe.l_len = 0;
-    if (::fcntl(fd.Get(), F_GETLK, &probe) != 0)
+    struct flock Probe {};
+    Probe.l_type = F_WRLCK;
+    Probe.l_whence = SEEK_SET;
+    Probe.l_start = 0;
+    Probe.l_len = 0;
+    if (::fcntl(Fd.Get(), F_GETLK, &Probe) != 0)
         return false;
-    return probe.l_type != F_UNLCK;
+    return Probe.l_type != F_UNLCK;
 }
 
 struct TLockLink {
@@ -74,33 +74,33 @@ struct TLockLink {
 
 // "<address>:+<pid>" or "<address>:<pid>"; the address may itself hold ':' (IPv6).
 std::optional<TLockLink> ParseLockLink(std::string_view Text) {
-    const auto colon = Text.rfind(':');
-    if (colon == std::string_view::npos || colon == 0)
+    const auto Colon = Text.rfind(':');
+    if (Colon == std::string_view::npos || Colon == 0)
         return std::nullopt;
-    std::string_view pidText = Text.substr(colon + 1);
-    if (!pidText.empty() && pidText.front() == '+')
-        pidText.remove_prefix(1);
-    long long pid = 0;
-    const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
-    if (pidText.empty() || error != std::errc() || end != pidText.data() + pidText.size() ||
-        pid <= 0 || pid > INT_MAX)
+    std::string_view PidText = Text.substr(Colon + 1);
+    if (!PidText.empty() && PidText.front() == '+')
+        PidText.remove_prefix(1);
+    long long Pid = 0;
+    const auto [end, error] = std::from_chars(PidText.data(), PidText.data() + PidText.size(), Pid);
+    if (PidText.empty() || error != std::errc() || end != PidText.data() + PidText.size() ||
+        Pid <= 0 || Pid > INT_MAX)
         return std::nullopt;
-    return TLockLink{std::string(Text.substr(0, colon)), static_cast<pid_t>(pid)};
+    return TLockLink{std::string(Text.substr(0, Colon)), static_cast<pid_t>(Pid)};
 }
 
 std::optional<std::string> ReadLink(const std::string& Path) {
-    std::string target(256, '\0');
+    std::string Target(256, '\0');
     for (;;) {
-        const ssize_t n = ::readlink(Path.c_str(), target.data(), target.size());
-        if (n < 0)
+        const ssize_t N = ::readlink(Path.c_str(), Target.data(), Target.size());
+        if (N < 0)
             return std::nullopt;
-        if (static_cast<std::size_t>(n) < target.size()) {
-            target.resize(static_cast<std::size_t>(n));
-            return target;
+        if (static_cast<std::size_t>(N) < Target.size()) {
+            Target.resize(static_cast<std::size_t>(N));
+            return Target;
         }
-        if (target.size() >= 4096)
+        if (Target.size() >= 4096)
             return std::nullopt; // far longer than any lock link
-        target.resize(target.size() * 2);
+        Target.resize(Target.size() * 2);
     }
 }
 
@@ -108,37 +108,37 @@ std::optional<std::string> ReadLink(const std::string& Path) {
 // Thunderbird writes the address its host name resolves to; asking the resolver again could
 // wait on the network, the interface list cannot.
 bool IsAddressOfThisMachine(const std::string& Address) {
-    in_addr v4{};
-    in6_addr v6{};
-    const bool isV4 = ::inet_pton(AF_INET, Address.c_str(), &v4) == 1;
-    const bool isV6 = !isV4 && ::inet_pton(AF_INET6, Address.c_str(), &v6) == 1;
-    if (!isV4 && !isV6)
+    in_addr V4{};
+    in6_addr V6{};
+    const bool IsV4 = ::inet_pton(AF_INET, Address.c_str(), &V4) == 1;
+    const bool IsV6 = !IsV4 && ::inet_pton(AF_INET6, Address.c_str(), &V6) == 1;
+    if (!IsV4 && !IsV6)
         return false;
-    if (isV4 && (ntohl(v4.s_addr) >> 24) == 127)
+    if (IsV4 && (ntohl(V4.s_addr) >> 24) == 127)
         return true;
-    if (isV6 && IN6_IS_ADDR_LOOPBACK(&v6))
+    if (IsV6 && IN6_IS_ADDR_LOOPBACK(&V6))
         return true;
 
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
+    ifaddrs* List = nullptr;
+    if (::getifaddrs(&List) != 0)
         return false;
-    bool found = false;
-    for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
-        const sockaddr* address = entry->ifa_addr;
-        if (!address)
+    bool Found = false;
+    for (const ifaddrs* Entry = List; Entry && !Found; Entry = Entry->ifa_next) {
+        const sockaddr* Address = Entry->ifa_addr;
+        if (!Address)
             continue;
-        if (isV4 && address->sa_family == AF_INET) {
-            sockaddr_in a4{};
-            std::memcpy(&a4, address, sizeof a4);
-            found = a4.sin_addr.s_addr == v4.s_addr;
-        } else if (isV6 && address->sa_family == AF_INET6) {
-            sockaddr_in6 a6{};
-            std::memcpy(&a6, address, sizeof a6);
-            found = std::memcmp(&a6.sin6_addr, &v6, sizeof v6) == 0;
+        if (IsV4 && Address->sa_family == AF_INET) {
+            sockaddr_in A4{};
+            std::memcpy(&A4, Address, sizeof A4);
+            Found = A4.sin_addr.s_addr == V4.s_addr;
+        } else if (IsV6 && Address->sa_family == AF_INET6) {
+            sockaddr_in6 A6{};
+            std::memcpy(&A6, Address, sizeof A6);
+            Found = std::memcmp(&A6.sin6_addr, &V6, sizeof V6) == 0;
         }
     }
-    ::freeifaddrs(list);
-    return found;
+    ::freeifaddrs(List);
+    return Found;
 }
 
 bool IsLiveProcess(pid_t Pid) {
@@ -148,11 +148,11 @@ bool IsLiveProcess(pid_t Pid) {
 
 // True when the lock link names this machine and a process that is alive.
 bool LockLinkNamesLiveProcess(const std::string& LinkPath) {
-    const auto target = ReadLink(LinkPath);
-    if (!target)
+    const auto Target = ReadLink(LinkPath);
+    if (!Target)
         return false;
-    const auto link = ParseLockLink(*target);
-    return link && IsAddressOfThisMachine(link->Address) && IsLiveProcess(link->Pid);
+    const auto Link = ParseLockLink(*Target);
+    return Link && IsAddressOfThisMachine(Link->Address) && IsLiveProcess(Link->Pid);
 }
 
 } // namespace

@@ -20,28 +20,28 @@ namespace {
 std::wstring Utf16(const std::string& Text) {
     if (Text.empty())
         return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(),
+    const int Size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(),
                                            static_cast<int>(Text.size()), nullptr, 0);
-    if (size <= 0)
+    if (Size <= 0)
         return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), static_cast<int>(Text.size()),
-                          wide.data(), size);
-    return wide;
+                          Wide.data(), Size);
+    return Wide;
 }
 
 } // namespace
 
 bool IsThunderbirdProfileLocked(const std::string& ProfileDir) noexcept {
     try {
-        const std::wstring path = Utf16(WindowsPathRules::CombinePath(ProfileDir, "parent.lock"));
-        if (path.empty())
+        const std::wstring Path = Utf16(WindowsPathRules::CombinePath(ProfileDir, "parent.lock"));
+        if (Path.empty())
             return false;
-        const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
+        const HANDLE Handle = ::CreateFileW(Path.c_str(), GENERIC_READ,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(handle);
+        if (Handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(Handle);
             return false; // nobody holds it exclusively
         }
         return ::GetLastError() == ERROR_SHARING_VIOLATION;

@@ -8,12 +8,12 @@ namespace {
 
 constexpr std::size_t MaxValueUnits = 2047;
 
-bool IsDecimalDigit(char c) {
-    return c >= '0' && c <= '9';
+bool IsDecimalDigit(char C) {
+    return C >= '0' && C <= '9';
 }
 
-bool IsHexDigit(char c) {
-    return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+bool IsHexDigit(char C) {
+    return IsDecimalDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
 }
 
 std::string ReadValue(const TProfileList& List, const std::string& Section,
@@ -68,27 +68,27 @@ std::string SearchDefaultProfiles(const TProfileList& List,
 } // namespace
 
 bool ReadProfileFlag(std::string_view Text, bool Default) {
-    std::size_t i = 0;
-    while (i < Text.size() && Text[i] == ' ')
-        ++i;
-    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-'))
-        ++i;
+    std::size_t I = 0;
+    while (I < Text.size() && Text[I] == ' ')
+        ++I;
+    if (I < Text.size() && (Text[I] == '+' || Text[I] == '-'))
+        ++I;
     bool Hex = false;
-    if (i < Text.size() && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
+    if (I < Text.size() && (Text[I] == '$' || Text[I] == 'x' || Text[I] == 'X')) {
         Hex = true;
-        i += 1;
-    } else if (i + 1 < Text.size() && Text[i] == '0' &&
-               (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+        I += 1;
+    } else if (I + 1 < Text.size() && Text[I] == '0' &&
+               (Text[I + 1] == 'x' || Text[I + 1] == 'X')) {
         Hex = true;
-        i += 2;
+        I += 2;
     }
-    if (i == Text.size())
+    if (I == Text.size())
         return Default; // no digits at all
     bool NonZero = false;
-    for (; i < Text.size(); ++i) {
-        if (!(Hex ? IsHexDigit(Text[i]) : IsDecimalDigit(Text[i])))
+    for (; I < Text.size(); ++I) {
+        if (!(Hex ? IsHexDigit(Text[I]) : IsDecimalDigit(Text[I])))
             return Default;
-        NonZero = NonZero || Text[i] != '0';
+        NonZero = NonZero || Text[I] != '0';
     }
     return NonZero;
 }

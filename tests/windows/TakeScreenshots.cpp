@@ -10,15 +10,15 @@
 
 using namespace WindowDriver;
 
-int wmain(int argc, wchar_t** argv) {
-    if (argc != 5) {
+int wmain(int Argc, wchar_t** Argv) {
+    if (Argc != 5) {
         std::fputs("usage: quillmere-screenshots <quillmere.exe> <APPDATA> <source> <output>\n",
                    stderr);
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const std::filesystem::path Output = argv[4];
-    TProgram Program(argv[1], argv[2]);
+    const std::filesystem::path Output = Argv[4];
+    TProgram Program(Argv[1], Argv[2]);
     if (!Program.Form) {
         std::fputs("the window did not appear\n", stderr);
         return 1;
@@ -35,7 +35,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!Shot(L"window-windows-start.png"))
         return 1;
 
-    WriteText(Program.Control(IdedtSourceDir), argv[3]);
+    WriteText(Program.Control(IdedtSourceDir), Argv[3]);
     Click(Program.Control(IdbtnImport));
     if (!WaitUntil([&] {
             return LastLine(ReadText(Program.Control(IdMemoLog))) ==
