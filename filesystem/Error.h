@@ -9,6 +9,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Appends the path to a message in the form every path-naming error uses:
-// message, CR LF, "[", path, "]".
+// Appends Path to Message in the form every path-naming error uses:
+// Message, CR LF, "[", Path, "]".
 std::string MessageWithPath(const std::string& Message, const std::string& Path);

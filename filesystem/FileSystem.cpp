@@ -52,9 +52,9 @@ std::string FullPathForMessage(const std::string& Path) {
     }
 }
 
-// Makes room for a new file at path: an earlier regular file goes (a new one is made rather
+// Makes room for a new file at Path: an earlier regular file goes (a new one is made rather
 // than this one emptied, which would also empty every other name it has), and so does a
-// link when removeLink is set (unlinking removes the link, never what it names). Anything
+// link when RemoveLink is set (unlinking removes the link, never what it names). Anything
 // else stays where it is and is reported.
 void ClearWayForNewFile(const std::string& Path, bool RemoveLink) {
     const TOsEntryKind Kind = OsFileSystem().OwnKind(Path);

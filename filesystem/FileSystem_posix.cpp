@@ -86,7 +86,7 @@ private:
     bool FAtEnd = false;
 };
 
-// Copies source to a new dest (never over an existing one) and removes source; used when a
+// Copies Source to a new Dest (never over an existing one) and removes Source; used when a
 // rename cannot cross file systems. A partial copy is removed.
 void CopyAndDelete(const std::string& Source, const std::string& Dest) {
     TFd In(::open(Source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -189,7 +189,7 @@ public:
                 // Non-blocking so that a pipe or device never hangs the open; cleared below.
                 Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             else
-                // Only ever a new file: whatever is at path already, a link that points
+                // Only ever a new file: whatever is at Path already, a link that points
                 // nowhere included, makes the open fail instead of being followed or opened.
                 Fd = ::open(Path.c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
@@ -263,7 +263,7 @@ private:
         return TOsEntryKind::Other;
     }
 
-    // Renames without ever replacing an existing dest; false with errno set on failure.
+    // Renames without ever replacing an existing Dest; false with errno set on failure.
     static bool RenameNoReplace(const std::string& Source, const std::string& Dest) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
         if (::renameat2(AT_FDCWD, Source.c_str(), AT_FDCWD, Dest.c_str(), RENAME_NOREPLACE) == 0)
@@ -271,7 +271,7 @@ private:
         if (errno != EINVAL && errno != ENOSYS)
             return false;
 #endif
-        // Without an atomic form: link and unlink keeps an existing dest safe where links work.
+        // Without an atomic form: link and unlink keeps an existing Dest safe where links work.
         if (::link(Source.c_str(), Dest.c_str()) == 0) {
             ::unlink(Source.c_str());
             return true;

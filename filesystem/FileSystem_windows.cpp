@@ -87,7 +87,7 @@ std::wstring FullWidePath(const std::wstring& Wide) {
     const bool TrailingSeparator = End > Root && IsSeparator(Wide[End - 1]);
     while (End > Root && IsSeparator(Wide[End - 1]))
         --End;
-    // The plain names at the end, [keepFrom, end): none of them empty, "." or "..".
+    // The plain names at the end, [KeepFrom, End): none of them empty, "." or "..".
     std::size_t KeepFrom = End;
     for (std::size_t NameEnd = End; NameEnd > Root;) {
         std::size_t NameStart = NameEnd;
@@ -158,7 +158,7 @@ private:
     HANDLE FHandle;
 };
 
-// Opens whatever is at path, links followed, for reading its attributes only.
+// Opens whatever is at WidePath, links followed, for reading its attributes only.
 HANDLE OpenForAttributes(const std::wstring& WidePath) {
     return ::CreateFileW(WidePath.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

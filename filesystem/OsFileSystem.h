@@ -65,23 +65,23 @@ class TOsFileSystem {
 public:
     virtual ~TOsFileSystem() = default;
 
-    // What is at path, links followed.
+    // What is at Path, links followed.
     virtual TOsEntryKind Kind(const std::string& Path) = 0;
-    // What is at path itself: a link is Link, whatever it points to (or whether it points
+    // What is at Path itself: a link is Link, whatever it points to (or whether it points
     // anywhere), and is never followed.
     virtual TOsEntryKind OwnKind(const std::string& Path) = 0;
-    // The entries of dir in enumeration order; empty when dir cannot be read.
+    // The entries of Dir in enumeration order; empty when Dir cannot be read.
     virtual std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) = 0;
     // Creates one directory level; false when it could not (the reason is not needed).
     virtual bool CreateDirectory(const std::string& Path) = 0;
     // The operations below raise EQuillmereError with the system's text when they fail.
     virtual void DeleteFile(const std::string& Path) = 0;
-    // Rename, or copy and delete across volumes; fails when dest exists.
+    // Rename, or copy and delete across volumes; fails when Dest exists.
     virtual void MoveFile(const std::string& Source, const std::string& Dest) = 0;
-    // Atomic rename over an existing dest.
+    // Atomic rename over an existing Dest.
     virtual void ReplaceFile(const std::string& Source, const std::string& Dest) = 0;
     // OpenRead opens an existing file. The create modes make a new regular file and fail
-    // when anything at all is at path (a dangling link too): nothing there is followed,
+    // when anything at all is at Path (a dangling link too): nothing there is followed,
     // emptied or opened. Clearing the way first is the caller's business.
     virtual std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) = 0;
 
@@ -96,7 +96,7 @@ TOsFileSystem& NativeOsFileSystem();
 // The implementation in use now: the native one unless a test has installed another.
 TOsFileSystem& OsFileSystem();
 
-// Installs replacement for the lifetime of this object and restores the previous one
+// Installs Replacement for the lifetime of this object and restores the previous one
 // afterwards. Scopes nest. Not thread-safe: install and remove on the thread that works.
 class TScopedOsFileSystem {
 public:

@@ -15,7 +15,7 @@ void CheckPathChars(std::string_view Path);
 std::string CombinePath(const std::string& Base, const std::string& Name);
 std::string ExtractFileName(const std::string& Path);              // after last '\\', '/' or ':'
 std::string ExcludeTrailingPathDelimiter(const std::string& Path); // one trailing '\\' only
-// The directory part of path without its final delimiter, except where that delimiter is
+// The directory part of Path without its final delimiter, except where that delimiter is
 // the root ("C:\\x" -> "C:\\", "\\x" -> "\\", "C:x" -> "C:"); empty when there is none.
 std::string ParentDirectory(const std::string& Path);
 // Checks a path that is about to be created: CheckPathChars, plus "*" and "?" ("Invalid

@@ -106,7 +106,7 @@ std::optional<std::string> ReadEnvironmentVariable(const std::string& Name) {
             Value.resize(N);
             return Utf8FromWide(Value);
         }
-        Value.resize(N); // n is the size needed, the final NUL included
+        Value.resize(N); // N is the size needed, the final NUL included
     }
 }
 

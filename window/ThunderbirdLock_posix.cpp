@@ -124,16 +124,16 @@ bool IsAddressOfThisMachine(const std::string& Address) {
         return false;
     bool Found = false;
     for (const ifaddrs* Entry = List; Entry && !Found; Entry = Entry->ifa_next) {
-        const sockaddr* Address = Entry->ifa_addr;
-        if (!Address)
+        const sockaddr* InterfaceAddress = Entry->ifa_addr;
+        if (!InterfaceAddress)
             continue;
-        if (IsV4 && Address->sa_family == AF_INET) {
+        if (IsV4 && InterfaceAddress->sa_family == AF_INET) {
             sockaddr_in A4{};
-            std::memcpy(&A4, Address, sizeof A4);
+            std::memcpy(&A4, InterfaceAddress, sizeof A4);
             Found = A4.sin_addr.s_addr == V4.s_addr;
-        } else if (IsV6 && Address->sa_family == AF_INET6) {
+        } else if (IsV6 && InterfaceAddress->sa_family == AF_INET6) {
             sockaddr_in6 A6{};
-            std::memcpy(&A6, Address, sizeof A6);
+            std::memcpy(&A6, InterfaceAddress, sizeof A6);
             Found = std::memcmp(&A6.sin6_addr, &V6, sizeof V6) == 0;
         }
     }
