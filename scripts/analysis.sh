@@ -14,7 +14,9 @@ quillmere_ensure_packages cmake make g++ python3 clang libclang-rt-14-dev clang-
 
 build=build/fuzz # binaryDir of the preset fuzz
 fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-60}
-own_sources='/(filesystem|builder|window|cli|fuzz)/[^/]+\.cpp$'
+# Anchored at the source folder: the version block that CMake generates into build/fuzz/cli/
+# is no source of ours.
+own_sources="^$PWD/(filesystem|builder|window|cli|fuzz)/[^/]+\\.cpp\$"
 failed=()
 
 step() { # name, then the command
