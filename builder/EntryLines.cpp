@@ -38,17 +38,17 @@ void TEntryLines::StartBlock(TMode Mode) {
     FLineLength = 0;
 }
 
-void TEntryLines::WritePiece(std::string_view Text, bool EndsLine) {
+void TEntryLines::WritePiece(std::string_view Text, TPieceEnd Ending) {
     switch (FMode) {
     case TMode::MessageHeader:
     case TMode::PartHeader:
-        HeaderPiece(Text, EndsLine);
+        HeaderPiece(Text, Ending);
         break;
     case TMode::Body:
-        BodyPiece(Text, EndsLine);
+        BodyPiece(Text, Ending);
         break;
     case TMode::Through:
-        FWriter->WriteLinePiece(Text, EndsLine);
+        FWriter->WriteLinePiece(Text, Ending);
         break;
     }
 }
@@ -57,7 +57,8 @@ std::size_t TEntryLines::WritePlainLines(std::string_view Text) {
     return FWriter->WritePlainLines(Text);
 }
 
-void TEntryLines::HeaderPiece(std::string_view Text, bool EndsLine) {
+void TEntryLines::HeaderPiece(std::string_view Text, TPieceEnd Ending) {
+    const bool EndsLine = Ending == TPieceEnd::EndsLine;
     if (EndsLine && FLineLength == 0 && Text.empty()) { // the empty line that ends the block
         if (!FBlockTooLarge)
             WriteBlock();
@@ -69,7 +70,7 @@ void TEntryLines::HeaderPiece(std::string_view Text, bool EndsLine) {
     }
     FLineLength = EndsLine ? 0 : FLineLength + Text.size();
     if (FBlockTooLarge) {
-        FWriter->WriteLinePiece(Text, EndsLine);
+        FWriter->WriteLinePiece(Text, Ending);
         return;
     }
     FBlock.append(Text);
@@ -82,7 +83,7 @@ void TEntryLines::HeaderPiece(std::string_view Text, bool EndsLine) {
             Held.remove_prefix(End + 1);
         }
         if (!Held.empty())
-            FWriter->WriteLinePiece(Held, false);
+            FWriter->WriteLinePiece(Held, TPieceEnd::Continues);
         FBlock.clear();
         FBlockTooLarge = true;
     }
@@ -155,15 +156,15 @@ void TEntryLines::MendUtf16Block(std::vector<std::string>& Lines) {
     }
 }
 
-void TEntryLines::BodyPiece(std::string_view Text, bool EndsLine) {
-    FWriter->WriteLinePiece(Text, EndsLine);
+void TEntryLines::BodyPiece(std::string_view Text, TPieceEnd Ending) {
+    FWriter->WriteLinePiece(Text, Ending);
     if (FBoundaries.empty())
         return;
     const std::size_t Room = 2 + MaxBoundaryLength - FHead.size();
     FHead.append(Text.substr(0, Room));
     if (Text.size() > Room && FTailBlank)
         FTailBlank = IsPadding(Text.substr(Room));
-    if (!EndsLine)
+    if (Ending == TPieceEnd::Continues)
         return;
     const bool Delimiter = IsDelimiterLine();
     FHead.clear();

@@ -12,6 +12,8 @@
 // written then; one larger than BlockLimit goes out as it came. Every other line goes
 // straight on, so memory stays bounded whatever the size of the message.
 
+#include "builder/PieceEnd.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,8 +32,8 @@ public:
     // Begins an entry; the separator line has been written already.
     void Start(TMailboxWriter& Writer, bool DecodedFromUtf16);
     // One piece of a line, as TMessageReader gives them.
-    void WritePiece(std::string_view Text, bool EndsLine);
-    void WriteLine(std::string_view Line) { WritePiece(Line, true); }
+    void WritePiece(std::string_view Text, TPieceEnd Ending);
+    void WriteLine(std::string_view Line) { WritePiece(Line, TPieceEnd::EndsLine); }
     // From here on every line goes to the writer unchanged: whole lines may then be handed
     // to it in runs (TMailboxWriter::WritePlainLines).
     bool PassesThrough() const { return FMode == TMode::Through; }
@@ -43,8 +45,8 @@ public:
 
 private:
     enum class TMode { MessageHeader, PartHeader, Body, Through };
-    void HeaderPiece(std::string_view Text, bool EndsLine);
-    void BodyPiece(std::string_view Text, bool EndsLine);
+    void HeaderPiece(std::string_view Text, TPieceEnd Ending);
+    void BodyPiece(std::string_view Text, TPieceEnd Ending);
     void WriteBlock(); // the held block, mended
     void MendUtf16Block(std::vector<std::string>& Lines);
     bool IsDelimiterLine() const;

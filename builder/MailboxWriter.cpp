@@ -131,10 +131,10 @@ void TMailboxWriter::WriteSeparator() {
 }
 
 void TMailboxWriter::WriteEscapedLine(std::string_view Line) {
-    WriteLinePiece(Line, true);
+    WriteLinePiece(Line, TPieceEnd::EndsLine);
 }
 
-void TMailboxWriter::WriteLinePiece(std::string_view Piece, bool EndsLine) {
+void TMailboxWriter::WriteLinePiece(std::string_view Piece, TPieceEnd Ending) {
     std::size_t I = 0;
     if (!FEscapeDecided && FPendingMarks == 0 && FFromMatched == 0 && !Piece.empty() &&
         Piece[0] != '>' && Piece[0] != 'F')
@@ -159,7 +159,7 @@ void TMailboxWriter::WriteLinePiece(std::string_view Piece, bool EndsLine) {
     }
     if (FEscapeDecided)
         Put(Piece.substr(I));
-    if (EndsLine) {
+    if (Ending == TPieceEnd::EndsLine) {
         if (!FEscapeDecided) {
             PutMarks(FPendingMarks);
             Put(FromPrefix.substr(0, FFromMatched));

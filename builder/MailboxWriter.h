@@ -5,6 +5,7 @@
 // Commit; until then the final path is never touched.
 
 #include "builder/EntryClock.h"
+#include "builder/PieceEnd.h"
 
 #include <cstddef>
 #include <cstring>
@@ -44,8 +45,8 @@ public:
     // Thunderbird, which removes one ">" from such lines, shows the line as it came.
     void WriteEscapedLine(std::string_view Line);
     // The same for a line handed over in pieces: the escaping is decided across pieces, and
-    // the line ends with the piece that has EndsLine set.
-    void WriteLinePiece(std::string_view Piece, bool EndsLine);
+    // the line ends with the piece marked EndsLine.
+    void WriteLinePiece(std::string_view Piece, TPieceEnd Ending);
     // At the start of a line: writes the longest start of Text made of whole lines that
     // need no escaping and end in CR LF or LF alone (written with CR LF), and returns its
     // length. Lines already in mailbox form go out in runs, long runs without being copied.

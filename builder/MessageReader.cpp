@@ -46,7 +46,7 @@ void TMessageReader::Reset() {
     FHighSurrogate = 0;
 }
 
-std::size_t TMessageReader::DecodeUtf16(const unsigned char* Raw, std::size_t Size, bool AtEnd) {
+std::size_t TMessageReader::DecodeUtf16(const unsigned char* Raw, std::size_t Size, TRawEnd End) {
     if (!FDecoded) // each unit gives at most 3 bytes; a few more for the carried state
         FDecoded.reset(new char[3 * (FBufferSize / 2 + 2) + 16]);
     const bool LittleEndian = FEncoding == TTextEncoding::Utf16LE;
@@ -83,7 +83,7 @@ std::size_t TMessageReader::DecodeUtf16(const unsigned char* Raw, std::size_t Si
         FCarry[0] = Raw[I];
         FCarrySize = 1;
     }
-    if (AtEnd) {
+    if (End == TRawEnd::EndOfFile) {
         if (FHighSurrogate) {
             Out = PutUtf8(Out, ReplacementCharacter);
             FHighSurrogate = 0;
@@ -124,7 +124,7 @@ bool TMessageReader::FillText() {
     FEndOfFile = FRawEnd; // this block is the last one
     if (Utf16) {
         FTextSize = DecodeUtf16(reinterpret_cast<const unsigned char*>(FRaw.get()) + Offset,
-                                N - Offset, FRawEnd);
+                                N - Offset, FRawEnd ? TRawEnd::EndOfFile : TRawEnd::MoreFollows);
         FText = FDecoded.get();
     } else {
         FText = FRaw.get() + Offset;
@@ -140,7 +140,7 @@ bool TMessageReader::NextPiece(TLinePiece& Piece) {
                 if (!FInsideLine)
                     return false;
                 FInsideLine = false; // text after the last break is a last line
-                Piece = {{}, true};
+                Piece = {{}, TPieceEnd::EndsLine};
                 return true;
             }
             continue;
@@ -154,12 +154,12 @@ bool TMessageReader::NextPiece(TLinePiece& Piece) {
         }
         const std::size_t End = FindLineBreak({FText, FTextSize}, FPos);
         if (End == FTextSize) { // the line goes on in the next block
-            Piece = {{FText + FPos, FTextSize - FPos}, false};
+            Piece = {{FText + FPos, FTextSize - FPos}, TPieceEnd::Continues};
             FPos = FTextSize;
             FInsideLine = true;
             return true;
         }
-        Piece = {{FText + FPos, End - FPos}, true};
+        Piece = {{FText + FPos, End - FPos}, TPieceEnd::EndsLine};
         FInsideLine = false;
         FPos = End + 1;
         if (FText[End] == '\r') {

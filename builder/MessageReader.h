@@ -7,6 +7,8 @@
 // (UTF-8 or an 8-bit character set alike). A line ends at LF, CR LF or a lone CR; the break
 // is not part of the line; text after the last break is a last line.
 
+#include "builder/PieceEnd.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -15,11 +17,12 @@ class TFileStream;
 
 enum class TTextEncoding { Bytes, Utf8WithMark, Utf16LE, Utf16BE };
 
-// One piece of a line. A line is one or more pieces, the last with EndsLine set; only the
+// One piece of a line. A line is one or more pieces, the last one marked EndsLine; only the
 // last piece of a line may be empty. Text stays valid until the next call of NextPiece.
 struct TLinePiece {
     std::string_view Text;
-    bool EndsLine = false;
+    TPieceEnd End = TPieceEnd::Continues;
+    bool EndsLine() const { return End == TPieceEnd::EndsLine; }
 };
 
 class TMessageReader {
@@ -54,7 +57,10 @@ private:
     void Reset();
     bool FillText(); // next block of text into FText; false at the end of the file
     std::size_t ReadRaw(char* Into, std::size_t Size);
-    std::size_t DecodeUtf16(const unsigned char* Raw, std::size_t Size, bool AtEnd);
+    // Whether the bytes decoded are the last of the file: then a unit or surrogate left open
+    // becomes U+FFFD instead of waiting for the next block.
+    enum class TRawEnd { MoreFollows, EndOfFile };
+    std::size_t DecodeUtf16(const unsigned char* Raw, std::size_t Size, TRawEnd End);
 
     TFileStream* FFile = nullptr;
     std::size_t FBufferSize;

@@ -15,7 +15,7 @@ constexpr std::size_t PrefixSize = 5; // "From:", "Date:" and the envelope's "Fr
 
 void SkipLine(TMessageReader& Reader) {
     TLinePiece Piece;
-    while (Reader.NextPiece(Piece) && !Piece.EndsLine) {
+    while (Reader.NextPiece(Piece) && !Piece.EndsLine()) {
     }
 }
 
@@ -36,7 +36,7 @@ void TMessageTransfer::StreamRest(TMessageReader& Reader) {
         }
         if (!Reader.NextPiece(Piece))
             break;
-        FLines.WritePiece(Piece.Text, Piece.EndsLine);
+        FLines.WritePiece(Piece.Text, Piece.End);
     }
     FLines.Finish();
 }
@@ -68,14 +68,14 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
         // Before the header only a line that may still turn out to open a field is held.
         if (!Overflow && (InHeader || !Scan.IsNoField())) {
             FHeld.append(Piece.Text);
-            if (Piece.EndsLine)
+            if (Piece.EndsLine())
                 FHeld.push_back('\n');
             if (FHeld.size() > FHeaderLimit) {
                 Overflow = true;
                 FHeld.clear();
             }
         }
-        if (!Piece.EndsLine)
+        if (!Piece.EndsLine())
             continue;
 
         const std::string_view Start(Prefix, PrefixLength);

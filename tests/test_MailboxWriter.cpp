@@ -21,7 +21,8 @@ std::string Escaped(const std::vector<std::string_view>& Pieces) {
     {
         TMailboxWriter Writer(Dir / "Box", FixedClock());
         for (std::size_t I = 0; I < Pieces.size(); ++I)
-            Writer.WriteLinePiece(Pieces[I], I + 1 == Pieces.size());
+            Writer.WriteLinePiece(Pieces[I], I + 1 == Pieces.size() ? TPieceEnd::EndsLine
+                                                                    : TPieceEnd::Continues);
     }
     return ReadBytes(Dir / "Box.tmp");
 }

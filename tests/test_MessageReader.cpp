@@ -45,11 +45,11 @@ TLines ReadLines(TMessageReader& Reader, std::size_t BufferSize, bool UseRuns = 
         if (!Reader.NextPiece(Piece))
             break;
         EXPECT_LE(Piece.Text.size(), 3 * (BufferSize / 2 + 2) + 16);
-        if (!Piece.EndsLine) {
+        if (!Piece.EndsLine()) {
             EXPECT_FALSE(Piece.Text.empty());
         }
         Line.append(Piece.Text);
-        if (Piece.EndsLine) {
+        if (Piece.EndsLine()) {
             Lines.push_back(Line);
             Line.clear();
         }
