@@ -81,9 +81,10 @@ std::optional<TLockLink> ParseLockLink(std::string_view Text) {
     if (!PidText.empty() && PidText.front() == '+')
         PidText.remove_prefix(1);
     long long Pid = 0;
-    const auto [end, error] = std::from_chars(PidText.data(), PidText.data() + PidText.size(), Pid);
-    if (PidText.empty() || error != std::errc() || end != PidText.data() + PidText.size() ||
-        Pid <= 0 || Pid > INT_MAX)
+    const auto [ParsedEnd, ParseError] =
+        std::from_chars(PidText.data(), PidText.data() + PidText.size(), Pid);
+    if (PidText.empty() || ParseError != std::errc() ||
+        ParsedEnd != PidText.data() + PidText.size() || Pid <= 0 || Pid > INT_MAX)
         return std::nullopt;
     return TLockLink{std::string(Text.substr(0, Colon)), static_cast<pid_t>(Pid)};
 }

@@ -78,8 +78,8 @@ template <class TSink> constexpr void PadTo4(TSink& Sink) {
 }
 
 template <class TSink> constexpr void PutText(TSink& Sink, std::u16string_view Text) {
-    for (char16_t c : Text)
-        Put16(Sink, static_cast<std::uint16_t>(c));
+    for (char16_t C : Text)
+        Put16(Sink, static_cast<std::uint16_t>(C));
     Put16(Sink, 0);
 }
 
@@ -131,8 +131,8 @@ constexpr void WriteVersionInfo(TSink& Sink, const TVersionInfoContent& Content)
     char16_t TableKey[8] = {};
     const std::uint32_t Pair =
         static_cast<std::uint32_t>(Content.Language) << 16 | Content.CodePage;
-    for (int i = 0; i < 8; ++i)
-        TableKey[i] = HexDigit((Pair >> (28 - 4 * i)) & 0xF);
+    for (int I = 0; I < 8; ++I)
+        TableKey[I] = HexDigit((Pair >> (28 - 4 * I)) & 0xF);
     const std::size_t Table = BeginNode(Sink, std::u16string_view(TableKey, 8), 0, 1);
     for (const TVersionString& Entry : Content.Strings) {
         const std::size_t Node =
