@@ -15,10 +15,10 @@ bool LiesInsideDirectory(const std::string& Path, const std::string& Dir) {
         return false;
     std::string Existing = AbsolutePath(Path);
     while (!DirectoryExists(Existing)) {
-        const std::string Parent = NativePathRules::ParentDirectory(Existing);
-        if (Parent.empty() || Parent == Existing)
+        std::optional<std::string> Parent = NativePathRules::ParentDirectory(Existing);
+        if (!Parent || *Parent == Existing)
             return false;
-        Existing = Parent;
+        Existing = std::move(*Parent);
     }
     // Up by "..", which the system resolves from where a link leads, not from its name.
     std::string Level = Existing;

@@ -101,22 +101,24 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     if (Arguments.Target) {
         Options.OutputDir = *Arguments.Target;
     } else {
+        std::optional<std::string> Target;
         try {
-            Options.OutputDir = Steps.DefaultTarget();
+            Target = Steps.DefaultTarget();
         } catch (const std::exception& Error) {
             Console.WriteError(ForConsole(Error.what()) + "\n");
             return ExitRunFailed;
         }
-        if (Options.OutputDir.empty())
+        if (!Target)
             return UsageError(Console, "quillmere-convert: no TARGET given and no Thunderbird "
                                        "Local Folders directory found");
+        Options.OutputDir = *Target;
     }
     try {
         const std::string Wanted =
             Arguments.Name ? *Arguments.Name : DefaultRootName(Arguments.Source);
         const TRootNameStep Root = Steps.RootName(Options.OutputDir, Wanted);
         if (!Root.Accepted()) {
-            Console.WriteError(RootNameRefusedText(Root.Reason) + "\n");
+            Console.WriteError(RootNameRefusedText(*Root.Reason) + "\n");
             return ExitUsage;
         }
         Options.RootMailboxName = Root.Name;

@@ -16,7 +16,7 @@
 std::string DefaultRootName(const std::string& Source);
 
 struct TConvertSteps {
-    std::function<std::string()> DefaultTarget = DefaultTargetDir;
+    std::function<std::optional<std::string>()> DefaultTarget = DefaultTargetDir;
     std::function<TRootNameStep(const std::string&, const std::string&)> RootName = SettleRootName;
     std::function<std::optional<std::string>(const std::string&)> AfterRun = RestartHint;
 };

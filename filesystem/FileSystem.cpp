@@ -28,8 +28,8 @@ std::size_t NextCharacter(const std::string& S, std::size_t Pos) {
 
 // The directory a path lies in must exist, else PathNotFound.
 void RequireParentDirectory(const std::string& Path) {
-    const std::string Parent = NativePathRules::ParentDirectory(Path);
-    if (!Parent.empty() && !DirectoryExists(Parent))
+    const std::optional<std::string> Parent = NativePathRules::ParentDirectory(Path);
+    if (Parent && !DirectoryExists(*Parent))
         throw EQuillmereError(PathNotFound);
 }
 
@@ -37,9 +37,9 @@ void CreateMissingLevels(const std::string& Path) {
     const std::string Dir = NativePathRules::ExcludeTrailingPathDelimiter(Path);
     if (Dir.empty() || DirectoryExists(Dir))
         return;
-    const std::string Parent = NativePathRules::ParentDirectory(Dir);
-    if (!Parent.empty() && Parent != Dir)
-        CreateMissingLevels(Parent);
+    const std::optional<std::string> Parent = NativePathRules::ParentDirectory(Dir);
+    if (Parent && *Parent != Dir)
+        CreateMissingLevels(*Parent);
     OsFileSystem().CreateDirectory(Dir); // a failure shows when the first file is created
 }
 
@@ -54,13 +54,14 @@ std::string FullPathForMessage(const std::string& Path) {
 
 // Makes room for a new file at Path: an earlier regular file goes (a new one is made rather
 // than this one emptied, which would also empty every other name it has), and so does a
-// link when RemoveLink is set (unlinking removes the link, never what it names). Anything
+// link when Mode is CreateScratch (unlinking removes the link, never what it names). Anything
 // else stays where it is and is reported.
-void ClearWayForNewFile(const std::string& Path, bool RemoveLink) {
+void ClearWayForNewFile(const std::string& Path, TFileStream::TMode Mode) {
     const TOsEntryKind Kind = OsFileSystem().OwnKind(Path);
     if (Kind == TOsEntryKind::Missing)
         return;
-    if (Kind == TOsEntryKind::File || (Kind == TOsEntryKind::Link && RemoveLink))
+    if (Kind == TOsEntryKind::File ||
+        (Kind == TOsEntryKind::Link && Mode == TFileStream::TMode::CreateScratch))
         OsFileSystem().DeleteFile(Path);
     else
         throw EQuillmereError(InTheWayText(Kind));
@@ -251,7 +252,7 @@ public:
 
 TFileStream::TFileStream(const std::string& Path, TMode Mode) : FImpl(std::make_unique<TImpl>()) {
     if (Mode != TMode::OpenRead)
-        ClearWayForNewFile(Path, Mode == TMode::CreateScratch);
+        ClearWayForNewFile(Path, Mode);
     FImpl->File = OsFileSystem().OpenFile(Path, Mode);
 }
 

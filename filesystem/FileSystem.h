@@ -58,7 +58,7 @@ void MoveFile(const std::string& Source, const std::string& Dest);
 void ReplaceFile(const std::string& Source, const std::string& Dest);
 
 // Identity of a directory (device and inode, or volume and file ID), links followed;
-// empty when it cannot be had. Used to notice a walk that comes back to where it was.
+// nothing when it cannot be had. Used to notice a walk that comes back to where it was.
 struct TFileIdentity {
     std::uint64_t Device = 0;
     std::uint64_t Index = 0;

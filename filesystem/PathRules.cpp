@@ -63,10 +63,10 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
     return Path;
 }
 
-std::string ParentDirectory(const std::string& Path) {
+std::optional<std::string> ParentDirectory(const std::string& Path) {
     const auto Pos = Path.find_last_of("\\/:");
     if (Pos == std::string::npos)
-        return {};
+        return std::nullopt;
     if (Path[Pos] == ':')
         return Path.substr(0, Pos + 1); // "C:x" -> "C:"
     auto End = Pos;
@@ -141,15 +141,15 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
     return Path;
 }
 
-std::string ParentDirectory(const std::string& Path) {
+std::optional<std::string> ParentDirectory(const std::string& Path) {
     const auto Pos = Path.rfind('/');
     if (Pos == std::string::npos)
-        return {};
+        return std::nullopt;
     auto End = Pos;
     while (End > 0 && Path[End - 1] == '/')
         --End;
     if (End == 0)
-        return "/";
+        return std::string("/");
     return Path.substr(0, End);
 }
 

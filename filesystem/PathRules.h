@@ -3,6 +3,7 @@
 // compiled everywhere so that each is unit-tested on every host; the file layer uses the
 // native one (NativePathRules).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,8 @@ std::string CombinePath(const std::string& Base, const std::string& Name);
 std::string ExtractFileName(const std::string& Path);              // after last '\\', '/' or ':'
 std::string ExcludeTrailingPathDelimiter(const std::string& Path); // one trailing '\\' only
 // The directory part of Path without its final delimiter, except where that delimiter is
-// the root ("C:\\x" -> "C:\\", "\\x" -> "\\", "C:x" -> "C:"); empty when there is none.
-std::string ParentDirectory(const std::string& Path);
+// the root ("C:\\x" -> "C:\\", "\\x" -> "\\", "C:x" -> "C:"); nothing when there is none.
+std::optional<std::string> ParentDirectory(const std::string& Path);
 // Checks a path that is about to be created: CheckPathChars, plus "*" and "?" ("Invalid
 // characters in path") and a ':' after the drive part ("The path format is not supported").
 // A leading "\\\\?\\" or "\\\\.\\" prefix is allowed.
@@ -34,9 +35,10 @@ void CheckPathChars(std::string_view Path); // only NUL is refused
 std::string CombinePath(const std::string& Base, const std::string& Name);
 std::string ExtractFileName(const std::string& Path);              // after last '/'
 std::string ExcludeTrailingPathDelimiter(const std::string& Path); // one trailing '/'
-std::string ParentDirectory(const std::string& Path); // "/a/b" -> "/a", "/a" -> "/", "a" -> ""
-void CheckDirectoryPath(std::string_view Path);       // only NUL is refused
-char DriveLetter(std::string_view Path);              // always 0: no drives
+// "/a/b" -> "/a", "/a" -> "/", "a" -> nothing.
+std::optional<std::string> ParentDirectory(const std::string& Path);
+void CheckDirectoryPath(std::string_view Path); // only NUL is refused
+char DriveLetter(std::string_view Path);        // always 0: no drives
 } // namespace PosixPathRules
 
 #ifdef _WIN32

@@ -23,9 +23,9 @@ const std::string Message = "From: a@example.com\r\nDate: d\r\n\r\nHello\r\n";
 // Steps that fail the test when the default target is asked for.
 TConvertSteps NoDefaultTarget() {
     TConvertSteps Steps;
-    Steps.DefaultTarget = []() -> std::string {
+    Steps.DefaultTarget = []() -> std::optional<std::string> {
         ADD_FAILURE() << "the default target was looked up";
-        return std::string();
+        return std::nullopt;
     };
     Steps.AfterRun = [](const std::string&) { return std::optional<std::string>(); };
     return Steps;
@@ -155,7 +155,7 @@ TEST(ConvertRun, DefaultTargetAndItsFailures) {
     WriteBytes(Dir / "lf/keep", "");
     TConvertSteps Steps = NoDefaultTarget();
     std::string Hinted;
-    Steps.DefaultTarget = [&Dir] { return Dir / "lf"; };
+    Steps.DefaultTarget = [&Dir] { return std::optional<std::string>(Dir / "lf"); };
     Steps.AfterRun = [&Hinted](const std::string& Target) {
         Hinted = Target;
         return std::string("Thunderbird is running: restart it to see the new folders.");
@@ -166,7 +166,7 @@ TEST(ConvertRun, DefaultTargetAndItsFailures) {
     EXPECT_EQ(Hinted, Dir / "lf");
     EXPECT_EQ(Found.Err, "Thunderbird is running: restart it to see the new folders.\n");
 
-    Steps.DefaultTarget = []() -> std::string {
+    Steps.DefaultTarget = []() -> std::optional<std::string> {
         throw EQuillmereError("Invalid characters in path");
     };
     TFakeConsole Broken;
@@ -174,7 +174,7 @@ TEST(ConvertRun, DefaultTargetAndItsFailures) {
     EXPECT_EQ(Broken.Err, "Invalid characters in path\n");
     EXPECT_EQ(Broken.Out, "");
 
-    Steps.DefaultTarget = [] { return std::string(); };
+    Steps.DefaultTarget = [] { return std::optional<std::string>(); };
     TFakeConsole None;
     EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, None, Steps), ExitUsage);
     EXPECT_EQ(Lines(None.Err).at(0), "quillmere-convert: no TARGET given and no Thunderbird Local "

@@ -141,7 +141,7 @@ std::string Message(int Number) {
 // Thunderbird, so that the tests do not depend on the user's machine.
 TFormServices TestServices() {
     TFormServices Services = TFormServices::System();
-    Services.DefaultTargetDir = [] { return std::string(); };
+    Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
     Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
     return Services;
@@ -173,7 +173,7 @@ protected:
 
 struct TStartUpCase {
     const char* Name;
-    std::function<std::string()> Discovery;
+    std::function<std::optional<std::string>()> Discovery;
     std::string ExpectedTarget;
     std::string ExpectedFolderName;
     std::string ExpectedVersion;
@@ -182,14 +182,16 @@ struct TStartUpCase {
 
 TEST_F(FormLogic, StartUpDefaults) {
     const TStartUpCase Cases[] = {
-        {"no profile", [] { return std::string(); }, "", "Converted", "Software version: 1.0.0.0",
-         ""},
-        {"profile found", [] { return std::string("/home/ann/Local Folders"); },
+        {"no profile", [] { return std::optional<std::string>(); }, "", "Converted",
+         "Software version: 1.0.0.0", ""},
+        {"profile found", [] { return std::optional<std::string>("/home/ann/Local Folders"); },
          "/home/ann/Local Folders", "Converted", "Software version: 1.0.0.0", ""},
         // The discovery's error comes first; the name, its label and the version stay unset.
         {"discovery raises",
-         []() -> std::string { throw EQuillmereError("Invalid characters in path"); }, "", "", "",
-         "Invalid characters in path."},
+         []() -> std::optional<std::string> {
+             throw EQuillmereError("Invalid characters in path");
+         },
+         "", "", "", "Invalid characters in path."},
     };
     for (const TStartUpCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -263,10 +265,10 @@ TEST_F(FormLogic, DefaultTargetIsAnExistingLocalFoldersDirectory) {
     const THomeOverride Home(Work / "home");
     const std::vector<std::string> Places = ThunderbirdDirectories();
     ASSERT_FALSE(Places.empty());
-    EXPECT_EQ(DefaultTargetDir(), "");
+    EXPECT_EQ(DefaultTargetDir(), std::nullopt);
     BuilderTest::WriteBytes(Places.front() + "/profiles.ini",
                             "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\nDefault=1\n");
-    EXPECT_EQ(DefaultTargetDir(), "") << "no Local Folders directory yet";
+    EXPECT_EQ(DefaultTargetDir(), std::nullopt) << "no Local Folders directory yet";
     const std::string LocalFolders =
         CombinePath(CombinePath(Places.front(), "p.default"), LocalFoldersSubPath());
     std::filesystem::create_directories(LocalFolders);

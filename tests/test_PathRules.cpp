@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,18 +79,18 @@ TEST(WindowsPathRules, FileNameAndTrailingDelimiter) {
 }
 
 TEST(WindowsPathRules, ParentDirectory) {
-    const std::vector<std::pair<std::string, std::string>> Cases = {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> Cases = {
         {"C:\\Mail\\a.eml", "C:\\Mail"},
         {"C:\\a", "C:\\"},
         {"C:a", "C:"},
         {"\\x", "\\"},
         {"a\\\\b", "a"},
-        {"name", ""},
+        {"name", std::nullopt},
         {"\\\\srv\\share", "\\\\srv"},
         {"\\\\?\\C:\\x", "\\\\?\\C:\\"},
     };
-    for (const auto& [path, parent] : Cases)
-        EXPECT_EQ(WindowsPathRules::ParentDirectory(path), parent) << path;
+    for (const auto& [Path, Parent] : Cases)
+        EXPECT_EQ(WindowsPathRules::ParentDirectory(Path), Parent) << Path;
 }
 
 TEST(WindowsPathRules, DirectoryPathChecks) {
@@ -130,7 +131,8 @@ TEST(PosixPathRules, CombinePath) {
 
 TEST(PosixPathRules, FileNameTrailingDelimiterAndParent) {
     struct TCase {
-        std::string Path, FileName, WithoutTrailing, Parent;
+        std::string Path, FileName, WithoutTrailing;
+        std::optional<std::string> Parent;
     };
     const std::vector<TCase> Cases = {
         {"/mail/Inbox/", "", "/mail/Inbox", "/mail/Inbox"},
@@ -140,7 +142,7 @@ TEST(PosixPathRules, FileNameTrailingDelimiterAndParent) {
         {"/a", "a", "/a", "/"},
         {"/", "", "", "/"},
         {"a//b", "b", "a//b", "a"},
-        {"name", "name", "name", ""},
+        {"name", "name", "name", std::nullopt},
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(PosixPathRules::ExtractFileName(C.Path), C.FileName) << C.Path;

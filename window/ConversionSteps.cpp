@@ -6,16 +6,19 @@
 #include "window/ThunderbirdLock.h"
 #include "window/ThunderbirdProfile.h"
 
-std::string DefaultTargetDir() {
-    const std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());
-    return !Found.empty() && DirectoryExists(Found) ? Found : std::string();
+std::optional<std::string> DefaultTargetDir() {
+    std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());
+    if (Found.empty() || !DirectoryExists(Found))
+        return std::nullopt;
+    return Found;
 }
 
 TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted) {
     TRootNameStep Step;
     Step.Name = MakeUniqueRootName(TargetDir, Wanted);
-    if (!ValidateFolderName(Step.Name, Step.Reason) && Step.Reason.empty())
-        Step.Reason = "Invalid name."; // a refusal always carries a reason
+    std::string Reason;
+    if (!ValidateFolderName(Step.Name, Reason))
+        Step.Reason = Reason.empty() ? "Invalid name." : Reason; // a refusal always has one
     return Step;
 }
 

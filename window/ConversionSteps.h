@@ -7,18 +7,18 @@
 #include <string>
 
 // The default target directory: the Local Folders directory of the user's default
-// Thunderbird profile, blanks trimmed, when that directory exists; otherwise empty. Raises
+// Thunderbird profile, blanks trimmed, when that directory exists; otherwise nothing. Raises
 // the discovery's "Invalid characters in path" error.
-std::string DefaultTargetDir();
+std::optional<std::string> DefaultTargetDir();
 
 // The root folder name a conversion into TargetDir uses when Wanted is asked for: made
 // unique against what is already in TargetDir, then checked. Name is the made-unique name
-// also when it is refused; Reason is empty when the name is accepted. Raises the
-// "Invalid characters in path" error of the unique-name step.
+// also when it is refused; Reason is the refusal's reason, nothing when the name is
+// accepted. Raises the "Invalid characters in path" error of the unique-name step.
 struct TRootNameStep {
     std::string Name;
-    std::string Reason;
-    bool Accepted() const { return Reason.empty(); }
+    std::optional<std::string> Reason;
+    bool Accepted() const { return !Reason; }
 };
 TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted);
 

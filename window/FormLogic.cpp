@@ -77,15 +77,15 @@ void TFormLogic::FormCreate() {
 
     // May raise (a profile path with characters no path may hold): then the name, its label
     // and the version line stay unset and the target box stays empty.
-    const std::string Target = FServices.DefaultTargetDir();
+    const std::optional<std::string> Target = FServices.DefaultTargetDir();
 
     FView.SetHint(TComponent::edtOutputFolderName,
                   "This will be the main folder name in Thunderbird for all converted mail. You "
                   "may leave it unchanged.");
     FView.SetText(TComponent::edtOutputFolderName, "Converted");
     FView.SetText(TComponent::lblOutputFolderName, "Main Folder:");
-    if (!Target.empty())
-        FView.SetText(TComponent::edtTargetDir, Target);
+    if (Target)
+        FView.SetText(TComponent::edtTargetDir, *Target);
     FView.SetText(TComponent::lblVersion, "Software version: " + FServices.VersionString());
 }
 
@@ -127,7 +127,7 @@ void TFormLogic::btnImportClick() {
         SettleRootName(TargetDir, FView.Text(TComponent::edtOutputFolderName));
     FView.SetText(TComponent::edtOutputFolderName, Step.Name);
     if (!Step.Accepted()) {
-        FView.ShowMessage(RootNameRefusedText(Step.Reason));
+        FView.ShowMessage(RootNameRefusedText(*Step.Reason));
         return;
     }
 

@@ -73,8 +73,8 @@ public:
 
 // What the logic asks of the system; tests replace parts of it.
 struct TFormServices {
-    std::function<std::string()> DefaultTargetDir; // may raise
-    std::function<std::string()> VersionString;    // never raises
+    std::function<std::optional<std::string>()> DefaultTargetDir; // may raise
+    std::function<std::string()> VersionString;                   // never raises
     std::function<std::optional<std::string>(const std::string&)> RestartHint;
     std::function<void(const std::string&, const TMailboxOptions&, const TLogCallback&,
                        const TProgressCallback&)>

@@ -14,16 +14,16 @@ std::vector<std::string> ProfileDirsOfTarget(const std::string& TargetDir) {
     // A trailing delimiter gives one level with an empty name, which matches nothing.
     std::string Level = AbsolutePath(TargetDir);
     while (!Level.empty()) {
-        const std::string Parent = NativePathRules::ParentDirectory(Level);
-        if (Parent.empty() || Parent == Level)
+        std::optional<std::string> Parent = NativePathRules::ParentDirectory(Level);
+        if (!Parent || *Parent == Level)
             break;
         if (EqualsIgnoringAsciiCase(NativePathRules::ExtractFileName(Level), "Local Folders") &&
-            EqualsIgnoringAsciiCase(NativePathRules::ExtractFileName(Parent), "Mail")) {
-            const std::string Profile = NativePathRules::ParentDirectory(Parent);
-            if (!Profile.empty() && Profile != Parent)
-                Profiles.push_back(Profile);
+            EqualsIgnoringAsciiCase(NativePathRules::ExtractFileName(*Parent), "Mail")) {
+            const std::optional<std::string> Profile = NativePathRules::ParentDirectory(*Parent);
+            if (Profile && *Profile != *Parent)
+                Profiles.push_back(*Profile);
         }
-        Level = Parent;
+        Level = std::move(*Parent);
     }
     return Profiles;
 }
