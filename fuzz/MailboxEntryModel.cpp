@@ -36,12 +36,15 @@ bool IsLow(std::uint32_t Unit) {
     return Unit >= 0xDC00 && Unit <= 0xDFFF;
 }
 
-std::string DecodeUtf16(std::string_view Bytes, bool BigEndian) {
+enum class TByteOrder { LittleEndian, BigEndian };
+
+std::string DecodeUtf16(std::string_view Bytes, TByteOrder Order) {
     std::vector<std::uint32_t> Units;
     for (std::size_t I = 0; I + 1 < Bytes.size(); I += 2) {
         const auto First = static_cast<unsigned char>(Bytes[I]);
         const auto Second = static_cast<unsigned char>(Bytes[I + 1]);
-        Units.push_back(BigEndian ? (First << 8 | Second) : (Second << 8 | First));
+        Units.push_back(Order == TByteOrder::BigEndian ? (First << 8 | Second)
+                                                       : (Second << 8 | First));
     }
     std::string Out;
     for (std::size_t I = 0; I < Units.size(); ++I) {
@@ -280,9 +283,9 @@ std::string DecodeText(std::string_view FileBytes) {
     if (StartsWith(FileBytes, "\xEF\xBB\xBF"))
         return std::string(FileBytes.substr(3));
     if (StartsWith(FileBytes, "\xFF\xFE"))
-        return DecodeUtf16(FileBytes.substr(2), false);
+        return DecodeUtf16(FileBytes.substr(2), TByteOrder::LittleEndian);
     if (StartsWith(FileBytes, "\xFE\xFF"))
-        return DecodeUtf16(FileBytes.substr(2), true);
+        return DecodeUtf16(FileBytes.substr(2), TByteOrder::BigEndian);
     return std::string(FileBytes);
 }
 

@@ -380,20 +380,20 @@ TEST_F(FileSystemTest, FileStreamWritesReadsAndRewinds) {
 }
 
 TEST_F(FileSystemTest, AFileThatGrowsAfterItWasOpenedIsReadToItsEnd) {
-    const std::string path = At("grows.eml");
-    WriteFile(path, "0123456789");
-    TFileStream in(path, TFileStream::TMode::OpenRead);
+    const std::string Path = At("grows.eml");
+    WriteFile(Path, "0123456789");
+    TFileStream In(Path, TFileStream::TMode::OpenRead);
     {
-        std::ofstream more(path, std::ios::binary | std::ios::app);
-        more << std::string(100, 'x');
+        std::ofstream More(Path, std::ios::binary | std::ios::app);
+        More << std::string(100, 'x');
     }
-    std::string text;
-    char buffer[64];
-    for (std::size_t n; (n = in.Read(buffer, sizeof buffer)) != 0;)
-        text.append(buffer, n);
-    EXPECT_EQ(text, "0123456789" + std::string(100, 'x'));
-    in.SeekToStart(); // the end is found again after a rewind
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), sizeof buffer);
+    std::string Text;
+    char Buffer[64];
+    for (std::size_t N; (N = In.Read(Buffer, sizeof Buffer)) != 0;)
+        Text.append(Buffer, N);
+    EXPECT_EQ(Text, "0123456789" + std::string(100, 'x'));
+    In.SeekToStart(); // the end is found again after a rewind
+    EXPECT_EQ(In.Read(Buffer, sizeof Buffer), sizeof Buffer);
 }
 
 // ---- nothing in the way is followed, opened or emptied ----

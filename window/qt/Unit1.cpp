@@ -44,22 +44,24 @@ constexpr int ClientWidth = 629;
 constexpr int ClientHeight = 464; // menu bar not included, status bar included
 constexpr int RowLabelWidth = 99;
 
+enum class TWeight { Normal, Bold };
+
 // The system's user-interface font (Segoe UI on Windows) with a character height in pixels.
-QFont UiFont(int PixelSize, bool Bold = false) {
+QFont UiFont(int PixelSize, TWeight Weight = TWeight::Normal) {
     QFont Font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     Font.setPixelSize(PixelSize);
-    Font.setBold(Bold);
+    Font.setBold(Weight == TWeight::Bold);
     return Font;
 }
 
 // The largest such font whose line (ascent plus descent) fits into CellHeight pixels.
-QFont UiFontForCellHeight(int CellHeight, bool Bold) {
+QFont UiFontForCellHeight(int CellHeight, TWeight Weight) {
     for (int Size = CellHeight; Size > 1; --Size) {
-        const QFont Font = UiFont(Size, Bold);
+        const QFont Font = UiFont(Size, Weight);
         if (QFontMetrics(Font).height() <= CellHeight)
             return Font;
     }
-    return UiFont(CellHeight, Bold);
+    return UiFont(CellHeight, Weight);
 }
 
 template <typename TWidget> TWidget* Make(QWidget* Parent, const char* Name) {
@@ -127,7 +129,7 @@ void TForm1::CreateComponents() {
     TopLayout->addDocked(Image1, TDock::Left, QMargins(15, 3, 3, 3), 85);
     lblInstruction1 = MakeLabel(pnlTop, "lblInstruction1");
     lblInstruction1->setGeometry(117, 10, 230, 21);
-    lblInstruction1->setFont(UiFont(16, true));
+    lblInstruction1->setFont(UiFont(16, TWeight::Bold));
     lblInstruction1->setWordWrap(true);
     lblInstruction1->setText(QStringLiteral("Quillmere"));
     lblInstruction2 = MakeLabel(pnlTop, "lblInstruction2");
@@ -211,7 +213,7 @@ void TForm1::CreateComponents() {
     pnlAbout->setAutoFillBackground(true);
     auto* AboutLayout = new TDockLayout(pnlAbout);
     lblAboutTitle = MakeLabel(pnlAbout, "lblAboutTitle", Qt::AlignHCenter);
-    lblAboutTitle->setFont(UiFontForCellHeight(18, true));
+    lblAboutTitle->setFont(UiFontForCellHeight(18, TWeight::Bold));
     AboutLayout->addDocked(lblAboutTitle, TDock::Top, QMargins(3, 10, 3, 3));
     lblCopyright = MakeLabel(pnlAbout, "lblCopyright", Qt::AlignHCenter);
     lblCopyright->setText(

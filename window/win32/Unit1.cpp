@@ -371,16 +371,15 @@ void TForm1::CreateFonts() {
         *Font = nullptr;
     }
     // A negative height is the character height in pixels, a positive one the cell height.
-    const auto Make = [this](int Height, bool Bold) {
-        return CreateFontW(Height < 0 ? -Scale(-Height) : Scale(Height), 0, 0, 0,
-                           Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                           DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
+    const auto Make = [this](int Height, int Weight) {
+        return CreateFontW(Height < 0 ? -Scale(-Height) : Scale(Height), 0, 0, 0, Weight, FALSE,
+                           FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
     };
-    FFont = Make(-12, false); // Segoe UI 9 pt
-    FFont13 = Make(-13, false);
-    FFontInstruction = Make(-16, true);
-    FFontAboutTitle = Make(18, true);
+    FFont = Make(-12, FW_NORMAL); // Segoe UI 9 pt
+    FFont13 = Make(-13, FW_NORMAL);
+    FFontInstruction = Make(-16, FW_BOLD);
+    FFontAboutTitle = Make(18, FW_BOLD);
 }
 
 void TForm1::ApplyFonts() {
