@@ -386,6 +386,8 @@ TEST_F(FileSystemTest, AFileThatGrowsAfterItWasOpenedIsReadToItsEnd) {
     {
         std::ofstream More(Path, std::ios::binary | std::ios::app);
         More << std::string(100, 'x');
+        if (!More.flush()) // Windows: a file open for reading here shares no writing
+            GTEST_SKIP() << "the system lets nobody write to a file open for reading";
     }
     std::string Text;
     char Buffer[64];
