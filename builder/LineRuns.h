@@ -9,12 +9,50 @@
 #include <cstddef>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The position of the first CR or LF in Text at or after From; Text.size() when none.
-std::size_t FindLineBreak(std::string_view Text, std::size_t From);
 
 // Whether the line that starts at LineStart surely needs no ">" put before it: it does not
 // match ^>*"From ". False also when the text ends before that can be told.
-bool IsPlainLineStart(std::string_view Text, std::size_t LineStart);
+
+inline std::size_t FindLineBreak(std::string_view Text, std::size_t From) {
+    const char* const Data = Text.data();
+    const std::size_t Size = Text.size();
+    std::size_t I = From;
+#if defined(__SSE2__)
+    const __m128i Cr = _mm_set1_epi8('\r');
+    const __m128i Lf = _mm_set1_epi8('\n');
+    for (; I + 16 <= Size; I += 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + I));
+        const __m128i Breaks = _mm_or_si128(_mm_cmpeq_epi8(Bytes, Cr), _mm_cmpeq_epi8(Bytes, Lf));
+        const unsigned Mask = static_cast<unsigned>(_mm_movemask_epi8(Breaks));
+        if (Mask != 0)
+            return I + static_cast<std::size_t>(__builtin_ctz(Mask));
+    }
+#endif
+    for (; I < Size; ++I)
+        if (Data[I] == '\r' || Data[I] == '\n')
+            return I;
+    return Size;
+}
+
+inline bool IsPlainLineStart(std::string_view Text, std::size_t LineStart) {
+    if (LineStart >= Text.size())
+        return false;
+    const char First = Text[LineStart];
+    if (First != '>' && First != 'F') // the usual line, decided by its first byte
+        return true;
+    std::size_t I = LineStart;
+    while (I < Text.size() && Text[I] == '>')
+        ++I;
+    const std::string_view Rest = Text.substr(I, std::string_view("From ").size());
+    if (Rest.size() == std::string_view("From ").size())
+        return Rest != std::string_view("From ");
+    return Rest != std::string_view("From ").substr(0, Rest.size()); // may still become "From "
+}
 
 // The length of the longest start of Text made of whole plain lines that each end in CR LF
 // and hold no other CR or LF: lines already in mailbox form. Text begins at a line start.
