@@ -13,11 +13,16 @@
 #include <emmintrin.h>
 #endif
 
+// A line that matches ^>*"From " gets one more ">" in a mailbox (mboxrd), so that the
+// reader, which removes one, shows it as it came.
+inline constexpr std::string_view EscapedLineStart = "From ";
+
+// Whether a line that begins with First may need that ">": only "F" and ">" can.
+inline bool MayNeedEscape(char First) {
+    return First == '>' || First == 'F';
+}
+
 // The position of the first CR or LF in Text at or after From; Text.size() when none.
-
-// Whether the line that starts at LineStart surely needs no ">" put before it: it does not
-// match ^>*"From ". False also when the text ends before that can be told.
-
 inline std::size_t FindLineBreak(std::string_view Text, std::size_t From) {
     const char* const Data = Text.data();
     const std::size_t Size = Text.size();
@@ -39,19 +44,20 @@ inline std::size_t FindLineBreak(std::string_view Text, std::size_t From) {
     return Size;
 }
 
+// Whether the line that starts at LineStart surely needs no ">" put before it: it does not
+// match ^>*"From ". False also when the text ends before that can be told.
 inline bool IsPlainLineStart(std::string_view Text, std::size_t LineStart) {
     if (LineStart >= Text.size())
         return false;
-    const char First = Text[LineStart];
-    if (First != '>' && First != 'F') // the usual line, decided by its first byte
+    if (!MayNeedEscape(Text[LineStart])) // the usual line, decided by its first byte
         return true;
     std::size_t I = LineStart;
     while (I < Text.size() && Text[I] == '>')
         ++I;
-    const std::string_view Rest = Text.substr(I, std::string_view("From ").size());
-    if (Rest.size() == std::string_view("From ").size())
-        return Rest != std::string_view("From ");
-    return Rest != std::string_view("From ").substr(0, Rest.size()); // may still become "From "
+    const std::string_view Rest = Text.substr(I, EscapedLineStart.size());
+    if (Rest.size() == EscapedLineStart.size())
+        return Rest != EscapedLineStart;
+    return Rest != EscapedLineStart.substr(0, Rest.size()); // may still become "From "
 }
 
 // The length of the longest start of Text made of whole plain lines that each end in CR LF

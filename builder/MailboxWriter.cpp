@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::string_view FromPrefix = "From ";
 constexpr std::string_view LineEnd = "\r\n";
 
 // A file name as it may stand in a header line: no line breaks or other control bytes.
@@ -137,21 +136,21 @@ void TMailboxWriter::WriteEscapedLine(std::string_view Line) {
 void TMailboxWriter::WriteLinePiece(std::string_view Piece, TPieceEnd Ending) {
     std::size_t I = 0;
     if (!FEscapeDecided && FPendingMarks == 0 && FFromMatched == 0 && !Piece.empty() &&
-        Piece[0] != '>' && Piece[0] != 'F')
+        !MayNeedEscape(Piece[0]))
         FEscapeDecided = true; // the usual line: nothing to hold back
     while (!FEscapeDecided && I < Piece.size()) {
         const char C = Piece[I];
         if (FFromMatched == 0 && C == '>') {
             ++FPendingMarks;
-        } else if (C == FromPrefix[FFromMatched]) {
-            if (++FFromMatched == FromPrefix.size()) { // ^>*From : one more ">"
+        } else if (C == EscapedLineStart[FFromMatched]) {
+            if (++FFromMatched == EscapedLineStart.size()) { // ^>*From : one more ">"
                 PutMarks(FPendingMarks + 1);
-                Put(FromPrefix);
+                Put(EscapedLineStart);
                 FEscapeDecided = true;
             }
         } else { // not the pattern: what was held back goes out as it came
             PutMarks(FPendingMarks);
-            Put(FromPrefix.substr(0, FFromMatched));
+            Put(EscapedLineStart.substr(0, FFromMatched));
             FEscapeDecided = true;
             break;
         }
@@ -162,7 +161,7 @@ void TMailboxWriter::WriteLinePiece(std::string_view Piece, TPieceEnd Ending) {
     if (Ending == TPieceEnd::EndsLine) {
         if (!FEscapeDecided) {
             PutMarks(FPendingMarks);
-            Put(FromPrefix.substr(0, FFromMatched));
+            Put(EscapedLineStart.substr(0, FFromMatched));
         }
         PutLineEnd();
         StartLine();
