@@ -1,10 +1,10 @@
 #include "cli/ConvertRun.h"
 
+#include "app/FileVersion.h"
 #include "builder/ThunderbirdMailboxBuilder.h"
 #include "cli/CliArguments.h"
 #include "cli/ProgressLine.h"
 #include "filesystem/Platform.h"
-#include "window/FileVersion.h"
 
 #include <exception>
 #include <filesystem>

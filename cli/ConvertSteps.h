@@ -4,7 +4,7 @@
 // after the run. The window's own steps (ConversionSteps) by default; a test puts its own
 // in place.
 
-#include "window/ConversionSteps.h"
+#include "app/ConversionSteps.h"
 
 #include <functional>
 #include <optional>

@@ -1,13 +1,13 @@
 # Windows executables carry a version resource (FileVersion = the project version, one
-# translation entry 0x0409/0x04E4) and the application manifest of window/quillmere.manifest.
+# translation entry 0x0409/0x04E4) and the application manifest of resources/quillmere.manifest.
 #   quillmere_add_windows_resources(<target> "<file description>")
 # Does nothing on other platforms.
 if(WIN32)
   enable_language(RC)
 endif()
 
-set(QUILLMERE_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/../window/quillmere.rc.in)
-set(QUILLMERE_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/../window/quillmere.manifest)
+set(QUILLMERE_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/../resources/quillmere.rc.in)
+set(QUILLMERE_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/../resources/quillmere.manifest)
 
 function(quillmere_add_windows_resources target description)
   if(NOT WIN32)

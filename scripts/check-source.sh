@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the rules of CONTRIBUTING.md that a machine can check:
 #   1. every C++ source is formatted by clang-format (the version CONTRIBUTING.md names);
-#   2. the engine and the path layer include nothing from the window or the command line;
+#   2. each folder includes only the folders ARCHITECTURE.md allows it;
 #   3. only the Qt view includes Qt; only the Win32 view, the *_windows files and the tests
 #      include <windows.h> and the other headers of the Windows API;
 #   4. includes of our own headers name their folder ("filesystem/FileSystem.h").
@@ -32,12 +32,28 @@ if ! $clang_format --dry-run -Werror $sources; then
 fi
 
 echo "--- include rules"
-offences=$(git grep -n -E '#include +"(window|cli)/' -- 'builder/*' 'filesystem/*')
-if [ -n "$offences" ]; then
-    echo "builder/ and filesystem/ include nothing from window/ or cli/:"
-    echo "$offences"
-    failed=1
-fi
+# One row per line of ARCHITECTURE.md's table: the files of a folder, and the folders of
+# ours they never include.
+check_layer() { # description, pathspec, then the forbidden folders
+    local what=$1 where=$2
+    shift 2
+    local forbidden
+    forbidden=$(IFS='|'; echo "$*")
+    local found
+    found=$(git grep -n -E "#include +\"($forbidden)/" -- "$where")
+    if [ -n "$found" ]; then
+        echo "$what include nothing from: $*"
+        echo "$found"
+        failed=1
+    fi
+}
+check_layer "filesystem/ files" 'filesystem/*' builder app window cli
+check_layer "builder/ files" 'builder/*' app window cli
+check_layer "app/ files" 'app/*' window cli
+check_layer "window/ files (form logic)" ':(glob)window/*.*' cli window/qt window/win32
+check_layer "window/qt/ files" 'window/qt/*' cli window/win32
+check_layer "window/win32/ files" 'window/win32/*' cli window/qt
+check_layer "cli/ files" 'cli/*' window
 offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/tst_*')
 if [ -n "$offences" ]; then
     echo "Only window/qt/ (and its tests) include Qt:"

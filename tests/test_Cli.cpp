@@ -2,8 +2,8 @@
 // program does with its arguments is tested in process (test_ConvertRun); these tests show
 // what only the real process shows: the exit status, the console, a closed pipe, a terminal.
 
+#include "app/FileVersion.h"
 #include "tests/BuilderTestSupport.h"
-#include "window/FileVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <sys/wait.h>
 #endif
 #ifdef __linux__
+#include "app/ThunderbirdLock.h"
 #include "tests/CliTestConsole.h"
 #include "tests/HeldProfileLock.h"
-#include "window/ThunderbirdLock.h"
 
 #include <cctype>
 #include <optional>

@@ -1,12 +1,12 @@
 // quillmere-convert run in process: exit status, what goes to standard output and standard
 // error, and what is written, for the forms of its command line.
 
+#include "app/FileVersion.h"
 #include "cli/ConvertRun.h"
 #include "filesystem/Error.h"
 #include "filesystem/Platform.h"
 #include "tests/BuilderTestSupport.h"
 #include "tests/CliTestConsole.h"
-#include "window/FileVersion.h"
 
 #include <gtest/gtest.h>
 

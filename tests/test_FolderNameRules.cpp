@@ -1,9 +1,9 @@
 // The main folder name rules: which names are refused with which message, and when the time
 // stamp is appended.
+#include "app/FolderNameRules.h"
 #include "builder/MailboxNames.h"
 #include "builder/ThunderbirdMailboxBuilder.h"
 #include "filesystem/Error.h"
-#include "window/FolderNameRules.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // its name step, progress, status line, log and errors, the Browse buttons, dropped folders
 // and a close request during a run. No toolkit involved; runs on every platform.
 
+#include "app/ConversionSteps.h"
+#include "app/ThunderbirdProfile.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "tests/BuilderTestSupport.h"
-#include "window/ConversionSteps.h"
 #include "window/FormLogic.h"
-#include "window/ThunderbirdProfile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

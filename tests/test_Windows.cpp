@@ -1,10 +1,10 @@
 // Windows only: what the built executables carry (version resource, manifest), reserved
 // device names in the file layer, and the profile discovery through the real "APPDATA"
 // variable and the system's INI service, with a user directory outside every ANSI code page.
+#include "app/FileVersion.h"
+#include "app/ThunderbirdProfile.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
-#include "window/FileVersion.h"
-#include "window/ThunderbirdProfile.h"
 
 #include <gtest/gtest.h>
 

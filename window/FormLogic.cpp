@@ -1,9 +1,9 @@
 #include "window/FormLogic.h"
 
+#include "app/ConversionSteps.h"
+#include "app/FileVersion.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
-#include "window/ConversionSteps.h"
-#include "window/FileVersion.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the program's icon at the hicolor theme sizes, from the same drawing as the
-window's pictures (window/resources/make_header.py):
+window's pictures (resources/make_header.py):
   hicolor/<N>x<N>/apps/quillmere.png   for N in 16, 32, 48, 64, 128, 256, 512
 Run it again after changing the drawing:
     python3 packaging/icons/make_icons.py
@@ -10,7 +10,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "window", "resources"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "resources"))
 
 import make_header  # noqa: E402
 

@@ -1,6 +1,6 @@
 #include "window/qt/ErrorBox.h"
 
-#include "window/ConversionSteps.h"
+#include "app/ConversionSteps.h"
 
 #include <QMessageBox>
 

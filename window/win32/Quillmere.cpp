@@ -1,8 +1,8 @@
 // Start-up of the Win32 window program: COM for the folder dialog and the picture decoder,
 // the common controls, the one window, the message loop. No command-line arguments.
 
+#include "app/ConversionSteps.h"
 #include "filesystem/WideText_windows.h"
-#include "window/ConversionSteps.h"
 #include "window/win32/Unit1.h"
 
 #include <commctrl.h>

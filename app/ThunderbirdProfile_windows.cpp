@@ -1,11 +1,11 @@
 // Profile discovery on Windows: the private-profile (INI) service of the system and the
 // user's roaming application-data directory.
-#include "window/ThunderbirdProfile.h"
+#include "app/ThunderbirdProfile.h"
 
+#include "app/IniFile.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
-#include "window/IniFile.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "window/ThunderbirdProfile.h"
+#include "app/ThunderbirdProfile.h"
 
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"

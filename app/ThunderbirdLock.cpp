@@ -1,4 +1,4 @@
-#include "window/ThunderbirdLock.h"
+#include "app/ThunderbirdLock.h"
 
 #include "filesystem/AsciiText.h"
 #include "filesystem/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "window/FolderNameRules.h"
+#include "app/FolderNameRules.h"
 
 #include "builder/MailboxNames.h"
 #include "filesystem/AsciiText.h"

@@ -6,7 +6,7 @@
 // access and allows full sharing, never creates the file and closes it at once, so it holds
 // nothing a starting Thunderbird would need for longer than that one call.
 
-#include "window/ThunderbirdLock.h"
+#include "app/ThunderbirdLock.h"
 
 #include "filesystem/PathRules.h"
 

@@ -1,5 +1,5 @@
 // Windows: the version resource of the file, through the system's version functions.
-#include "window/FileVersion.h"
+#include "app/FileVersion.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "window/IniFile.h"
+#include "app/IniFile.h"
 
 #include "filesystem/AsciiText.h"
 #include "filesystem/Error.h"

@@ -9,7 +9,7 @@ Writes, next to this script:
 Only the Python standard library is used (zlib and struct for PNG and ICO). Every shape is
 a signed distance function; a pixel's coverage is taken from the distance at its centre,
 which gives smooth edges without supersampling. Run it again after changing the drawing:
-    python3 window/resources/make_header.py
+    python3 resources/make_header.py
 """
 
 import math

@@ -1,10 +1,10 @@
-#include "window/ConversionSteps.h"
+#include "app/ConversionSteps.h"
 
+#include "app/FolderNameRules.h"
+#include "app/ThunderbirdLock.h"
+#include "app/ThunderbirdProfile.h"
 #include "filesystem/AsciiText.h"
 #include "filesystem/FileSystem.h"
-#include "window/FolderNameRules.h"
-#include "window/ThunderbirdLock.h"
-#include "window/ThunderbirdProfile.h"
 
 std::optional<std::string> DefaultTargetDir() {
     std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());

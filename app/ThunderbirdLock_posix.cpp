@@ -17,7 +17,7 @@
 // drops every fcntl lock the process holds on it. Neither matters here: this program takes no
 // lock on a Thunderbird profile.
 
-#include "window/ThunderbirdLock.h"
+#include "app/ThunderbirdLock.h"
 
 #include "filesystem/FileDescriptor_posix.h"
 #include "filesystem/PathRules.h"

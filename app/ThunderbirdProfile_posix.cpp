@@ -1,11 +1,11 @@
 // Profile discovery where the Windows profile service does not exist: our own INI reader and
 // the places where Thunderbird keeps its profile list on Linux and macOS.
-#include "window/ThunderbirdProfile.h"
+#include "app/ThunderbirdProfile.h"
 
+#include "app/IniFile.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
-#include "window/IniFile.h"
 
 struct TProfileList::TImpl {
     TIniFile Ini;

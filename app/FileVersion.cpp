@@ -1,4 +1,4 @@
-#include "window/FileVersion.h"
+#include "app/FileVersion.h"
 
 #include "filesystem/AsciiText.h"
 #include "filesystem/FileSystem.h"
