@@ -36,6 +36,8 @@ TCliParseResult ParseCliArguments(const std::vector<std::string>& Args) {
             Parsed.Version = true;
         } else if (Arg == "--quiet" || Arg == "-q") {
             Parsed.Quiet = true;
+        } else if (Arg == "--dry-run") {
+            Parsed.DryRun = true;
         } else if (Arg == NameOption) {
             if (I + 1 == Args.size())
                 Result.Error = "quillmere-convert: --name needs a value";
@@ -81,6 +83,8 @@ const char* const CliUsageText =
     "  --name NAME  name of the top mailbox (default: the name of the folder SOURCE, also\n"
     "               when it is given as \".\" or with a trailing slash)\n"
     "  --quiet, -q  print only the summary line and the completion line\n"
+    "  --dry-run    show what the conversion would do: read what it reads and print what\n"
+    "               it prints, but write nothing at all (no folder, mailbox or .msf)\n"
     "  --version    show the program's version and exit\n"
     "  --help, -h   show this text and exit\n"
     "\n"

@@ -4,6 +4,7 @@
 #include "builder/ThunderbirdMailboxBuilder.h"
 #include "cli/CliArguments.h"
 #include "cli/ProgressLine.h"
+#include "filesystem/DryRunFileSystem.h"
 #include "filesystem/Platform.h"
 
 #include <exception>
@@ -21,9 +22,14 @@ std::string ForConsole(std::string Text) {
     return Text;
 }
 
+const char* const CompletionLine = "Thunderbird mailbox build completed.";
+// The lines that frame a run with --dry-run, shown also with --quiet.
+const char* const DryRunFirstLine = "Dry run: nothing will be written.";
+const char* const DryRunLastLine = "Dry run: nothing was written.";
+
 // The lines that --quiet keeps: how the run ended.
 bool ShownWhenQuiet(std::string_view Line) {
-    return Line.starts_with("Summary: ") || Line == "Thunderbird mailbox build completed." ||
+    return Line.starts_with("Summary: ") || Line == CompletionLine ||
            Line.starts_with("No EML files found in source");
 }
 
@@ -49,7 +55,13 @@ public:
         : FConsole(Console), FQuiet(Quiet), FProgress(Console) {}
 
     void Log(const std::string& Line) {
-        if (FOutputClosed || (FQuiet && !ShownWhenQuiet(Line)))
+        if (!FQuiet || ShownWhenQuiet(Line))
+            Show(Line);
+    }
+
+    // A line of the program's own, whatever --quiet says.
+    void Show(const std::string& Line) {
+        if (FOutputClosed)
             return;
         FProgress.HideForOutput();
         FOutputClosed = !FConsole.WriteOutput(Line + "\n");
@@ -96,6 +108,13 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         return ExitSuccess;
     }
 
+    // From here on, with --dry-run, every file operation goes to a layer that only notes
+    // what would be written; the run itself is the real one.
+    TDryRunOsFileSystem DryRunLayer;
+    std::optional<TScopedOsFileSystem> WritesNothing;
+    if (Arguments.DryRun)
+        WritesNothing.emplace(DryRunLayer);
+
     TMailboxOptions Options;
     Options.Recursive = true;
     if (Arguments.Target) {
@@ -128,18 +147,30 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     }
 
     TRunOutput Output(Console, Arguments.Quiet);
+    if (Arguments.DryRun)
+        Output.Show(DryRunFirstLine);
     try {
         BuildThunderbirdMailboxes(
-            Arguments.Source, Options, [&Output](const std::string& Line) { Output.Log(Line); },
+            Arguments.Source, Options,
+            [&Output, &Arguments](const std::string& Line) {
+                if (!Arguments.DryRun || Line != CompletionLine)
+                    Output.Log(Line);
+            },
             [&Output](std::int32_t Current, std::int32_t Total, const std::string& Path) {
                 Output.Progress(Current, Total, Path);
             });
     } catch (const std::exception& Error) {
         Output.Finish();
+        if (Arguments.DryRun)
+            Output.Show(DryRunLastLine);
         Console.WriteError(ForConsole(Error.what()) + "\n");
         return ExitRunFailed;
     }
     Output.Finish();
+    if (Arguments.DryRun) {
+        Output.Show(DryRunLastLine);
+        return ExitSuccess; // nothing new for a running Thunderbird to notice
+    }
     if (const std::optional<std::string> Hint = Steps.AfterRun(Options.OutputDir))
         Console.WriteError(*Hint + "\n");
     return ExitSuccess;

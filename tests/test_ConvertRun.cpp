@@ -2,19 +2,25 @@
 // error, and what is written, for the forms of its command line.
 
 #include "app/FileVersion.h"
+#include "app/FolderNameRules.h"
 #include "cli/ConvertRun.h"
 #include "filesystem/Error.h"
 #include "filesystem/Platform.h"
 #include "tests/BuilderTestSupport.h"
 #include "tests/CliTestConsole.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 using namespace BuilderTest;
 using namespace CliTest;
+using ::testing::AnyOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -44,6 +50,30 @@ std::size_t Count(const std::string& Text, const std::string& Part) {
     for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
         ++N;
     return N;
+}
+
+// Every entry of the tree at Root, Root included, one line each: its path, its kind, its
+// bytes or where it links to, and the time it last changed. Equal digests: nothing in the
+// tree was created, removed, changed, or created and removed again.
+std::string TreeDigest(const std::string& Root) {
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::symlink_status(Root)))
+        return "(absent)";
+    const auto Line = [&Root](const fs::path& Path) {
+        std::string Text = fs::relative(Path, Root).generic_string();
+        if (fs::is_symlink(fs::symlink_status(Path)))
+            return Text + " link " + fs::read_symlink(Path).generic_string();
+        Text += " " + std::to_string(fs::last_write_time(Path).time_since_epoch().count());
+        return Text + (fs::is_directory(Path) ? " folder" : " file " + ReadBytes(Path.string()));
+    };
+    std::vector<std::string> Lines{Line(Root)};
+    for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root))
+        Lines.push_back(Line(Entry.path()));
+    std::sort(Lines.begin(), Lines.end());
+    std::string Digest;
+    for (const std::string& Text : Lines)
+        Digest += Text + "\n";
+    return Digest;
 }
 
 // The current directory of the process for a scope.
@@ -317,4 +347,118 @@ TEST(ConvertRun, ProgressLineAndLogShareTheTerminal) {
     std::vector<std::string> Expected = Lines(Console.Out);
     Expected.push_back("restart hint");
     EXPECT_EQ(Screen.Rows(), Expected);
+}
+
+// --dry-run is the real run over a file layer that writes nothing. Between its own first and
+// last line it prints what the real run prints (a rename, a name clash, a malformed file, a
+// link loop, the stamped name beside an earlier conversion), and it leaves the target as it
+// was: absent, or entry for entry, byte for byte and time for time. The real run comes
+// second: a trace left by the dry run would change its name or its lines.
+TEST(ConvertRun, DryRunPrintsWhatTheRunPrintsAndWritesNothing) {
+    TTempDir Dir;
+    const std::string Src = Dir / "src";
+    WriteBytes(Src + "/a.eml", Message);
+    WriteBytes(Src + "/News;Old/b.eml", Message); // renamed for Thunderbird
+    WriteBytes(Src + "/Work/c.eml", Message);
+    WriteBytes(Src + "/Work/Sub/bad.eml", "no headers\r\n");
+    WriteBytes(Src + "/Work_/d.eml", Message);
+    WriteBytes(Src + "/Work;/e.eml", Message); // "Work_" for Thunderbird: a clash
+    if (!FileNamesIgnoreCase())
+        WriteBytes(Src + "/WORK/f.eml", Message); // one folder to Thunderbird with "Work"
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink("../..", Src + "/Work/Sub/Up");
+#endif
+    // The main folder's name is stamped beside an earlier conversion: the same stamp for both.
+    TConvertSteps Steps = NoDefaultTarget();
+    Steps.RootName = [](const std::string& Target, const std::string& Wanted) {
+        return TRootNameStep{
+            MakeUniqueRootName(Target, Wanted, [] { return UtcCalendarTime(FixedInstant); }),
+            std::nullopt};
+    };
+    TFakeConsole Earlier;
+    ASSERT_EQ(RunQuillmereConvert({Src, Dir / "existing", "--name", "Conv"}, Earlier, Steps),
+              ExitSuccess)
+        << Earlier.Err;
+
+    struct TCase {
+        std::string Top; // the target's top folder, compared before and after
+        std::string Target;
+    };
+    for (const TCase& Case : {TCase{Dir / "absent", Dir / "absent/deeper"},
+                              TCase{Dir / "existing", Dir / "existing"}}) {
+        const std::string& Target = Case.Target;
+        const std::string Before = TreeDigest(Case.Top);
+        TFakeConsole Dry;
+        EXPECT_EQ(RunQuillmereConvert({Src, Target, "--name", "Conv", "--dry-run"}, Dry, Steps),
+                  ExitSuccess)
+            << Dry.Err;
+        EXPECT_EQ(TreeDigest(Case.Top), Before);
+        EXPECT_EQ(Dry.Err, "");
+
+        TFakeConsole Real;
+        ASSERT_EQ(RunQuillmereConvert({Src, Target, "--name", "Conv"}, Real, Steps), ExitSuccess)
+            << Real.Err;
+        const std::vector<std::string> DryLines = Lines(Dry.Out);
+        const std::vector<std::string> RealLines = Lines(Real.Out);
+        ASSERT_GE(DryLines.size(), 2u);
+        EXPECT_EQ(DryLines.front(), "Dry run: nothing will be written.");
+        EXPECT_EQ(DryLines.back(), "Dry run: nothing was written.");
+        EXPECT_EQ(RealLines.back(), "Thunderbird mailbox build completed.");
+        EXPECT_EQ(std::vector<std::string>(DryLines.begin() + 1, DryLines.end() - 1),
+                  std::vector<std::string>(RealLines.begin(), RealLines.end() - 1))
+            << Target;
+        for (const char* Part :
+             {"Renamed folder \"News;Old\" to \"News_Old\"", "Work_ (2)\" from 1 EML",
+              "Malformed EML (missing headers)", "Created mailbox and MSF: "})
+            EXPECT_THAT(RealLines, Contains(HasSubstr(Part)));
+#ifndef _WIN32
+        EXPECT_THAT(RealLines, Contains(HasSubstr("Skipped folder (link loop): ")));
+#endif
+        if (!FileNamesIgnoreCase()) {
+            EXPECT_THAT(RealLines, Contains(AnyOf(HasSubstr("/Work (2)\" from 1 EML"),
+                                                  HasSubstr("/WORK (2)\" from 1 EML"))));
+        }
+    }
+    EXPECT_THAT(Lines(Earlier.Out), Contains(HasSubstr("Root=\"Conv\"")));
+    EXPECT_TRUE(Exists(Dir / "existing/Conv-20260131-084130"));
+}
+
+// The frame of a dry run stands also when --quiet keeps only the summary, when there is
+// nothing to convert and when the run fails; the exit status is the real run's.
+TEST(ConvertRun, DryRunFramesEveryOutcome) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    std::filesystem::create_directories(Dir / "empty");
+    struct TCase {
+        std::vector<std::string> Args;
+        int Exit;
+        std::string Out;
+        std::string Err;
+    };
+    for (const TCase& Case : {
+             TCase{{"--dry-run", "-q", Dir / "src", Dir / "out"},
+                   ExitSuccess,
+                   "Dry run: nothing will be written.\nSummary: Folders=1, Mailboxes=1, EML=1, "
+                   "MalformedRead=0, MalformedHeaders=0\nDry run: nothing was written.\n",
+                   ""},
+             TCase{{Dir / "empty", Dir / "out", "--dry-run"},
+                   ExitSuccess,
+                   "Dry run: nothing will be written.\nNo EML files found in source (including "
+                   "subfolders). Nothing to do.\nDry run: nothing was written.\n",
+                   ""},
+             TCase{{Dir / "missing", Dir / "out", "--dry-run"},
+                   ExitRunFailed,
+                   "Dry run: nothing will be written.\nDry run: nothing was written.\n",
+                   "Source directory does not exist: " + (Dir / "missing") + "\n"},
+             TCase{{Dir / "src", Dir / "out", "--dry-run", "--name", "a;b"},
+                   ExitUsage,
+                   "",
+                   "Root Folder name is invalid: Character \";\" is not allowed.\n"},
+         }) {
+        TFakeConsole Console;
+        EXPECT_EQ(RunQuillmereConvert(Case.Args, Console, NoDefaultTarget()), Case.Exit);
+        EXPECT_EQ(Console.Out, Case.Out);
+        EXPECT_EQ(Console.Err, Case.Err);
+        EXPECT_FALSE(Exists(Dir / "out"));
+    }
 }

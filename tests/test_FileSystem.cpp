@@ -1,6 +1,7 @@
 // The file layer on real temporary directories, and the operating-system seam that lets a
 // test make one call fail.
 
+#include "filesystem/DryRunFileSystem.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/OsFileSystem.h"
@@ -32,6 +33,8 @@
 #endif
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
 namespace {
@@ -614,6 +617,49 @@ TEST_F(FileSystemTest, SeamInjectsFailuresForItsScopeOnly) {
     }
     EXPECT_EQ(&OsFileSystem(), &NativeOsFileSystem());
     EXPECT_EQ(ListFiles(Root(), "*.eml"), std::vector<std::string>{At("a.eml")});
+}
+
+// The layer that writes nothing answers every later question as if its writes had happened,
+// so that a run over it takes the turns of a real one: a folder made is there (with an
+// identity of its own, under any spelling of its path), a stale scratch file cleared and a
+// new one put in place of a mailbox are where the rename leaves them. Nothing reaches the disk.
+TEST_F(FileSystemTest, DryRunLayerAnswersAsIfItsWritesHadHappened) {
+    WriteFile(At("mbox"), "old");
+    WriteFile(At("mbox.tmp"), "stale");
+    const std::string New = At("new");
+    const std::string Deeper = CombinePath(New, "deeper");
+    {
+        TDryRunOsFileSystem Dry;
+        TScopedOsFileSystem Scope(Dry);
+        EnsureDirectoryInside(Root(), std::string("new") + Separator + "deeper");
+        EXPECT_TRUE(DirectoryExists(Deeper));
+        EXPECT_TRUE(DirectoryExists(New + Separator + "." + Separator + "deeper" + Separator +
+                                    ".." + Separator + "deeper" + Separator));
+        ASSERT_TRUE(DirectoryIdentity(New));
+        EXPECT_NE(DirectoryIdentity(New), DirectoryIdentity(Root()));
+        EXPECT_NE(DirectoryIdentity(New), DirectoryIdentity(Deeper));
+
+        TFileStream Scratch(At("mbox.tmp"), TFileStream::TMode::CreateScratch);
+        Scratch.Write("new", 3);
+        Scratch.Close();
+        ReplaceFile(At("mbox.tmp"), At("mbox"));
+        TFileStream(CombinePath(Deeper, "m.msf"), TFileStream::TMode::CreateWrite).Close();
+        EXPECT_FALSE(FileExists(At("mbox.tmp")));
+        EXPECT_THAT(ListFiles(Root(), "*"), ElementsAre(At("mbox")));
+        EXPECT_THAT(ListSubdirectories(Root()), ElementsAre(New));
+        EXPECT_THAT(ListFiles(Deeper, "*"), ElementsAre(CombinePath(Deeper, "m.msf")));
+
+        // What the disk would refuse, the layer refuses.
+        EXPECT_EQ(ErrorOf([&] {
+                      TFileStream(CombinePath(At("none"), "x"), TFileStream::TMode::CreateWrite);
+                  }),
+                  "The specified path was not found");
+        EXPECT_EQ(ErrorOf([&] { MoveFile(At("mbox"), CombinePath(Deeper, "m.msf")); }),
+                  "The specified file already exists");
+    }
+    EXPECT_EQ(ReadAll(At("mbox")), "old");
+    EXPECT_EQ(ReadAll(At("mbox.tmp")), "stale");
+    EXPECT_FALSE(fs::exists(PathOf(New)));
 }
 
 // The conversion used at the Windows boundary; plain C++, so it is checked on every host.
