@@ -91,6 +91,27 @@ TEST(Cli, ConvertsATreeAndPrintsTheLog) {
     EXPECT_TRUE(Exists(Dir / "out2/My Mail"));
 }
 
+// --dry-run in the real program: the real run's lines between its own first and last line,
+// and a target that was missing is missing still.
+TEST(Cli, DryRunPrintsTheRunAndWritesNothing) {
+    TTempDir Dir;
+    WriteBytes(Dir / "My Mail/a.eml", "From: a@example.com\r\nDate: d\r\n\r\nHello\r\n");
+    WriteBytes(Dir / "My Mail/Sub/b.eml", "no headers\r\n");
+
+    const TResult Dry = Convert(Dir, {Dir / "My Mail", Dir / "out", "--dry-run"});
+    EXPECT_EQ(Dry.ExitCode, 0) << Dry.Err;
+    EXPECT_EQ(Dry.Err, "");
+    EXPECT_FALSE(Exists(Dir / "out"));
+
+    const TResult Real = Convert(Dir, {Dir / "My Mail", Dir / "out"});
+    ASSERT_EQ(Real.ExitCode, 0) << Real.Err;
+    const std::string Completion = "Thunderbird mailbox build completed.\n";
+    ASSERT_EQ(Real.Out.substr(Real.Out.size() - Completion.size()), Completion);
+    EXPECT_EQ(Dry.Out, "Dry run: nothing will be written.\n" +
+                           Real.Out.substr(0, Real.Out.size() - Completion.size()) +
+                           "Dry run: nothing was written.\n");
+}
+
 TEST(Cli, ReportsFailuresAndUsage) {
     TTempDir Dir;
     const TResult Missing = Convert(Dir, {Dir / "missing", Dir / "out"});
