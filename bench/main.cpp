@@ -238,9 +238,9 @@ int main(int argc, char** argv) {
     const int Repeat = static_cast<int>(Option("repeat", 5));
 
     std::printf("%s page cache\n", Cold ? "Cold" : "Warm");
-    std::printf("%-12s %8s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %6s %6s %7s | %6s\n", "scenario",
-                "messages", "MiB", "copy s", "peakMiB", "cat s", "peakMiB", "conv s", "cpu s",
-                "peakMiB", "/copy", "/cat", "MB/s", "gen s");
+    std::printf("%-12s %8s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %6s %6s %7s | %7s %7s | %6s\n",
+                "scenario", "messages", "MiB", "copy s", "peakMiB", "cat s", "peakMiB", "conv s",
+                "cpu s", "peakMiB", "/copy", "/cat", "MB/s", "dry s", "peakMiB", "gen s");
     for (const std::string& Scenario : Scenarios) {
         const std::filesystem::path Dir = Work / Scenario;
         const std::string Source = (Dir / "src").string();
@@ -266,12 +266,16 @@ int main(int argc, char** argv) {
             "/bin/sh", "-c",   "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
             "sh",      Source, CatOut};
         const std::vector<std::string> Convert = {Converter, Source, Output, "--name", "Bench"};
+        // The same conversion writing nothing: its memory must stay where the real one's is.
+        std::vector<std::string> DryRun = Convert;
+        DryRun.push_back("--dry-run");
 
         if (!Cold) {
             Measure(Cat, false); // warm the page cache
             std::filesystem::remove(CatOut);
         }
-        TMeasure BestCopy{1e30, 1e30, 0}, BestCat{1e30, 1e30, 0}, BestConvert{1e30, 1e30, 0};
+        TMeasure BestCopy{1e30, 1e30, 0}, BestCat{1e30, 1e30, 0}, BestConvert{1e30, 1e30, 0},
+            BestDryRun{1e30, 1e30, 0};
         auto Take = [](TMeasure& Best, const TMeasure& M) {
             Best.Seconds = std::min(Best.Seconds, M.Seconds);
             Best.CpuSeconds = std::min(Best.CpuSeconds, M.CpuSeconds);
@@ -284,21 +288,24 @@ int main(int argc, char** argv) {
             std::filesystem::remove(CatOut);
             Take(BestConvert, Measure(Convert, Cold));
             std::filesystem::remove_all(Output);
+            Take(BestDryRun, Measure(DryRun, Cold));
         }
         const double MiBs = static_cast<double>(Tree.Bytes) / MiB;
         std::printf("%-12s %8lld %7.1f | %7.3f %7.1f | %7.3f %7.1f | %7.3f %7.3f %7.1f | %6.2f "
-                    "%6.2f %7.1f | %6.1f\n",
+                    "%6.2f %7.1f | %7.3f %7.1f | %6.1f\n",
                     Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, BestCopy.Seconds,
                     BestCopy.PeakMiB, BestCat.Seconds, BestCat.PeakMiB, BestConvert.Seconds,
                     BestConvert.CpuSeconds, BestConvert.PeakMiB,
                     BestConvert.Seconds / BestCopy.Seconds, BestConvert.Seconds / BestCat.Seconds,
-                    static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds, GenSeconds);
+                    static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds, BestDryRun.Seconds,
+                    BestDryRun.PeakMiB, GenSeconds);
         std::fflush(stdout);
         if (!Keep && !Reuse)
             std::filesystem::remove_all(Dir);
     }
     std::printf("Best of %d runs each (wall and CPU time, user + system, taken separately); "
-                "/copy and /cat = convert wall time / baseline wall time; peak = maximum "
+                "/copy and /cat = convert wall time / baseline wall time; dry = the conversion "
+                "with --dry-run, into a target that does not exist; peak = maximum "
                 "resident set size.\n",
                 Repeat);
     return 0;

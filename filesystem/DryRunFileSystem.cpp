@@ -17,8 +17,6 @@ const char* const FileAlreadyExists = "The specified file already exists";
 // directory is never taken for one the walk has met.
 constexpr std::uint64_t NotedDevice = std::numeric_limits<std::uint64_t>::max();
 
-const char Separator = NativePathRules::IsDelimiter('\\') ? '\\' : '/';
-
 // Takes every write and keeps none; reads nothing.
 class TNothingFile final : public TOsFile {
 public:
@@ -40,19 +38,8 @@ TOsEntryKind KindOf(TDryRunOsFileSystem::TState State) {
     }
 }
 
-std::string Folded(const std::string& Path) {
-    return FileNamesIgnoreCase() ? FileNameCaseKey(Path) : Path;
-}
-
-std::string Joined(const std::string& Root, const std::vector<std::string>& Names,
-                   std::size_t Count) {
-    std::string Path = Root;
-    for (std::size_t I = 0; I < Count; ++I) {
-        if (!Path.empty() && !NativePathRules::IsDelimiter(Path.back()))
-            Path += Separator;
-        Path += Names[I];
-    }
-    return Path;
+std::string Folded(const std::string& Name) {
+    return FileNamesIgnoreCase() ? FileNameCaseKey(Name) : Name;
 }
 
 } // namespace
@@ -76,30 +63,46 @@ TDryRunOsFileSystem::TLocated TDryRunOsFileSystem::Locate(const std::string& Pat
         Reversed.push_back(Rest.substr(Start));
         Rest = *Parent;
     }
-    std::vector<std::string> Names;
+    TLocated Where{Rest, {}};
     for (auto It = Reversed.rbegin(); It != Reversed.rend(); ++It) {
         if (*It == "..") {
-            if (!Names.empty())
-                Names.pop_back();
+            if (!Where.Names.empty())
+                Where.Names.pop_back();
         } else if (!It->empty() && *It != ".") {
-            Names.push_back(*It);
+            Where.Names.push_back(std::move(*It));
         }
     }
-    if (Names.empty())
-        return {Folded(Rest), std::string(), Rest};
-    return {Folded(Joined(Rest, Names, Names.size())),
-            Folded(Joined(Rest, Names, Names.size() - 1)), Names.back()};
+    return Where;
 }
 
-const TDryRunOsFileSystem::TNoted* TDryRunOsFileSystem::Noted(const std::string& Key) const {
-    const auto It = FNotes.find(Key);
-    return It == FNotes.end() ? nullptr : &It->second;
+TDryRunOsFileSystem::TNode* TDryRunOsFileSystem::Noted(const TLocated& Where) {
+    auto It = FTop.Children.find(Folded(Where.Root));
+    if (It == FTop.Children.end())
+        return nullptr;
+    TNode* Node = &It->second;
+    for (const std::string& Name : Where.Names) {
+        It = Node->Children.find(Folded(Name));
+        if (It == Node->Children.end())
+            return nullptr;
+        Node = &It->second;
+    }
+    return Node;
+}
+
+const TDryRunOsFileSystem::TNode* TDryRunOsFileSystem::NotedAt(const std::string& Path) {
+    const TNode* Node = Noted(Locate(Path));
+    return Node && Node->State != TState::Passage ? Node : nullptr;
 }
 
 void TDryRunOsFileSystem::Note(const TLocated& Where, TState State) {
-    TNoted& Entry = FNotes[Where.Key];
-    Entry = {State, Where.ParentKey, Where.Name, State == TState::Gone ? 0 : FNextIndex++};
-    FChildren[Where.ParentKey].insert(Where.Key);
+    TNode* Node = &FTop.Children[Folded(Where.Root)];
+    for (const std::string& Name : Where.Names) {
+        const std::string Key = Folded(Name);
+        Node = &Node->Children[Key];
+        if (Key != Name)
+            Node->Name = Name;
+    }
+    Node->State = State;
 }
 
 void TDryRunOsFileSystem::Remove(const std::string& Path) {
@@ -108,10 +111,13 @@ void TDryRunOsFileSystem::Remove(const std::string& Path) {
         Note(Where, TState::Gone);
         return;
     }
-    FNotes.erase(Where.Key);
-    const auto Siblings = FChildren.find(Where.ParentKey);
-    if (Siblings != FChildren.end())
-        Siblings->second.erase(Where.Key);
+    // A file of our own: its node goes (a file has nothing below it).
+    if (Where.Names.empty())
+        return;
+    TLocated Parent = Where;
+    Parent.Names.pop_back();
+    if (TNode* Node = Noted(Parent))
+        Node->Children.erase(Folded(Where.Names.back()));
 }
 
 bool TDryRunOsFileSystem::ParentIsDirectory(const std::string& Path) {
@@ -126,36 +132,34 @@ bool TDryRunOsFileSystem::ParentIsDirectory(const std::string& Path) {
 }
 
 TOsEntryKind TDryRunOsFileSystem::Kind(const std::string& Path) {
-    if (const TNoted* Entry = Noted(Locate(Path).Key))
-        return KindOf(Entry->State);
+    if (const TNode* Node = NotedAt(Path))
+        return KindOf(Node->State);
     return FInner.Kind(Path);
 }
 
 TOsEntryKind TDryRunOsFileSystem::OwnKind(const std::string& Path) {
-    if (const TNoted* Entry = Noted(Locate(Path).Key))
-        return KindOf(Entry->State);
+    if (const TNode* Node = NotedAt(Path))
+        return KindOf(Node->State);
     return FInner.OwnKind(Path);
 }
 
 std::vector<TOsDirEntry> TDryRunOsFileSystem::ListDirectory(const std::string& Dir) {
-    const TLocated Where = Locate(Dir);
-    const TNoted* Entry = Noted(Where.Key);
-    const auto Children = FChildren.find(Where.Key);
-    if (!Entry && Children == FChildren.end())
+    const TNode* Node = Noted(Locate(Dir));
+    if (!Node)
         return FInner.ListDirectory(Dir); // nothing noted in it: the usual case, a source folder
-    if (Entry && Entry->State != TState::Directory)
+    if (Node->State == TState::File || Node->State == TState::Gone)
         return {};
     std::vector<TOsDirEntry> Result;
-    if (!Entry)
+    if (Node->State == TState::Passage)
         for (TOsDirEntry& Real : FInner.ListDirectory(Dir))
-            if (!Children->second.count(Folded(Joined(Where.Key, {Real.Name}, 1))))
+            if (!Node->Children.count(Folded(Real.Name)))
                 Result.push_back(std::move(Real));
-    if (Children != FChildren.end())
-        for (const std::string& Key : Children->second) {
-            const TNoted& Child = FNotes.at(Key);
-            if (Child.State != TState::Gone)
-                Result.push_back({Child.Name, KindOf(Child.State)});
-        }
+    for (const auto& [Key, Child] : Node->Children)
+        if (Child.State != TState::Gone)
+            // A passage is a real directory with notes below it.
+            Result.push_back({Child.Name.empty() ? Key : Child.Name, Child.State == TState::Passage
+                                                                         ? TOsEntryKind::Directory
+                                                                         : KindOf(Child.State)});
     return Result;
 }
 
@@ -200,12 +204,12 @@ void TDryRunOsFileSystem::ReplaceFile(const std::string& Source, const std::stri
 std::unique_ptr<TOsFile> TDryRunOsFileSystem::OpenFile(const std::string& Path,
                                                        TFileStream::TMode Mode) {
     if (Mode == TFileStream::TMode::OpenRead) {
-        const TNoted* Entry = Noted(Locate(Path).Key);
-        if (!Entry)
+        const TNode* Node = NotedAt(Path);
+        if (!Node)
             return FInner.OpenFile(Path, Mode);
-        if (Entry->State == TState::File)
+        if (Node->State == TState::File)
             return std::make_unique<TNothingFile>(); // its content was never kept
-        throw EQuillmereError(Entry->State == TState::Directory
+        throw EQuillmereError(Node->State == TState::Directory
                                   ? InTheWayText(TOsEntryKind::Directory)
                                   : FileNotFound);
     }
@@ -218,10 +222,11 @@ std::unique_ptr<TOsFile> TDryRunOsFileSystem::OpenFile(const std::string& Path,
 }
 
 std::optional<TFileIdentity> TDryRunOsFileSystem::Identity(const std::string& Path) {
-    if (const TNoted* Entry = Noted(Locate(Path).Key)) {
-        if (Entry->State == TState::Gone)
+    if (const TNode* Node = NotedAt(Path)) {
+        if (Node->State == TState::Gone)
             return std::nullopt;
-        return TFileIdentity{NotedDevice, Entry->Index};
+        // A node stays where it is while it is noted: its address tells it from the others.
+        return TFileIdentity{NotedDevice, reinterpret_cast<std::uintptr_t>(Node)};
     }
     return FInner.Identity(Path);
 }

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 class TDryRunOsFileSystem : public TOsFileSystem {
 public:
@@ -32,32 +32,32 @@ public:
     std::string AbsolutePath(const std::string& Path) override;
     bool DriveExists(char DriveLetter) override;
 
-    // What a path noted by the layer holds now.
-    enum class TState { Directory, File, Gone };
+    // What a path noted by the layer holds now; Passage: nothing noted there itself, only
+    // below it (a real directory that the run wrote into).
+    enum class TState { Passage, Directory, File, Gone };
 
 private:
-    struct TNoted {
-        TState State;
-        std::string ParentKey;
-        std::string Name;    // as written, for listings
-        std::uint64_t Index; // the identity a noted directory or file answers with
+    // The notes form a tree of names, one node per level, so that every name is kept once,
+    // not once in every path below it.
+    struct TNode {
+        TState State = TState::Passage;
+        std::string Name; // as written, for listings; empty when it equals the key
+        std::map<std::string, TNode, std::less<>> Children; // by key: the name, case folded
     };
-    // A path as the notes know it: absolute, "." and ".." resolved by name, one delimiter
-    // between levels, folded where the system ignores letter case.
+    // A path as the notes know it: absolute, split into its root and its names, "." and ".."
+    // resolved by name.
     struct TLocated {
-        std::string Key;
-        std::string ParentKey;
-        std::string Name;
+        std::string Root;
+        std::vector<std::string> Names;
     };
     TLocated Locate(const std::string& Path);
-    const TNoted* Noted(const std::string& Key) const;
+    TNode* Noted(const TLocated& Where); // the node of Where, if any
+    const TNode* NotedAt(const std::string& Path);
     void Note(const TLocated& Where, TState State);
     // Path is gone: a note of a real entry hides it, a note of our own is dropped.
     void Remove(const std::string& Path);
     bool ParentIsDirectory(const std::string& Path);
 
     TOsFileSystem& FInner;
-    std::map<std::string, TNoted> FNotes;
-    std::map<std::string, std::set<std::string>> FChildren; // parent key -> noted child keys
-    std::uint64_t FNextIndex = 1;
+    TNode FTop; // its children: the roots of the paths noted
 };
