@@ -198,14 +198,35 @@ void TMailboxWriter::Commit() {
     if (!FHasMessages) {
         if (FileExists(FTempPath))
             DeleteFile(FTempPath);
+        FOwnsTemp = false;
         return;
     }
     if (FileExists(FTempPath))
         ReplaceFile(FTempPath, FFinalPath);
+    FOwnsTemp = false;
     try {
         TFileStream Msf(FMsfPath, TFileStream::TMode::CreateWrite);
         Msf.Close();
     } catch (const EQuillmereError& Error) {
         throw EQuillmereError(CannotCreateFileMessage(FMsfPath, Error.what()));
+    }
+}
+
+void TMailboxWriter::Discard() noexcept {
+    FBuffered = 0;
+    if (FStream) {
+        try {
+            FStream->Close();
+        } catch (const EQuillmereError&) {
+        }
+        FStream.reset();
+    }
+    if (!FOwnsTemp)
+        return;
+    FOwnsTemp = false;
+    try {
+        if (FileExists(FTempPath))
+            DeleteFile(FTempPath);
+    } catch (const EQuillmereError&) { // the run's own error is the one to report
     }
 }

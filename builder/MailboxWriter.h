@@ -61,6 +61,10 @@ public:
     // and, when an entry was written, puts it in place of the mailbox in one step and
     // writes the empty ".msf"; otherwise deletes it. Call once, write nothing after it.
     void Commit();
+    // For a run that ends in an error: closes and deletes the temporary file unless Commit
+    // has put it in place already, so that no scratch file stays behind (Thunderbird would
+    // list it as a folder of its own). Never raises; write nothing after it.
+    void Discard() noexcept;
 
 private:
     void Put(std::string_view Bytes) {
@@ -86,6 +90,7 @@ private:
     std::string FMsfPath;
     std::unique_ptr<TFileStream> FStream;
     bool FHasMessages = false;
+    bool FOwnsTemp = true; // the temporary file is still ours to delete (not put in place)
 
     TEntryClock FClock;
     std::unique_ptr<char[]> FBuffer;

@@ -121,12 +121,18 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
         Log("Creating mailbox \"" + MailboxPath + "\" from " + std::to_string(Files.size()) +
             " EML file(s) in \"" + SourceDir + "\"");
         TMailboxWriter Writer(MailboxPath, FClock);
-        TReadAhead::TFolder ReadAhead(FReadAhead, Files);
-        for (std::size_t I = 0; I < Files.size(); ++I) {
-            ReadAhead.Reached(I);
-            TransferFile(Writer, Files[I]);
+        try {
+            TReadAhead::TFolder ReadAhead(FReadAhead, Files);
+            for (std::size_t I = 0; I < Files.size(); ++I) {
+                ReadAhead.Reached(I);
+                TransferFile(Writer, Files[I]);
+            }
+            Writer.Commit();
+        } catch (...) {
+            // The run ends here: its scratch file goes, the old mailbox stays as it was.
+            Writer.Discard();
+            throw;
         }
-        Writer.Commit();
         ++FMailboxes;
         Log("Created mailbox and MSF: " + MailboxPath);
     }

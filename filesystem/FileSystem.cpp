@@ -230,7 +230,13 @@ void ReplaceFile(const std::string& Source, const std::string& Dest) {
         throw EQuillmereError(MessageWithPath(
             "Cannot replace file \"" + Full + "\". " + InTheWayText(DestKind), Full));
     }
-    OsFileSystem().ReplaceFile(Source, Dest);
+    try {
+        OsFileSystem().ReplaceFile(Source, Dest);
+    } catch (const EQuillmereError& Error) {
+        const std::string Full = FullPathForMessage(Dest);
+        throw EQuillmereError(
+            MessageWithPath("Cannot replace file \"" + Full + "\". " + Error.what(), Full));
+    }
 }
 
 std::optional<TFileIdentity> DirectoryIdentity(const std::string& Path) {

@@ -53,8 +53,9 @@ void DeleteFile(const std::string& Path);
 // Rename (or copy and delete across volumes); refuses an existing Dest.
 void MoveFile(const std::string& Source, const std::string& Dest);
 // Puts Source in place of Dest in one step (atomic rename over an existing Dest). A link at
-// Dest is replaced itself, never followed; a directory, pipe, socket or device there raises
-// "Cannot replace file "<absolute path>". <reason>", CR LF, "[<absolute path>]".
+// Dest is replaced itself, never followed; a directory, pipe, socket or device there, or a
+// failure of the system's rename, raises "Cannot replace file "<absolute path>". <reason>",
+// CR LF, "[<absolute path>]".
 void ReplaceFile(const std::string& Source, const std::string& Dest);
 
 // Identity of a directory (device and inode, or volume and file ID), links followed;

@@ -16,11 +16,53 @@
 #undef ReplaceFile
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
+[[noreturn]] void RaiseError(DWORD Code) {
+    throw EQuillmereError(SystemErrorText(static_cast<int>(Code)));
+}
+
 [[noreturn]] void RaiseLastError() {
-    throw EQuillmereError(SystemErrorText(static_cast<int>(::GetLastError())));
+    RaiseError(::GetLastError());
+}
+
+// Virus scanners, indexers and backup agents open a file the moment it is closed and hold
+// it for a short while: these errors usually go away on their own. A file that another
+// program has opened for deletion gives "access denied" until it is gone, so that error
+// counts too where our own files are concerned. A source file that refuses access does so
+// for good (its permissions): waiting for each of them would only slow the run down.
+enum class TDeniedAccess { Passes, Lasts };
+
+bool IsPassingLockError(DWORD Code, TDeniedAccess Denied) {
+    return Code == ERROR_SHARING_VIOLATION || Code == ERROR_LOCK_VIOLATION ||
+           (Code == ERROR_ACCESS_DENIED && Denied == TDeniedAccess::Passes);
+}
+
+// How long a call is tried again while another program holds the file.
+constexpr std::chrono::milliseconds LockPatience{5000};
+
+// Calls Attempt until it succeeds, fails for a reason other than a passing lock, or about
+// LockPatience has gone by, waiting a little longer after each try. Attempt returns true on
+// success and leaves the reason in GetLastError() otherwise. Returns 0 on success, else the
+// last error code.
+template <typename TAttempt>
+DWORD TryWhileLocked(TAttempt&& Attempt, TDeniedAccess Denied = TDeniedAccess::Passes) {
+    const auto Deadline = std::chrono::steady_clock::now() + LockPatience;
+    std::chrono::milliseconds Pause{10};
+    for (;;) {
+        if (Attempt())
+            return ERROR_SUCCESS;
+        const DWORD Code = ::GetLastError();
+        const auto Now = std::chrono::steady_clock::now();
+        if (!IsPassingLockError(Code, Denied) || Now >= Deadline)
+            return Code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : Code;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            Pause, Deadline - Now));
+        Pause = std::min(Pause * 2, std::chrono::milliseconds{500});
+    }
 }
 
 bool StartsWith(const std::wstring& S, const wchar_t* Prefix) {
@@ -305,35 +347,41 @@ public:
     }
 
     void DeleteFile(const std::string& Path) override {
-        if (!::DeleteFileW(OsPath(Path).c_str()))
-            RaiseLastError();
+        const std::wstring WidePath = OsPath(Path);
+        if (const DWORD Error = TryWhileLocked([&] { return ::DeleteFileW(WidePath.c_str()) != 0; }))
+            RaiseError(Error);
     }
 
     void MoveFile(const std::string& Source, const std::string& Dest) override {
-        if (!::MoveFileExW(OsPath(Source).c_str(), OsPath(Dest).c_str(), MOVEFILE_COPY_ALLOWED))
-            RaiseLastError();
+        Move(Source, Dest, MOVEFILE_COPY_ALLOWED);
     }
 
     void ReplaceFile(const std::string& Source, const std::string& Dest) override {
-        if (!::MoveFileExW(OsPath(Source).c_str(), OsPath(Dest).c_str(), MOVEFILE_REPLACE_EXISTING))
-            RaiseLastError();
+        Move(Source, Dest, MOVEFILE_REPLACE_EXISTING);
     }
 
     std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
         const std::wstring WidePath = OsPath(Path);
         HANDLE H = INVALID_HANDLE_VALUE;
-        if (Mode == TFileStream::TMode::OpenRead)
-            H = ::CreateFileW(WidePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                              nullptr);
-        else
-            // Only ever a new file: CREATE_NEW fails on anything at the path, and with
-            // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing target.
-            H = ::CreateFileW(WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
-        if (H == INVALID_HANDLE_VALUE)
-            RaiseLastError();
+        const DWORD Error = TryWhileLocked([&] {
+            if (Mode == TFileStream::TMode::OpenRead)
+                // Others may go on with the file, even write, rename or delete it: a message
+                // another program holds open is read as it stands, not passed over.
+                H = ::CreateFileW(WidePath.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                  nullptr);
+            else
+                // Only ever a new file: CREATE_NEW fails on anything at the path, and with
+                // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing
+                // target.
+                H = ::CreateFileW(WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr);
+            return H != INVALID_HANDLE_VALUE;
+        }, Mode == TFileStream::TMode::OpenRead ? TDeniedAccess::Lasts : TDeniedAccess::Passes);
+        if (Error)
+            RaiseError(Error);
         return std::make_unique<TWindowsFile>(H);
     }
 
@@ -356,6 +404,15 @@ public:
         if (Upper < 'A' || Upper > 'Z')
             return false;
         return (::GetLogicalDrives() >> (Upper - 'A')) & 1u;
+    }
+
+private:
+    static void Move(const std::string& Source, const std::string& Dest, DWORD Flags) {
+        const std::wstring WideSource = OsPath(Source);
+        const std::wstring WideDest = OsPath(Dest);
+        if (const DWORD Error = TryWhileLocked(
+                [&] { return ::MoveFileExW(WideSource.c_str(), WideDest.c_str(), Flags) != 0; }))
+            RaiseError(Error);
     }
 };
 

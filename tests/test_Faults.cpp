@@ -155,7 +155,7 @@ TEST(Faults, SeamFaultsEndTheRunWithoutCostingAMailbox) {
     const std::vector<TCase> Cases = {
         {TSeamFault::ReadFailsMidFile, 700 * 1024, SystemErrorText(EIO), false},
         {TSeamFault::WriteFails, 100, "Stream write error", false},
-        {TSeamFault::ReplaceFails, 100, SystemErrorText(EIO), false},
+        {TSeamFault::ReplaceFails, 100, "@replace", false},
         {TSeamFault::MsfCannotBeCreated, 100, "", true},
     };
     for (const TCase& Case : Cases) {
@@ -170,17 +170,23 @@ TEST(Faults, SeamFaultsEndTheRunWithoutCostingAMailbox) {
         const TRun Run = Build(Dir / "src", Dir / "out");
 
         const std::string Msf = Dir / "out/Root.sbd/B.msf";
-        EXPECT_EQ(Run.Error,
-                  Case.Error.empty()
-                      ? MessageWithPath(
-                            "Cannot create file \"" + Msf + "\". " + SystemErrorText(EACCES), Msf)
-                      : Case.Error);
+        const std::string Mailbox = Dir / "out/Root.sbd/B";
+        std::string Expected = Case.Error;
+        if (Case.Error.empty())
+            Expected = MessageWithPath(
+                "Cannot create file \"" + Msf + "\". " + SystemErrorText(EACCES), Msf);
+        else if (Case.Error == "@replace")
+            Expected = MessageWithPath(
+                "Cannot replace file \"" + Mailbox + "\". " + SystemErrorText(EIO), Mailbox);
+        EXPECT_EQ(Run.Error, Expected);
         EXPECT_FALSE(HasSummary(Run));
         EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message("a")));
         EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"), Case.NewMailboxInPlace
                                                          ? EntryOf(Message("b", Case.MessageSize))
                                                          : "old mailbox of B\r\n");
         EXPECT_FALSE(Exists(Msf));
+        // The scratch file of the failed mailbox is gone; Thunderbird would list it.
+        EXPECT_FALSE(Exists(Dir / "out/Root.sbd/B.tmp"));
     }
 }
 
@@ -601,6 +607,7 @@ TEST_F(FullDisk, MidFolderKeepsCommittedAndOldMailboxes) {
     EXPECT_EQ(ReadBytes(FTarget + "/Root"), EntryOf(Message("a")));
     EXPECT_EQ(ReadBytes(FTarget + "/Root.sbd/B"), EntryOf(Message("b", 300 * 1024)));
     EXPECT_EQ(ReadBytes(FTarget + "/Root.sbd/B.sbd/C"), "old mailbox of C\r\n");
+    EXPECT_FALSE(Exists(FTarget + "/Root.sbd/B.sbd/C.tmp"));
 
     Grow();
     const TRun Again = Build(FSource, FTarget);
@@ -624,6 +631,7 @@ TEST_F(FullDisk, AtCommitLeavesTheOldMailbox) {
     EXPECT_TRUE(IsDiskFullError(Failed.Error)) << Failed.Error;
     EXPECT_EQ(ReadBytes(FTarget + "/Root"), "old mailbox\r\n");
     EXPECT_TRUE(Exists(FTarget + "/Root.msf"));
+    EXPECT_FALSE(Exists(FTarget + "/Root.tmp"));
 
     fs::remove(FTarget + "/filler");
     const TRun Again = Build(FSource, FTarget);

@@ -604,7 +604,9 @@ TEST_F(FileSystemTest, SeamInjectsFailuresForItsScopeOnly) {
 
         Faulty.FailRename = true;
         EXPECT_EQ(ErrorOf([&] { ReplaceFile(At("mbox.tmp"), At("mbox")); }),
-                  SystemErrorText(ENOSPC));
+                  MessageWithPath("Cannot replace file \"" + At("mbox") + "\". " +
+                                      SystemErrorText(ENOSPC),
+                                  At("mbox")));
         EXPECT_EQ(ReadAll(At("mbox")), "old");
 
         Faulty.FailListing = true;
