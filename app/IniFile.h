@@ -1,6 +1,7 @@
 #pragma once
 // A reader of INI files following the conventions of the Windows private-profile service,
-// for platforms that do not have that service:
+// used on every platform (the service itself reads a file without a byte-order mark in the
+// ANSI code page):
 // - "[name]" opens a section; blanks inside the brackets are ignored. Lines before the first
 //   section belong to none and are ignored.
 // - "key=value": split at the first "="; blanks (space, tab, CR, VT, FF) around the key and

@@ -40,7 +40,7 @@ std::string LimitProfileValue(std::string Value);
 // larger file, or one without end such as /dev/zero, counts as no profile list at all.
 constexpr std::size_t MaxProfileListBytes = 1024 * 1024;
 
-// Read access to one profile list through the platform's INI service. A list that cannot be
+// Read access to one profile list through our own INI reader (IniFile.h). A list that cannot be
 // read, or is larger than MaxProfileListBytes, behaves as an empty one.
 class TProfileList {
 public:

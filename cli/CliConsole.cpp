@@ -2,7 +2,6 @@
 
 #include "cli/Console.h"
 
-#include <cstdio>
 
 TStandardConsole::TStandardConsole()
     : FOutputIsTerminal(StandardOutputIsTerminal()), FErrorIsTerminal(StandardErrorIsTerminal()) {}
@@ -12,17 +11,13 @@ bool TStandardConsole::WriteOutput(std::string_view Text) {
         return false;
     // Flushed at once: the lines of a long run show as they come, and a closed stream is
     // noticed at the line that met it.
-    if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size() ||
-        std::fflush(stdout) != 0) {
+    if (!WriteStandardStream(TStandardStream::Output, Text))
         FOutputClosed = true;
-        std::clearerr(stdout);
-    }
     return !FOutputClosed;
 }
 
 void TStandardConsole::WriteError(std::string_view Text) {
-    std::fwrite(Text.data(), 1, Text.size(), stderr);
-    std::fflush(stderr);
+    WriteStandardStream(TStandardStream::Error, Text);
 }
 
 std::size_t TStandardConsole::ErrorColumns() const {

@@ -1,6 +1,7 @@
 #include "cli/Console.h"
 
 #include <csignal>
+#include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -26,4 +27,13 @@ std::size_t TerminalColumns() {
     if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) != 0)
         return 0;
     return Size.ws_col;
+}
+
+bool WriteStandardStream(TStandardStream Stream, std::string_view Text) {
+    std::FILE* File = Stream == TStandardStream::Output ? stdout : stderr;
+    if (std::fwrite(Text.data(), 1, Text.size(), File) != Text.size() || std::fflush(File) != 0) {
+        std::clearerr(File);
+        return false;
+    }
+    return true;
 }

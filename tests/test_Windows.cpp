@@ -1,8 +1,9 @@
 // Windows only: what the built executables carry (version resource, manifest), reserved
 // device names in the file layer, and the profile discovery through the real "APPDATA"
-// variable and the system's INI service, with a user directory outside every ANSI code page.
+// variable, with a user directory and profile paths outside every ANSI code page.
 #include "app/FileVersion.h"
 #include "app/ThunderbirdProfile.h"
+#include "cli/Console.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
 
@@ -30,6 +31,10 @@ std::string Utf8Of(const fs::path& Path) {
 
 fs::path PathOf(const std::string& Utf8) {
     return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
+}
+
+std::wstring WideFromUtf8ForTest(const std::string& Utf8) {
+    return PathOf(Utf8).wstring();
 }
 
 // quillmere-convert.exe as built, found from this test's own executable (the relative
@@ -227,6 +232,67 @@ TEST(ProfileDiscovery, ReadsTheProfileListUnderAppDataOutsideTheAnsiCodePage) {
     // keys match without regard to case, and the path is joined exactly as written.
     EXPECT_EQ(FindThunderbirdLocalFolders(),
               Root + "\\Profiles/first.default\\Mail\\Local Folders");
+}
+
+// Thunderbird writes its profile list in UTF-8 without a byte-order mark; the system's
+// private-profile service would read that in the ANSI code page and miss the profile.
+TEST(ProfileDiscovery, ReadsAProfilePathOutsideTheAnsiCodePageInEveryEncoding) {
+    const std::string Utf8List = "[Profile0]\r\nName=default\r\nIsRelative=1\r\n"
+                                 "Path=Profiles/ab12cd34.Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\r\n"
+                                 "Default=1\r\n";
+    std::string Utf16List = "\xFF\xFE";
+    for (wchar_t C : WideFromUtf8ForTest(Utf8List)) {
+        Utf16List += static_cast<char>(C & 0xFF);
+        Utf16List += static_cast<char>(C >> 8);
+    }
+    const std::pair<const char*, std::string> Encodings[] = {
+        {"UTF-8 without byte-order mark", Utf8List},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + Utf8List},
+        {"UTF-16 with byte-order mark", Utf16List},
+    };
+    for (const auto& [Encoding, Bytes] : Encodings) {
+        SCOPED_TRACE(Encoding);
+        const TTempDir Thunderbird;
+        const fs::path Profile = Thunderbird.Path() / L"Profiles" / L"ab12cd34.Gr\u00FC\u00DF\u20AC";
+        fs::create_directories(Profile / L"Mail" / L"Local Folders");
+        std::ofstream(Thunderbird.Path() / L"profiles.ini", std::ios::binary) << Bytes;
+        EXPECT_EQ(FindLocalFoldersIn(Utf8Of(Thunderbird.Path())),
+                  Utf8Of(Thunderbird.Path()) +
+                      "\\Profiles/ab12cd34.Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\\Mail\\Local Folders");
+    }
+}
+
+// The console: text reaches it as UTF-16, whatever its code page, and the code page the user
+// set is left alone (it belongs to the whole console and would outlive the program).
+TEST(Console, WritesUnicodeToAConsoleAndLeavesItsCodePageAlone) {
+    const bool Allocated = AllocConsole() != 0; // none when run under a test driver
+    const HANDLE Screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+    ASSERT_NE(Screen, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetConsoleOutputCP(437));
+    const HANDLE OldOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, Screen);
+
+    PrepareConsoleOutput();
+    EXPECT_EQ(GetConsoleOutputCP(), 437u);
+    EXPECT_TRUE(StandardOutputIsTerminal());
+    CONSOLE_SCREEN_BUFFER_INFO Info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(Screen, &Info));
+    const std::string Text = "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x96";
+    const bool Written = WriteStandardStream(TStandardStream::Output, Text);
+    std::wstring Shown(13, L'\0');
+    DWORD Read = 0;
+    ReadConsoleOutputCharacterW(Screen, Shown.data(), static_cast<DWORD>(Shown.size()),
+                                Info.dwCursorPosition, &Read);
+    Shown.resize(Read);
+
+    SetStdHandle(STD_OUTPUT_HANDLE, OldOutput);
+    CloseHandle(Screen);
+    if (Allocated)
+        FreeConsole();
+    EXPECT_TRUE(Written);
+    EXPECT_EQ(Shown, L"Gr\u00FC\u00DFe \u03A9\u03BC\u03AD\u03B3\u03B1 \u0416");
 }
 
 } // namespace
