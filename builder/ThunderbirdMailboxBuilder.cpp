@@ -12,6 +12,7 @@
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
+#include "filesystem/Utf8.h"
 
 #include <optional>
 
@@ -38,6 +39,7 @@ private:
                        const std::string& MailboxName);
     void TransferFile(TMailboxWriter& Writer, const std::string& Path);
     void EnsureMailboxBesideSbd(const std::string& MailboxPath);
+    void NoteLongPath(const std::string& MailboxPath);
     void LogRenamed(const std::string& FolderName, const std::string& MailboxName,
                     const std::string& SourceDir);
 
@@ -135,6 +137,7 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
         }
         ++FMailboxes;
         Log("Created mailbox and MSF: " + MailboxPath);
+        NoteLongPath(MailboxPath);
     }
 
     if (!FOptions.Recursive)
@@ -174,6 +177,20 @@ void TBuildRun::LogRenamed(const std::string& FolderName, const std::string& Mai
         "\" for Thunderbird: " + SourceDir);
 }
 
+// Programs without long-path support, Thunderbird among them, cannot open a file whose full
+// path is longer than MAX_PATH less its final NUL, counted in UTF-16 units; nesting reaches
+// that within a few levels under a profile. The same tree gives the same line everywhere.
+void TBuildRun::NoteLongPath(const std::string& MailboxPath) {
+    constexpr std::size_t LongestOpenablePath = 259;
+    std::string Full = MailboxPath;
+    try {
+        Full = AbsolutePath(MailboxPath);
+    } catch (const EQuillmereError&) {
+    }
+    if (Utf16Length(Full) > LongestOpenablePath)
+        Log("Path longer than 259 characters, Thunderbird may not open this folder: " + Full);
+}
+
 // Thunderbird shows a ".sbd" directory, and everything below it, only when the mailbox file
 // of the same name exists: an empty one does.
 void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
@@ -189,6 +206,7 @@ void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
             throw EQuillmereError(CannotCreateFileMessage(Path, Error.what()));
         }
     }
+    NoteLongPath(MailboxPath);
 }
 
 void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {

@@ -5,6 +5,7 @@
 #include "cli/CliArguments.h"
 #include "cli/ProgressLine.h"
 #include "filesystem/DryRunFileSystem.h"
+#include "filesystem/PathRules.h"
 #include "filesystem/Platform.h"
 
 #include <exception>
@@ -115,10 +116,12 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     if (Arguments.DryRun)
         WritesNothing.emplace(DryRunLayer);
 
+    // Typed paths are read as the system reads them ("out." is "out" on Windows).
+    const std::string Source = NativePathRules::NormaliseTypedPath(Arguments.Source);
     TMailboxOptions Options;
     Options.Recursive = true;
     if (Arguments.Target) {
-        Options.OutputDir = *Arguments.Target;
+        Options.OutputDir = NativePathRules::NormaliseTypedPath(*Arguments.Target);
     } else {
         std::optional<std::string> Target;
         try {
@@ -133,8 +136,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         Options.OutputDir = *Target;
     }
     try {
-        const std::string Wanted =
-            Arguments.Name ? *Arguments.Name : DefaultRootName(Arguments.Source);
+        const std::string Wanted = Arguments.Name ? *Arguments.Name : DefaultRootName(Source);
         const TRootNameStep Root = Steps.RootName(Options.OutputDir, Wanted);
         if (!Root.Accepted()) {
             Console.WriteError(RootNameRefusedText(*Root.Reason) + "\n");
@@ -151,7 +153,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         Output.Show(DryRunFirstLine);
     try {
         BuildThunderbirdMailboxes(
-            Arguments.Source, Options,
+            Source, Options,
             [&Output, &Arguments](const std::string& Line) {
                 if (!Arguments.DryRun || Line != CompletionLine)
                     Output.Log(Line);

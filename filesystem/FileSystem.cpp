@@ -33,16 +33,6 @@ void RequireParentDirectory(const std::string& Path) {
         throw EQuillmereError(PathNotFound);
 }
 
-void CreateMissingLevels(const std::string& Path) {
-    const std::string Dir = NativePathRules::ExcludeTrailingPathDelimiter(Path);
-    if (Dir.empty() || DirectoryExists(Dir))
-        return;
-    const std::optional<std::string> Parent = NativePathRules::ParentDirectory(Dir);
-    if (Parent && *Parent != Dir)
-        CreateMissingLevels(*Parent);
-    OsFileSystem().CreateDirectory(Dir); // a failure shows when the first file is created
-}
-
 // The absolute form of a path for a message; the path as it is when even that fails.
 std::string FullPathForMessage(const std::string& Path) {
     try {
@@ -50,6 +40,31 @@ std::string FullPathForMessage(const std::string& Path) {
     } catch (const EQuillmereError&) {
         return Path;
     }
+}
+
+// Creates one level. A failure is reported at once, with the path and the system's reason
+// (Controlled Folder Access, for one, refuses a folder in Documents), unless the folder is
+// there after all (made at the same moment by another program).
+void CreateLevel(const std::string& Dir) {
+    try {
+        OsFileSystem().CreateDirectory(Dir);
+    } catch (const EQuillmereError& Error) {
+        if (DirectoryExists(Dir))
+            return;
+        const std::string Full = FullPathForMessage(Dir);
+        throw EQuillmereError(
+            MessageWithPath("Cannot create folder \"" + Full + "\". " + Error.what(), Full));
+    }
+}
+
+void CreateMissingLevels(const std::string& Path) {
+    const std::string Dir = NativePathRules::ExcludeTrailingPathDelimiter(Path);
+    if (Dir.empty() || DirectoryExists(Dir))
+        return;
+    const std::optional<std::string> Parent = NativePathRules::ParentDirectory(Dir);
+    if (Parent && *Parent != Dir)
+        CreateMissingLevels(*Parent);
+    CreateLevel(Dir);
 }
 
 // Makes room for a new file at Path: an earlier regular file goes (a new one is made rather
@@ -161,7 +176,7 @@ void EnsureDirectoryInside(const std::string& Base, const std::string& Relative)
         Level = CombinePath(Level, Name);
         const TOsEntryKind Kind = OsFileSystem().OwnKind(Level);
         if (Kind == TOsEntryKind::Missing) {
-            OsFileSystem().CreateDirectory(Level); // a failure shows when the first file is created
+            CreateLevel(Level);
         } else if (Kind != TOsEntryKind::Directory) {
             const std::string Full = FullPathForMessage(Level);
             throw EQuillmereError(MessageWithPath(
@@ -242,7 +257,10 @@ void ReplaceFile(const std::string& Source, const std::string& Dest) {
 std::optional<TFileIdentity> DirectoryIdentity(const std::string& Path) {
     if (!DirectoryExists(Path))
         return std::nullopt;
-    return OsFileSystem().Identity(Path);
+    std::optional<TFileIdentity> Identity = OsFileSystem().Identity(Path);
+    if (Identity && Identity->Index == 0 && Identity->IndexHigh == 0)
+        return std::nullopt; // unknown: taken as the same, every such folder would be one
+    return Identity;
 }
 
 std::string AbsolutePath(const std::string& Path) {

@@ -27,7 +27,8 @@ bool DirectoryExists(const std::string& Path);
 bool FileExists(const std::string& Path);
 
 // Creates Path and every missing parent when it is not a directory yet. A level that cannot
-// be created is not reported here (the first file created in it fails).
+// be created raises "Cannot create folder "<absolute path>". <reason>", CR LF,
+// "[<absolute path>]".
 void EnsureDirectory(const std::string& Path);
 
 // Creates the directory Relative below Base level by level, Base itself as EnsureDirectory
@@ -58,11 +59,14 @@ void MoveFile(const std::string& Source, const std::string& Dest);
 // CR LF, "[<absolute path>]".
 void ReplaceFile(const std::string& Source, const std::string& Dest);
 
-// Identity of a directory (device and inode, or volume and file ID), links followed;
-// nothing when it cannot be had. Used to notice a walk that comes back to where it was.
+// Identity of a directory (device and inode, or volume and 128-bit file ID), links
+// followed; nothing when it cannot be had or the system gives an ID of 0 (no ID: some file
+// systems and network redirectors report that). Used to notice a walk that comes back to
+// where it was.
 struct TFileIdentity {
     std::uint64_t Device = 0;
-    std::uint64_t Index = 0;
+    std::uint64_t Index = 0;     // the inode, or the low half of the file ID
+    std::uint64_t IndexHigh = 0; // the high half of a 128-bit file ID (ReFS); 0 elsewhere
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
     friend auto operator<=>(const TFileIdentity&, const TFileIdentity&) = default;
 };

@@ -158,8 +158,9 @@ public:
         return Entries;
     }
 
-    bool CreateDirectory(const std::string& Path) override {
-        return ::mkdir(Path.c_str(), 0777) == 0;
+    void CreateDirectory(const std::string& Path) override {
+        if (::mkdir(Path.c_str(), 0777) != 0)
+            RaiseSystemError(errno);
     }
 
     void DeleteFile(const std::string& Path) override {

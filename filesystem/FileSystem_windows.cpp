@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -59,8 +60,8 @@ DWORD TryWhileLocked(TAttempt&& Attempt, TDeniedAccess Denied = TDeniedAccess::P
         const auto Now = std::chrono::steady_clock::now();
         if (!IsPassingLockError(Code, Denied) || Now >= Deadline)
             return Code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : Code;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            Pause, Deadline - Now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(Pause, Deadline - Now));
         Pause = std::min(Pause * 2, std::chrono::milliseconds{500});
     }
 }
@@ -342,13 +343,15 @@ public:
         return Entries;
     }
 
-    bool CreateDirectory(const std::string& Path) override {
-        return ::CreateDirectoryW(OsPath(Path).c_str(), nullptr) != 0;
+    void CreateDirectory(const std::string& Path) override {
+        if (!::CreateDirectoryW(OsPath(Path).c_str(), nullptr))
+            RaiseLastError();
     }
 
     void DeleteFile(const std::string& Path) override {
         const std::wstring WidePath = OsPath(Path);
-        if (const DWORD Error = TryWhileLocked([&] { return ::DeleteFileW(WidePath.c_str()) != 0; }))
+        if (const DWORD Error =
+                TryWhileLocked([&] { return ::DeleteFileW(WidePath.c_str()) != 0; }))
             RaiseError(Error);
     }
 
@@ -363,23 +366,25 @@ public:
     std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
         const std::wstring WidePath = OsPath(Path);
         HANDLE H = INVALID_HANDLE_VALUE;
-        const DWORD Error = TryWhileLocked([&] {
-            if (Mode == TFileStream::TMode::OpenRead)
-                // Others may go on with the file, even write, rename or delete it: a message
-                // another program holds open is read as it stands, not passed over.
-                H = ::CreateFileW(WidePath.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                  nullptr);
-            else
-                // Only ever a new file: CREATE_NEW fails on anything at the path, and with
-                // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing
-                // target.
-                H = ::CreateFileW(WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr);
-            return H != INVALID_HANDLE_VALUE;
-        }, Mode == TFileStream::TMode::OpenRead ? TDeniedAccess::Lasts : TDeniedAccess::Passes);
+        const DWORD Error = TryWhileLocked(
+            [&] {
+                if (Mode == TFileStream::TMode::OpenRead)
+                    // Others may go on with the file, even write, rename or delete it: a message
+                    // another program holds open is read as it stands, not passed over.
+                    H = ::CreateFileW(WidePath.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                else
+                    // Only ever a new file: CREATE_NEW fails on anything at the path, and with
+                    // FILE_FLAG_OPEN_REPARSE_POINT a link there is not followed to a missing
+                    // target.
+                    H = ::CreateFileW(
+                        WidePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                return H != INVALID_HANDLE_VALUE;
+            },
+            Mode == TFileStream::TMode::OpenRead ? TDeniedAccess::Lasts : TDeniedAccess::Passes);
         if (Error)
             RaiseError(Error);
         return std::make_unique<TWindowsFile>(H);
@@ -387,8 +392,19 @@ public:
 
     std::optional<TFileIdentity> Identity(const std::string& Path) override {
         THandle H(OpenForAttributes(OsPath(Path)));
-        BY_HANDLE_FILE_INFORMATION Info{};
-        if (!H.Valid() || !::GetFileInformationByHandle(H.Get(), &Info))
+        if (!H.Valid())
+            return std::nullopt;
+        // The 128-bit ID: the 64-bit one of GetFileInformationByHandle is not unique on ReFS.
+        FILE_ID_INFO IdInfo{};
+        if (::GetFileInformationByHandleEx(H.Get(), FileIdInfo, &IdInfo, sizeof IdInfo)) {
+            std::uint64_t Low = 0, High = 0;
+            static_assert(sizeof IdInfo.FileId.Identifier == 2 * sizeof Low);
+            std::memcpy(&Low, IdInfo.FileId.Identifier, sizeof Low);
+            std::memcpy(&High, IdInfo.FileId.Identifier + sizeof Low, sizeof High);
+            return TFileIdentity{IdInfo.VolumeSerialNumber, Low, High};
+        }
+        BY_HANDLE_FILE_INFORMATION Info{}; // systems or file systems without FileIdInfo
+        if (!::GetFileInformationByHandle(H.Get(), &Info))
             return std::nullopt;
         return TFileIdentity{Info.dwVolumeSerialNumber,
                              (static_cast<std::uint64_t>(Info.nFileIndexHigh) << 32) |

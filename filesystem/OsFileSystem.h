@@ -72,9 +72,9 @@ public:
     virtual TOsEntryKind OwnKind(const std::string& Path) = 0;
     // The entries of Dir in enumeration order; empty when Dir cannot be read.
     virtual std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) = 0;
-    // Creates one directory level; false when it could not (the reason is not needed).
-    virtual bool CreateDirectory(const std::string& Path) = 0;
     // The operations below raise EQuillmereError with the system's text when they fail.
+    // Creates one directory level.
+    virtual void CreateDirectory(const std::string& Path) = 0;
     virtual void DeleteFile(const std::string& Path) = 0;
     // Rename, or copy and delete across volumes; fails when Dest exists.
     virtual void MoveFile(const std::string& Source, const std::string& Dest) = 0;
@@ -121,7 +121,7 @@ public:
     std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
         return FInner.ListDirectory(Dir);
     }
-    bool CreateDirectory(const std::string& Path) override { return FInner.CreateDirectory(Path); }
+    void CreateDirectory(const std::string& Path) override { FInner.CreateDirectory(Path); }
     void DeleteFile(const std::string& Path) override { FInner.DeleteFile(Path); }
     void MoveFile(const std::string& Source, const std::string& Dest) override {
         FInner.MoveFile(Source, Dest);

@@ -106,6 +106,29 @@ char DriveLetter(std::string_view Path) {
     return 0;
 }
 
+std::string NormaliseTypedPath(const std::string& Path) {
+    if (Path.rfind("\\\\?\\", 0) == 0 || Path.rfind("\\\\.\\", 0) == 0)
+        return Path; // taken literally, by Windows as by us
+    std::string Result;
+    Result.reserve(Path.size());
+    std::size_t Start = 0;
+    while (Start <= Path.size()) {
+        std::size_t End = Start;
+        while (End < Path.size() && !IsDelimiter(Path[End]))
+            ++End;
+        std::string_view Name(Path.data() + Start, End - Start);
+        if (Name != "." && Name != "..")
+            while (!Name.empty() && (Name.back() == ' ' || Name.back() == '.'))
+                Name.remove_suffix(1);
+        Result += Name;
+        if (End == Path.size())
+            break;
+        Result += Path[End];
+        Start = End + 1;
+    }
+    return Result;
+}
+
 } // namespace WindowsPathRules
 
 namespace PosixPathRules {
@@ -159,6 +182,10 @@ void CheckDirectoryPath(std::string_view Path) {
 
 char DriveLetter(std::string_view) {
     return 0;
+}
+
+std::string NormaliseTypedPath(const std::string& Path) {
+    return Path;
 }
 
 } // namespace PosixPathRules

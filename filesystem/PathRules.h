@@ -25,6 +25,12 @@ std::optional<std::string> ParentDirectory(const std::string& Path);
 void CheckDirectoryPath(std::string_view Path);
 // The drive letter of "X:..." (also after "\\\\?\\"), or 0.
 char DriveLetter(std::string_view Path);
+// A path the user typed, read as Windows reads it: every name loses its trailing blanks and
+// full stops ("out4." is "out4", "Mail \\x" is "Mail\\x"); "." and ".." stay. The shell and
+// most programs cannot handle a name that ends so. A path after "\\\\?\\" or
+// "\\\\.\\" is taken literally, as Windows takes it. Names read from the disk never
+// pass through here: they keep their exact form.
+std::string NormaliseTypedPath(const std::string& Path);
 } // namespace WindowsPathRules
 
 namespace PosixPathRules {
@@ -39,6 +45,8 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path); // one traili
 std::optional<std::string> ParentDirectory(const std::string& Path);
 void CheckDirectoryPath(std::string_view Path); // only NUL is refused
 char DriveLetter(std::string_view Path);        // always 0: no drives
+// Unchanged: every byte of a name is the name's.
+std::string NormaliseTypedPath(const std::string& Path);
 } // namespace PosixPathRules
 
 #ifdef _WIN32

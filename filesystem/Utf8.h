@@ -67,3 +67,19 @@ inline std::string Utf16ToUtf8(std::u16string_view Units) {
     }
     return Out;
 }
+
+// Length of UTF-8 Text in UTF-16 code units, the unit of Windows path limits: two for a
+// four-byte sequence, one for any other character and for each byte that starts none.
+inline std::size_t Utf16Length(std::string_view Text) {
+    std::size_t Units = 0;
+    for (std::size_t I = 0; I < Text.size();) {
+        const std::size_t Length = Utf8SequenceLength(static_cast<unsigned char>(Text[I]));
+        std::size_t Taken = 1;
+        while (Taken < Length && I + Taken < Text.size() &&
+               (static_cast<unsigned char>(Text[I + Taken]) & 0xC0) == 0x80)
+            ++Taken;
+        Units += Taken == 4 ? 2 : 1;
+        I += Taken == Length ? Length : 1;
+    }
+    return Units;
+}

@@ -9,6 +9,7 @@
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/OsFileSystem.h"
+#include "filesystem/Utf8.h"
 #include "tests/BuilderTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -293,7 +294,7 @@ TEST(BuildRun, UnreadableFilesAreCountedAndTheRunGoesOn) {
     EXPECT_EQ(R.Progress.size(), 2u);
 }
 
-TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndTheTemporaryFile) {
+TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
     TTempDir Dir;
     WriteBytes(Dir / "src/a.eml", Message);
     WriteBytes(Dir / "src/Sub/1-good.eml", Message);
@@ -316,11 +317,56 @@ TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndTheTemporaryFile) {
     EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message));
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Sub"), "old mailbox");
     EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Sub.msf"));
-    // The files read before the broken one, whatever the listing order, are in the .tmp file.
-    const std::string Tmp = ReadBytes(Dir / "out/Root.sbd/Sub.tmp");
-    EXPECT_EQ(Tmp.size() % EntryOf(Message).size(), 0u);
-    EXPECT_TRUE(Exists(Dir / "out/Root.sbd/Sub.tmp"));
+    // The scratch file of the failed folder is ours and goes: Thunderbird would list it as
+    // a folder "Sub.tmp".
+    EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Sub.tmp"));
     EXPECT_EQ(Log.back().rfind("Creating mailbox", 0), 0u) << Log.back(); // no summary
+}
+
+// Thunderbird cannot open a file whose full path is longer than 259 UTF-16 units: one log
+// line for such a mailbox. Names of two-byte characters (one unit each) and an emoji (four
+// bytes, two units) show that the length is counted in UTF-16 units, not bytes.
+TEST(BuildRun, LogsAMailboxWhosePathIsTooLongForThunderbird) {
+    const std::string U = "\xC3\xBC";             // one unit, two bytes
+    const std::string Emoji = "\xF0\x9F\x93\xA7"; // two units, four bytes
+    for (const std::size_t Units : {std::size_t{259}, std::size_t{260}}) {
+        SCOPED_TRACE(Units);
+        TTempDir Dir;
+        const std::string Output = AbsolutePath(Dir / "out");
+        const std::string Level = CombinePath(Output, "Root.sbd");
+        // Level + separator + A + ".sbd" + separator + B, with B ending in the emoji.
+        const std::size_t Left = Units - Utf16Length(Level) - 1 - 4 - 1;
+        const std::size_t ALength = Left / 2;
+        std::string A, B;
+        for (std::size_t I = 0; I < ALength; ++I)
+            A += U;
+        for (std::size_t I = 0; I + 2 < Left - ALength; ++I)
+            B += U;
+        B += Emoji;
+        WriteBytes(Dir / "src/a.eml", Message);
+        // Through the file layer: its paths are UTF-8 on every platform.
+        const std::string Deep = CombinePath(CombinePath(Dir / "src", A), B);
+        EnsureDirectory(Deep);
+        TFileStream File(CombinePath(Deep, "b.eml"), TFileStream::TMode::CreateWrite);
+        File.Write(Message.data(), Message.size());
+        File.Close();
+
+        const TRecordedRun Run = BuildTree(Dir / "src", Output);
+
+        const std::string Mailbox = CombinePath(CombinePath(Level, A + ".sbd"), B);
+        ASSERT_EQ(Utf16Length(Mailbox), Units);
+        ASSERT_TRUE(FileExists(Mailbox));
+        std::vector<std::string> Noted;
+        for (const std::string& Line : Run.Log)
+            if (Line.find("Thunderbird may not open") != std::string::npos)
+                Noted.push_back(Line);
+        if (Units == 259)
+            EXPECT_THAT(Noted, ElementsAre());
+        else
+            EXPECT_THAT(Noted, ElementsAre("Path longer than 259 characters, Thunderbird may not "
+                                           "open this folder: " +
+                                           Mailbox));
+    }
 }
 
 TEST(BuildRun, RefusesBadArgumentsBeforeDoingAnything) {

@@ -671,13 +671,14 @@ TEST(Faults, TargetWithoutWritePermissionFailsCleanly) {
         GTEST_SKIP() << "setpriv (util-linux) is needed to drop root's rights";
     struct TCase {
         std::string Name;
-        std::string Target;    // relative to the locked directory
-        std::string LockedTmp; // the file the run fails to create
-        std::string SystemText;
+        std::string Target;  // relative to the locked directory
+        std::string Kind;    // of what the run fails to create
+        std::string Refused; // its path relative to the locked directory
     };
+    // A folder that cannot be made is reported at once, not the first file in it.
     const std::vector<TCase> Cases = {
-        {"target itself", "", "Root.tmp", SystemErrorText(EACCES)},
-        {"target inside it", "new", "new/Root.tmp", SystemErrorText(ENOENT)},
+        {"target itself", "", "file", "Root.tmp"},
+        {"target inside it", "new", "folder", "new"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -699,9 +700,9 @@ TEST(Faults, TargetWithoutWritePermissionFailsCleanly) {
         const TCommandResult R = RunConvertWithoutPrivileges(Dir, Dir / "src", Target);
 
         EXPECT_EQ(R.ExitCode, 1) << R.Out << R.Err;
-        EXPECT_THAT(R.Err,
-                    HasSubstr("Cannot create file \"" + (Dir / ("locked/" + Case.LockedTmp)) +
-                              "\". " + Case.SystemText));
+        EXPECT_THAT(R.Err, HasSubstr("Cannot create " + Case.Kind + " \"" +
+                                     (Dir / ("locked/" + Case.Refused)) + "\". " +
+                                     SystemErrorText(EACCES)));
         EXPECT_THAT(R.Out, Not(HasSubstr("Summary:")));
         EXPECT_TRUE(fs::is_empty(Dir / "locked"));
         fs::permissions(Dir / "locked", fs::perms::owner_write, fs::perm_options::add);

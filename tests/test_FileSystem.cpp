@@ -207,6 +207,18 @@ TEST_F(FileSystemTest, ExistenceAndIdentity) {
     EXPECT_EQ(DirectoryIdentity(CombinePath(At("d"), "..")), RootId);
     EXPECT_FALSE(DirectoryIdentity(At("none")));
     EXPECT_FALSE(DirectoryIdentity(At("f")));
+
+    // A file ID of 0 is no ID: two such folders must not pass for one. Only the high half
+    // of a 128-bit ID set is an ID.
+    struct TReportedId : TForwardingOsFileSystem {
+        TFileIdentity Reported;
+        std::optional<TFileIdentity> Identity(const std::string&) override { return Reported; }
+    } Reporting;
+    TScopedOsFileSystem Scope(Reporting);
+    Reporting.Reported = TFileIdentity{7, 0, 0};
+    EXPECT_FALSE(DirectoryIdentity(At("d")));
+    Reporting.Reported = TFileIdentity{7, 0, 1};
+    EXPECT_EQ(DirectoryIdentity(At("d")), Reporting.Reported);
 }
 
 TEST_F(FileSystemTest, EnsureDirectoryCreatesEveryMissingLevel) {
@@ -217,10 +229,16 @@ TEST_F(FileSystemTest, EnsureDirectoryCreatesEveryMissingLevel) {
     EnsureDirectory(CombinePath(At("a"), "new") + Separator); // a trailing separator
     EXPECT_TRUE(DirectoryExists(CombinePath(At("a"), "new")));
 
-    // A level that cannot be made is not reported; the directory is simply not there.
+    // A level that cannot be made is reported at once, with its path and the system's
+    // reason (here: a file stands where a folder should lead on).
     WriteFile(At("file"), "x");
-    EXPECT_NO_THROW(EnsureDirectory(CombinePath(At("file"), "sub")));
-    EXPECT_FALSE(DirectoryExists(CombinePath(At("file"), "sub")));
+    const std::string Refused = CombinePath(At("file"), "sub");
+    const std::string Error = ErrorOf([&] { EnsureDirectory(Refused); });
+    EXPECT_EQ(Error.rfind("Cannot create folder \"" + Refused + "\". ", 0), 0u) << Error;
+    EXPECT_TRUE(Error.ends_with("\r\n[" + Refused + "]")) << Error;
+    EXPECT_GT(Error.size(),
+              ("Cannot create folder \"" + Refused + "\". \r\n[" + Refused + "]").size());
+    EXPECT_FALSE(DirectoryExists(Refused));
 }
 
 TEST_F(FileSystemTest, EnsureDirectoryRefusesBadPaths) {

@@ -129,7 +129,10 @@ public:
         if (OnProcessMessages)
             OnProcessMessages();
     }
-    void Terminate() override { ++TerminateCalls; }
+    void Terminate() override {
+        ++TerminateCalls;
+        CallOrder.push_back("terminate");
+    }
 };
 
 std::string Message(int Number) {
@@ -380,6 +383,27 @@ TEST_F(FormLogic, RunWithoutMessagesLeavesBarAndStatus) {
 }
 
 // Convert refused before the run, or ended by the builder's first checks.
+// Typed source and target are read as the system reads them: on Windows "out." names
+// the folder "out", elsewhere a folder of exactly that name.
+TEST_F(FormLogic, TypedPathsAreReadAsTheSystemReadsThem) {
+    WriteMessages("src", 1);
+    const auto Logic = Create();
+    View.Texts[TComponent::edtOutputFolderName] = "Root";
+
+    Convert(*Logic, Work / "src. ", Work / "out.");
+
+#ifdef _WIN32
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work / "out/Root"));
+    for (const auto& Entry : std::filesystem::directory_iterator(Work / ""))
+        EXPECT_NE(Entry.path().filename().string(), "out.");
+    EXPECT_THAT(View.Boxes, IsEmpty());
+#else
+    EXPECT_FALSE(std::filesystem::exists(Work / "out/Root")); // "src. " is not "src"
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_EQ(View.Boxes[0].Text.rfind("Source directory does not exist: ", 0), 0u);
+#endif
+}
+
 TEST_F(FormLogic, ConvertRefused) {
     struct TCase {
         const char* Name;
@@ -617,6 +641,7 @@ TEST_F(FormLogic, CloseDuringRunEndsTheProgramAfterTheRun) {
     View.OnProcessMessages = [&] {
         if (CloseAnswers.empty())
             CloseAnswers.push_back(Logic->CloseQuery());
+        EXPECT_EQ(View.TerminateCalls, 0); // not while the run goes on
     };
 
     Convert(*Logic, Work / "src", Work / "out");
@@ -626,6 +651,32 @@ TEST_F(FormLogic, CloseDuringRunEndsTheProgramAfterTheRun) {
     EXPECT_EQ(View.Log.back(), "Thunderbird mailbox build completed.");
     EXPECT_EQ(View.EnabledInputs(), AllInputs);
     EXPECT_EQ(View.ProcessMessagesCalls, 3); // the run went on to its end
+    EXPECT_TRUE(Logic->CloseQuery());
+}
+
+// A run that fails after the close request shows its error box as any failed run does; the
+// message loop is asked to end only after the box is gone, in both views alike.
+TEST_F(FormLogic, CloseDuringARunThatFailsShowsTheErrorBoxFirst) {
+    WriteMessages("src", 3);
+    std::filesystem::create_directories(Work / "out");
+    TFormServices Services = TestServices();
+    TFormLogic* Running = nullptr;
+    Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions&, const TLogCallback&,
+                                  const TProgressCallback&) {
+        EXPECT_FALSE(Running->CloseQuery()); // the user closes the window meanwhile
+        throw EQuillmereError("Stream write error");
+    };
+    const auto Logic = Create(Services);
+    Running = Logic.get();
+    View.CallOrder.clear();
+
+    Convert(*Logic, Work / "src", Work / "out");
+
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_TRUE(View.Boxes[0].Error);
+    EXPECT_EQ(View.Boxes[0].Text, "Stream write error.");
+    EXPECT_THAT(View.CallOrder,
+                ElementsAre("disable", "clear log", "enable", "error box", "terminate"));
     EXPECT_TRUE(Logic->CloseQuery());
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +155,27 @@ TEST(PosixPathRules, FileNameTrailingDelimiterAndParent) {
     EXPECT_EQ(P::ExtractFileName(P::ExcludeTrailingPathDelimiter("/mail/Inbox/")), "Inbox");
     EXPECT_NO_THROW(P::CheckDirectoryPath("/m/a:b*?"));
     EXPECT_EQ(P::DriveLetter("C:/x"), 0);
+}
+
+// Typed paths: Windows drops the trailing blanks and full stops of a name; POSIX keeps
+// every byte.
+TEST(PathRules, TypedPathsAreReadAsTheSystemReadsThem) {
+    const std::pair<std::string, std::string> WindowsCases[] = {
+        {"C:\\Users\\Ann\\out3 ", "C:\\Users\\Ann\\out3"},
+        {"C:\\Users\\Ann\\out4.", "C:\\Users\\Ann\\out4"},
+        {"C:\\Mail. .\\Inbox\\", "C:\\Mail\\Inbox\\"},
+        {"D:/export /2024../", "D:/export/2024/"},
+        {"..\\.\\src", "..\\.\\src"},
+        {"\\\\server\\share.\\x ", "\\\\server\\share\\x"},
+        {"C:\\a.b\\.hidden", "C:\\a.b\\.hidden"},
+        {"\\\\?\\C:\\out4.", "\\\\?\\C:\\out4."}, // taken literally
+        {"\\\\.\\C:\\out4.", "\\\\.\\C:\\out4."},
+        {"", ""},
+    };
+    for (const auto& [Typed, Read] : WindowsCases)
+        EXPECT_EQ(WindowsPathRules::NormaliseTypedPath(Typed), Read) << Typed;
+    for (const std::string Typed : {"/home/ann/out4.", "/home/ann/out3 /x", "a. /b.."})
+        EXPECT_EQ(PosixPathRules::NormaliseTypedPath(Typed), Typed);
 }
 
 TEST(NativePathRules, FileLayerUsesTheHostRules) {

@@ -4,19 +4,26 @@
 #include "app/FileVersion.h"
 #include "app/ThunderbirdProfile.h"
 #include "cli/Console.h"
+#include "cli/ConvertRun.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
+#include "tests/CliTestConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#undef DeleteFile // the file layer's functions, not the system's macros
+#undef ReplaceFile
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,7 +260,8 @@ TEST(ProfileDiscovery, ReadsAProfilePathOutsideTheAnsiCodePageInEveryEncoding) {
     for (const auto& [Encoding, Bytes] : Encodings) {
         SCOPED_TRACE(Encoding);
         const TTempDir Thunderbird;
-        const fs::path Profile = Thunderbird.Path() / L"Profiles" / L"ab12cd34.Gr\u00FC\u00DF\u20AC";
+        const fs::path Profile =
+            Thunderbird.Path() / L"Profiles" / L"ab12cd34.Gr\u00FC\u00DF\u20AC";
         fs::create_directories(Profile / L"Mail" / L"Local Folders");
         std::ofstream(Thunderbird.Path() / L"profiles.ini", std::ios::binary) << Bytes;
         EXPECT_EQ(FindLocalFoldersIn(Utf8Of(Thunderbird.Path())),
@@ -266,9 +274,9 @@ TEST(ProfileDiscovery, ReadsAProfilePathOutsideTheAnsiCodePageInEveryEncoding) {
 // set is left alone (it belongs to the whole console and would outlive the program).
 TEST(Console, WritesUnicodeToAConsoleAndLeavesItsCodePageAlone) {
     const bool Allocated = AllocConsole() != 0; // none when run under a test driver
-    const HANDLE Screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+    const HANDLE Screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(Screen, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(SetConsoleOutputCP(437));
     const HANDLE OldOutput = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -279,7 +287,8 @@ TEST(Console, WritesUnicodeToAConsoleAndLeavesItsCodePageAlone) {
     EXPECT_TRUE(StandardOutputIsTerminal());
     CONSOLE_SCREEN_BUFFER_INFO Info{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(Screen, &Info));
-    const std::string Text = "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x96";
+    const std::string Text = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x96";
     const bool Written = WriteStandardStream(TStandardStream::Output, Text);
     std::wstring Shown(13, L'\0');
     DWORD Read = 0;
@@ -293,6 +302,102 @@ TEST(Console, WritesUnicodeToAConsoleAndLeavesItsCodePageAlone) {
         FreeConsole();
     EXPECT_TRUE(Written);
     EXPECT_EQ(Shown, L"Gr\u00FC\u00DFe \u03A9\u03BC\u03AD\u03B3\u03B1 \u0416");
+}
+
+// Folder identities are the volume and the 128-bit file ID (the 64-bit one is not unique
+// on ReFS).
+TEST(FileLayer, FolderIdentityIsTheVolumeAndThe128BitFileId) {
+    const TTempDir Temp;
+    fs::create_directories(Temp.Path() / L"a");
+    const HANDLE Folder = CreateFileW((Temp.Path() / L"a").c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(Folder, INVALID_HANDLE_VALUE);
+    FILE_ID_INFO Info{};
+    const bool Known = GetFileInformationByHandleEx(Folder, FileIdInfo, &Info, sizeof Info);
+    CloseHandle(Folder);
+    if (!Known)
+        GTEST_SKIP() << "this system gives no 128-bit file IDs";
+    TFileIdentity Expected;
+    Expected.Device = Info.VolumeSerialNumber;
+    std::memcpy(&Expected.Index, Info.FileId.Identifier, 8);
+    std::memcpy(&Expected.IndexHigh, Info.FileId.Identifier + 8, 8);
+    EXPECT_EQ(DirectoryIdentity(Utf8Of(Temp.Path() / L"a")), Expected);
+}
+
+// A message file another program holds open for writing (a mail client saving it, a
+// synchronisation agent) is read as it stands, not turned into a placeholder.
+TEST(FileLayer, ReadsAFileAnotherProgramHoldsOpenForWriting) {
+    const TTempDir Temp;
+    const fs::path File = Temp.Path() / L"m.eml";
+    std::ofstream(File, std::ios::binary) << "From: a";
+    const HANDLE Writer = CreateFileW(File.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Writer, INVALID_HANDLE_VALUE);
+    std::string Read;
+    try {
+        TFileStream In(Utf8Of(File), TFileStream::TMode::OpenRead);
+        char Buffer[16] = {};
+        Read.assign(Buffer, In.Read(Buffer, sizeof Buffer));
+    } catch (const std::exception& Error) {
+        Read = Error.what();
+    }
+    CloseHandle(Writer);
+    EXPECT_EQ(Read, "From: a");
+}
+
+// A virus scanner or indexer opens a new file the moment it is closed, sharing reading and
+// writing but not deletion, and lets go a moment later: the rename and the deletion wait
+// for it instead of ending the run.
+TEST(FileLayer, RenameAndDeleteWaitForAProgramThatHoldsTheFileBriefly) {
+    const TTempDir Temp;
+    const std::string Mailbox = Utf8Of(Temp.Path() / L"Inbox");
+    const std::string Scratch = Mailbox + ".tmp";
+    for (const auto& [Name, Operation] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"replace", [&] { ::ReplaceFile(Scratch, Mailbox); }},
+             {"delete", [&] { ::DeleteFile(Scratch); }},
+             {"create over",
+              [&] { TFileStream(Scratch, TFileStream::TMode::CreateScratch).Close(); }},
+         }) {
+        SCOPED_TRACE(Name);
+        std::ofstream(PathOf(Scratch), std::ios::binary) << "mail";
+        const HANDLE Scanner =
+            CreateFileW(PathOf(Scratch).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(Scanner, INVALID_HANDLE_VALUE);
+        std::thread LetGo([Scanner] {
+            Sleep(300);
+            CloseHandle(Scanner);
+        });
+        std::string Error;
+        try {
+            Operation();
+        } catch (const std::exception& Raised) {
+            Error = Raised.what();
+        }
+        LetGo.join();
+        EXPECT_EQ(Error, "");
+        std::error_code Ignored;
+        fs::remove(PathOf(Scratch), Ignored);
+    }
+}
+
+// Typed paths on the command line are read as Windows reads them: "out4." is the folder
+// "out4", which the shell can open; a name with a trailing full stop would be a trap.
+TEST(CommandLine, TypedPathsLoseTrailingBlanksAndFullStops) {
+    const TTempDir Temp;
+    fs::create_directories(Temp.Path() / L"src");
+    std::ofstream(Temp.Path() / L"src" / L"a.eml", std::ios::binary)
+        << "From: a@example.org\r\nDate: Mon, 1 Mar 2027 10:00:00 +0000\r\n\r\nBody\r\n";
+    CliTest::TFakeConsole Console;
+    const int Exit = RunQuillmereConvert(
+        {Utf8Of(Temp.Path() / L"src ."), Utf8Of(Temp.Path() / L"out4."), "--name", "Root"},
+        Console);
+    EXPECT_EQ(Exit, 0) << Console.Err;
+    EXPECT_TRUE(fs::is_regular_file(Temp.Path() / L"out4" / L"Root"));
+    for (const auto& Entry : fs::directory_iterator(Temp.Path()))
+        EXPECT_NE(Entry.path().filename().wstring(), L"out4.");
 }
 
 } // namespace

@@ -579,6 +579,38 @@ private slots:
         QCOMPARE(LastLogLine, QString("Thunderbird mailbox build completed."));
     }
 
+    // A close request during a run that then fails: the error box shows, as after any failed
+    // run, and the message loop ends once it is answered (the Win32 window does the same).
+    void closeDuringFailingRun() {
+        for (int I = 1; I <= 3; ++I)
+            WriteFile(WorkPath(QString("src/m%1.eml").arg(I)), Message(I));
+        QVERIFY(QDir().mkpath(WorkPath("out/Converted.msf"))); // the last step fails
+        const auto Form = MakeForm();
+        Form->edtOutputFolderName->setText("Converted");
+        Form->edtSourceDir->setText(WorkPath("src"));
+        Form->edtTargetDir->setText(WorkPath("out"));
+
+        TModalCloser Closer(Form.get());
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] { Form->close(); });
+            QTest::mouseClick(Form->btnImport, Qt::LeftButton);
+        });
+        bool TimedOut = false;
+        QTimer::singleShot(10000, [&] {
+            TimedOut = true;
+            QCoreApplication::exit(1);
+        });
+
+        const int ExitCode = QCoreApplication::exec();
+
+        QVERIFY2(!TimedOut, "the message loop did not end after the run");
+        QCOMPARE(ExitCode, 0);
+        QCOMPARE(Closer.Boxes.size(), 1);
+        QVERIFY2(Closer.Boxes[0].Text.startsWith("Cannot create file"),
+                 qPrintable(Closer.Boxes[0].Text));
+        QCOMPARE(Closer.Boxes[0].Icon, QMessageBox::Critical);
+    }
+
     void exitEndsTheLoop() {
         const auto Form = MakeForm();
         QTimer::singleShot(0, [&] { Form->About1->trigger(); });

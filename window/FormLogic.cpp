@@ -3,6 +3,7 @@
 #include "app/ConversionSteps.h"
 #include "app/FileVersion.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/PathRules.h"
 #include "filesystem/Platform.h"
 
 #include <cmath>
@@ -121,7 +122,11 @@ void TFormLogic::btnCloseClick() {
 }
 
 void TFormLogic::btnImportClick() {
-    const std::string TargetDir = FView.Text(TComponent::edtTargetDir);
+    // Typed paths are read as the system reads them ("out." is "out" on Windows).
+    const std::string TargetDir =
+        NativePathRules::NormaliseTypedPath(FView.Text(TComponent::edtTargetDir));
+    const std::string SourceDir =
+        NativePathRules::NormaliseTypedPath(FView.Text(TComponent::edtSourceDir));
     // Raises for a name or target with characters no path may hold: before anything changes.
     const TRootNameStep Step =
         SettleRootName(TargetDir, FView.Text(TComponent::edtOutputFolderName));
@@ -153,7 +158,7 @@ void TFormLogic::btnImportClick() {
         ShowProgress(Current, Total, Path);
     };
     FConverting = true;
-    FServices.BuildMailboxes(FView.Text(TComponent::edtSourceDir), Options, Log, Progress);
+    FServices.BuildMailboxes(SourceDir, Options, Log, Progress);
 
     if (const std::optional<std::string> Hint = FServices.RestartHint(Options.OutputDir)) {
         AppendLogLine(*Hint);
@@ -187,10 +192,17 @@ void TFormLogic::FolderDropped(TComponent Box, const std::string& Path) {
 bool TFormLogic::CloseQuery() {
     if (!FConverting)
         return true;
-    // The run is not interrupted and the window stays until it ends; the message loop then
-    // ends at once.
-    FView.Terminate();
+    // The run is not interrupted and the window stays until it ends and has shown how it
+    // ended; the message loop ends then.
+    FCloseRequested = true;
     return false;
+}
+
+void TFormLogic::EndIfCloseRequested() noexcept {
+    if (!FCloseRequested || FConverting)
+        return;
+    FCloseRequested = false;
+    FView.Terminate();
 }
 
 void TFormLogic::AppendLogLine(const std::string& Message) {

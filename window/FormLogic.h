@@ -112,7 +112,9 @@ public:
     void FolderDropped(TComponent Box, const std::string& Path);
 
     // The window asks whether it may close now: not during a run. A close request during
-    // a run asks the message loop to end once the run is over, and the run goes on.
+    // a run is kept and the run goes on; once the handler that runs it is done, whatever
+    // it showed at its end (the error box of a failed run included), the message loop is
+    // asked to end (Run).
     bool CloseQuery();
 
     // Enable / disable, in this order, the three boxes, Convert, both Browse buttons and
@@ -132,11 +134,14 @@ public:
         } catch (...) {
             ShowError(std::runtime_error("Unexpected error"));
         }
+        EndIfCloseRequested();
     }
     // The error box for Error; the full-stop rule applied. Never raises.
     void ShowError(const std::exception& Error) noexcept;
 
 private:
+    // Asks the message loop to end when a close request came during a run now over.
+    void EndIfCloseRequested() noexcept;
     void SetInputsEnabled(bool Enabled);
     void AppendLogLine(const std::string& Message);
     void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
@@ -145,5 +150,6 @@ private:
     TFormView& FView;
     TFormServices FServices;
     bool FConverting = false;
+    bool FCloseRequested = false; // the window was asked to close during the run
     bool FInputsEnabled = true;
 };

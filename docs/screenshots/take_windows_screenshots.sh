@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the Windows window (quillmere.exe) under wine on an Xvfb
-# display: after start-up, after converting samples/mail, and with the About panel.
+# display: after start-up, after converting samples/mail, with the About panel, and after
+# converting with a high-contrast colour scheme (white text on black).
 #   docs/screenshots/take_windows_screenshots.sh [build dir, default build/windows]
 # The build dir is a mingw-w64 cross build (scripts/test-windows.sh makes one). The pictures
 # show a made-up user's folders inside a throw-away wine prefix: the export in
@@ -49,4 +50,18 @@ printf '[Profile0]\r\nName=default-release\r\nIsRelative=1\r\nPath=Profiles/k3x9
 wine explorer /desktop=Quillmere,760x620 "$(winepath -w "$shooter")" "$(winepath -w "$program")" \
     'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \
     "$(winepath -w "$repo/docs/screenshots")" </dev/null
+
+# A high-contrast scheme: the system colours of the prefix, read by every program started
+# from now on, and the high-contrast flag (HCF_HIGHCONTRASTON among the flags).
+colors='HKCU\Control Panel\Colors'
+for setting in "ButtonFace 0 0 0" "ButtonText 255 255 255" "Window 0 0 0" "WindowText 255 255 255" \
+    "GrayText 63 242 63" "Highlight 26 235 255" "HighlightText 0 0 0"; do
+    read -r name value <<<"$setting"
+    wine reg add "$colors" /v "$name" /d "$value" /f </dev/null >/dev/null 2>&1
+done
+wine reg add 'HKCU\Control Panel\Accessibility\HighContrast' /v Flags /d 127 /f </dev/null >/dev/null 2>&1
+rm -rf "$alice/AppData/Roaming/Thunderbird/Profiles/k3x9w2ab.default-release/Mail/Local Folders/"*
+wine explorer /desktop=Quillmere,760x620 "$(winepath -w "$shooter")" "$(winepath -w "$program")" \
+    'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \
+    "$(winepath -w "$repo/docs/screenshots")" --high-contrast </dev/null
 echo "pictures written to docs/screenshots (window-windows-*.png)"

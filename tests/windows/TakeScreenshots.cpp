@@ -1,18 +1,24 @@
 // Pictures of the Win32 window program for the README: after start-up, after converting a
 // folder, and with the About panel. Starts quillmere.exe with a made-up user's APPDATA (so
 // that the target box shows that user's Thunderbird Local Folders), types the source folder
-// into its box and presses Convert.
+// into its box and presses Convert. With "--high-contrast" (the system's colours set to a
+// high-contrast scheme beforehand) only the converted window, as
+// window-windows-high-contrast.png.
 //   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
+//                         [--high-contrast]
 
 #include "tests/windows/WindowDriver.h"
 
 #include <cstdio>
+#include <string>
 
 using namespace WindowDriver;
 
 int wmain(int Argc, wchar_t** Argv) {
-    if (Argc != 5) {
-        std::fputs("usage: quillmere-screenshots <quillmere.exe> <APPDATA> <source> <output>\n",
+    const bool HighContrast = Argc == 6 && std::wstring(Argv[5]) == L"--high-contrast";
+    if (Argc != 5 && !HighContrast) {
+        std::fputs("usage: quillmere-screenshots <quillmere.exe> <APPDATA> <source> <output> "
+                   "[--high-contrast]\n",
                    stderr);
         return 2;
     }
@@ -32,7 +38,7 @@ int wmain(int Argc, wchar_t** Argv) {
         }
         return true;
     };
-    if (!Shot(L"window-windows-start.png"))
+    if (!HighContrast && !Shot(L"window-windows-start.png"))
         return 1;
 
     WriteText(Program.Control(IdedtSourceDir), Argv[3]);
@@ -44,6 +50,11 @@ int wmain(int Argc, wchar_t** Argv) {
         })) {
         std::fputs("the conversion did not finish\n", stderr);
         return 1;
+    }
+    if (HighContrast) {
+        const bool Taken = Shot(L"window-windows-high-contrast.png");
+        PostMessageW(Program.Form, WM_CLOSE, 0, 0);
+        return Taken ? 0 : 1;
     }
     if (!Shot(L"window-windows-converted.png"))
         return 1;

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <tuple>
+#include <utility>
 
 using namespace WindowDriver;
 namespace fs = std::filesystem;
@@ -225,6 +228,124 @@ TEST_F(Win32Window, CloseDuringRunEndsTheProgramAfterTheRun) {
     for (std::size_t At = 0; (At = Bytes.find("\r\nSubject: note ", At)) != std::string::npos; ++At)
         ++Entries;
     EXPECT_EQ(Entries, 30u);
+}
+
+// A line added to the log leaves the view at column 0, however long the lines before it:
+// the start of every line stays in sight. The window is narrow so that every line is wider
+// than the log.
+TEST_F(Win32Window, LogLinesShowFromColumnZero) {
+    const std::wstring Long(120, L'x');
+    WriteMessage(Work / Long / "a.eml", 1);
+    SetWindowPos(Program->Form, nullptr, 0, 0, 420, 520, SWP_NOMOVE | SWP_NOZORDER);
+    Fill(L"Converted", Work / Long, Work / "out");
+    ASSERT_TRUE(ConvertUntil(L"Thunderbird mailbox build completed."));
+
+    HWND Log = Control(IdMemoLog);
+    const auto Lines = SendMessageW(Log, EM_GETLINECOUNT, 0, 0);
+    const auto LastStart = SendMessageW(Log, EM_LINEINDEX, Lines - 1, 0);
+    const auto Position = SendMessageW(Log, EM_POSFROMCHAR, LastStart, 0);
+    const auto FirstPosition = SendMessageW(Log, EM_POSFROMCHAR, 0, 0);
+    // Scrolled sideways, the start of a line lies left of the box (a negative x).
+    EXPECT_GE(static_cast<short>(LOWORD(Position)), 0);
+    EXPECT_EQ(static_cast<short>(LOWORD(Position)), static_cast<short>(LOWORD(FirstPosition)));
+}
+
+// Closing the window during a run that then fails: the error box shows, as after any failed
+// run, and the program ends once it is answered (the Qt window does the same).
+TEST_F(Win32Window, CloseDuringAFailingRunShowsTheErrorBoxThenEnds) {
+    for (int Number = 1; Number <= 30; ++Number)
+        WriteMessage(Work / "src" / (std::to_wstring(Number) + L".eml"), Number);
+    fs::create_directories(Work / "out/Converted.msf"); // the run fails at its last step
+    Fill(L"Converted", Work / "src", Work / "out");
+
+    Click(Control(IdbtnImport));
+    PostMessageW(Program->Form, WM_CLOSE, 0, 0); // handled between two files of the run
+
+    HWND Box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (Box = Program->FindMessageBox()) != nullptr; }, 60s));
+    EXPECT_EQ(MessageBoxText(Box).rfind(L"Cannot create file", 0), 0u);
+    EXPECT_TRUE(MessageBoxHasIcon(Box));
+    EXPECT_TRUE(Program->Running()); // the box waits for its answer
+    CloseMessageBox(Box);
+    EXPECT_EQ(Program->ExitCode(60s), 0);
+}
+
+// One value of the current user's registry, set for the lifetime of this object.
+class TRegistryValue {
+public:
+    TRegistryValue(const wchar_t* Key, const wchar_t* Name, const std::wstring& Value)
+        : FName(Name) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &FKey,
+                        nullptr);
+        wchar_t Old[256] = {};
+        DWORD Size = sizeof Old;
+        if (RegQueryValueExW(FKey, Name, nullptr, nullptr, reinterpret_cast<BYTE*>(Old), &Size) ==
+            ERROR_SUCCESS)
+            FOld = Old;
+        Set(Value);
+    }
+    ~TRegistryValue() {
+        if (FOld)
+            Set(*FOld);
+        else
+            RegDeleteValueW(FKey, FName.c_str());
+        RegCloseKey(FKey);
+    }
+    TRegistryValue(const TRegistryValue&) = delete;
+    TRegistryValue& operator=(const TRegistryValue&) = delete;
+
+private:
+    void Set(const std::wstring& Value) {
+        RegSetValueExW(FKey, FName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+                       static_cast<DWORD>((Value.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY FKey = nullptr;
+    std::wstring FName;
+    std::optional<std::wstring> FOld;
+};
+
+// The brightest and the darkest pixel of a control as the screen shows it (0..255, the
+// mean of the three channels).
+std::pair<int, int> BrightnessRange(HWND Control) {
+    RECT Box;
+    GetWindowRect(Control, &Box);
+    HDC Screen = GetDC(nullptr);
+    int Brightest = 0, Darkest = 255;
+    for (LONG Y = Box.top; Y < Box.bottom; ++Y)
+        for (LONG X = Box.left; X < Box.right; ++X) {
+            const COLORREF Pixel = GetPixel(Screen, X, Y);
+            const int Level = (GetRValue(Pixel) + GetGValue(Pixel) + GetBValue(Pixel)) / 3;
+            Brightest = std::max(Brightest, Level);
+            Darkest = std::min(Darkest, Level);
+        }
+    ReleaseDC(nullptr, Screen);
+    return {Brightest, Darkest};
+}
+
+// A high-contrast scheme (white text on black): the captions and the status line take the
+// system's button text colour instead of staying black on black. A picture of the window
+// is left in the test's working directory for a look.
+TEST_F(Win32Window, HighContrastCaptionsStayReadable) {
+    Program.reset();
+    const wchar_t* Colors = L"Control Panel\\Colors";
+    const TRegistryValue Face(Colors, L"ButtonFace", L"0 0 0");
+    const TRegistryValue Text(Colors, L"ButtonText", L"255 255 255");
+    const TRegistryValue Window(Colors, L"Window", L"0 0 0");
+    const TRegistryValue WindowText(Colors, L"WindowText", L"255 255 255");
+    const TRegistryValue HighContrast(L"Control Panel\\Accessibility\\HighContrast", L"Flags",
+                                      L"127");
+    Program = std::make_unique<TProgram>(ProgramPath(), (Work / "AppData").wstring());
+    ASSERT_NE(Program->Form, nullptr);
+    SetForegroundWindow(Program->Form);
+    std::this_thread::sleep_for(1500ms); // painted
+    SaveWindowPicture(Program->Form, fs::current_path() / "window-high-contrast.png");
+
+    for (const int Id : {IdlblOutputFolderName, IdlblSourceDir, IdlblTargetDir}) {
+        SCOPED_TRACE(Id);
+        const auto [Brightest, Darkest] = BrightnessRange(Control(Id));
+        EXPECT_LT(Darkest, 40);    // the black face
+        EXPECT_GT(Brightest, 200); // white text on it
+    }
 }
 
 } // namespace

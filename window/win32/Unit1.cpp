@@ -103,6 +103,19 @@ template <typename T> struct TComRelease {
 
 } // namespace
 
+// The header is white with black text, as designed, unless high contrast is on: then it
+// takes the system's window colours as the rest of the window takes its colours.
+bool TForm1::HighContrastOn() {
+    HIGHCONTRASTW Setting{};
+    Setting.cbSize = sizeof Setting;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof Setting, &Setting, 0) &&
+           (Setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+HBRUSH TForm1::HeaderBrush() const {
+    return HighContrastOn() ? GetSysColorBrush(COLOR_WINDOW) : FWhite;
+}
+
 // --- window procedures: the edge where no exception may pass into the system's code ---
 
 LRESULT CALLBACK TForm1::FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -161,8 +174,10 @@ LRESULT CALLBACK TForm1::PictureProc(HWND Window, UINT Message, WPARAM WParam, L
     HDC Target = BeginPaint(Window, &Paint);
     RECT Client;
     GetClientRect(Window, &Client);
-    FillRect(Target, &Client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (TForm1* Form = FormOf(Window))
+    TForm1* Form = FormOf(Window);
+    FillRect(Target, &Client,
+             Form ? Form->HeaderBrush() : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (Form)
         Form->FPicture.Draw(Target, Client);
     EndPaint(Window, &Paint);
     return 0;
@@ -276,7 +291,7 @@ void TForm1::CreateComponents() {
 
     // Header: white, with the picture and the two lines of text.
     pnlTop = Panel(Handle, IdpnlTop);
-    SetPropW(pnlTop, PanelBrushProperty, FWhite);
+    SetPropW(pnlTop, PanelBrushProperty, HeaderBrush());
     Image1 = Child(PictureClassName, pnlTop, IdImage1, 0);
     lblInstruction1 = Label(pnlTop, IdlblInstruction1, L"Quillmere");
     lblInstruction2 =
@@ -504,12 +519,22 @@ LRESULT TForm1::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
         if (GetParent(Control) == pnlTop) {
-            SetBkColor(Target, RGB(255, 255, 255));
-            return reinterpret_cast<LRESULT>(FWhite);
+            const bool SystemColours = HighContrastOn();
+            SetBkColor(Target, SystemColours ? GetSysColor(COLOR_WINDOW) : RGB(255, 255, 255));
+            SetTextColor(Target, SystemColours ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(HeaderBrush());
         }
+        // The text colour too: with a dark button face (high contrast) the default black
+        // text would vanish.
         SetBkColor(Target, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(Target, GetSysColor(COLOR_BTNTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE: // high contrast switched on or off
+        SetPropW(pnlTop, PanelBrushProperty, HeaderBrush());
+        InvalidateRect(Handle, nullptr, TRUE);
+        return DefWindowProcW(Handle, Message, WParam, LParam);
     case WM_SIZE:
         Relayout();
         return 0;
@@ -749,6 +774,13 @@ void TForm1::AppendLogLine(const std::string& Line) {
     const int End = GetWindowTextLengthW(MemoLog);
     SendMessageW(MemoLog, EM_SETSEL, End, End);
     SendMessageW(MemoLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
+    // The box scrolled to the end of the new line, sideways too: back to its start, as a
+    // memo's added line does, so that every line shows from column 0. Only the user
+    // scrolls sideways.
+    const auto LastLine = SendMessageW(MemoLog, EM_GETLINECOUNT, 0, 0) - 1;
+    const auto LineStart = SendMessageW(MemoLog, EM_LINEINDEX, LastLine, 0);
+    SendMessageW(MemoLog, EM_SETSEL, LineStart, LineStart);
+    SendMessageW(MemoLog, EM_SCROLLCARET, 0, 0);
     FLogHasLines = true;
 }
 
@@ -775,7 +807,8 @@ bool TForm1::PickFolder(const std::string& Title, std::string& Folder) {
         throw EQuillmereError("Cannot open the folder dialog.");
     FILEOPENDIALOGOPTIONS Options = 0;
     Dialog.Pointer->GetOptions(&Options);
-    Dialog.Pointer->SetOptions(Options | FOS_PICKFOLDERS);
+    // Only folders of the file system: a library or a virtual folder has no path to convert.
+    Dialog.Pointer->SetOptions(Options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
     Dialog.Pointer->SetTitle(WideFromUtf8(Title).c_str());
     const HRESULT Shown = Dialog.Pointer->Show(Handle);
     if (Shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))

@@ -107,6 +107,10 @@ private:
     void ProcessMessages() override;
     void Terminate() override;
 
+    // The header's colours: white, or the system's window colours under high contrast.
+    static bool HighContrastOn();
+    HBRUSH HeaderBrush() const;
+
     HINSTANCE FInstance;
     TFormLogic FLogic;
     THeaderPicture FPicture;
