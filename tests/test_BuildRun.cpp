@@ -327,35 +327,42 @@ TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
 // line for such a mailbox. Names of two-byte characters (one unit each) and an emoji (four
 // bytes, two units) show that the length is counted in UTF-16 units, not bytes.
 TEST(BuildRun, LogsAMailboxWhosePathIsTooLongForThunderbird) {
-    const std::string U = "\xC3\xBC";             // one unit, two bytes
+    const std::string U = "\xC3\xBC";           // one unit, two bytes
     const std::string Emoji = "\xF0\x9F\x93\xA7"; // two units, four bytes
     for (const std::size_t Units : {std::size_t{259}, std::size_t{260}}) {
         SCOPED_TRACE(Units);
         TTempDir Dir;
         const std::string Output = AbsolutePath(Dir / "out");
-        const std::string Level = CombinePath(Output, "Root.sbd");
-        // Level + separator + A + ".sbd" + separator + B, with B ending in the emoji.
-        const std::size_t Left = Units - Utf16Length(Level) - 1 - 4 - 1;
-        const std::size_t ALength = Left / 2;
-        std::string A, B;
-        for (std::size_t I = 0; I < ALength; ++I)
-            A += U;
-        for (std::size_t I = 0; I + 2 < Left - ALength; ++I)
-            B += U;
-        B += Emoji;
+        // Output/Root.sbd/N1.sbd/.../Nk with names short enough for the name rules; the
+        // last one ends in the emoji.
+        std::size_t Left = Units - Utf16Length(CombinePath(Output, "Root.sbd")) - 1;
+        std::vector<std::size_t> Lengths;
+        for (; Left > 45; Left -= 35)
+            Lengths.push_back(30);
+        Lengths.push_back(Left);
+        std::string Source = Dir / "src";
+        std::string Mailbox = CombinePath(Output, "Root.sbd");
+        for (std::size_t I = 0; I < Lengths.size(); ++I) {
+            const bool Last = I + 1 == Lengths.size();
+            std::string Name;
+            for (std::size_t K = 0; K < Lengths[I] - (Last ? 2 : 0); ++K)
+                Name += U;
+            if (Last)
+                Name += Emoji;
+            Source = CombinePath(Source, Name);
+            Mailbox = CombinePath(Mailbox, Last ? Name : Name + ".sbd");
+        }
         WriteBytes(Dir / "src/a.eml", Message);
         // Through the file layer: its paths are UTF-8 on every platform.
-        const std::string Deep = CombinePath(CombinePath(Dir / "src", A), B);
-        EnsureDirectory(Deep);
-        TFileStream File(CombinePath(Deep, "b.eml"), TFileStream::TMode::CreateWrite);
+        EnsureDirectory(Source);
+        TFileStream File(CombinePath(Source, "b.eml"), TFileStream::TMode::CreateWrite);
         File.Write(Message.data(), Message.size());
         File.Close();
 
         const TRecordedRun Run = BuildTree(Dir / "src", Output);
 
-        const std::string Mailbox = CombinePath(CombinePath(Level, A + ".sbd"), B);
         ASSERT_EQ(Utf16Length(Mailbox), Units);
-        ASSERT_TRUE(FileExists(Mailbox));
+        ASSERT_TRUE(FileExists(Mailbox)) << ::testing::PrintToString(Run.Log);
         std::vector<std::string> Noted;
         for (const std::string& Line : Run.Log)
             if (Line.find("Thunderbird may not open") != std::string::npos)

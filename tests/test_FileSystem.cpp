@@ -232,13 +232,13 @@ TEST_F(FileSystemTest, EnsureDirectoryCreatesEveryMissingLevel) {
     // A level that cannot be made is reported at once, with its path and the system's
     // reason (here: a file stands where a folder should lead on).
     WriteFile(At("file"), "x");
-    const std::string Refused = CombinePath(At("file"), "sub");
-    const std::string Error = ErrorOf([&] { EnsureDirectory(Refused); });
+    const std::string Refused = At("file");
+    const std::string Error = ErrorOf([&] { EnsureDirectory(CombinePath(Refused, "sub")); });
     EXPECT_EQ(Error.rfind("Cannot create folder \"" + Refused + "\". ", 0), 0u) << Error;
     EXPECT_TRUE(Error.ends_with("\r\n[" + Refused + "]")) << Error;
     EXPECT_GT(Error.size(),
               ("Cannot create folder \"" + Refused + "\". \r\n[" + Refused + "]").size());
-    EXPECT_FALSE(DirectoryExists(Refused));
+    EXPECT_FALSE(DirectoryExists(CombinePath(Refused, "sub")));
 }
 
 TEST_F(FileSystemTest, EnsureDirectoryRefusesBadPaths) {
