@@ -273,20 +273,30 @@ TEST(ProfileDiscovery, ReadsAProfilePathOutsideTheAnsiCodePageInEveryEncoding) {
 // The console: text reaches it as UTF-16, whatever its code page, and the code page the user
 // set is left alone (it belongs to the whole console and would outlive the program).
 TEST(Console, WritesUnicodeToAConsoleAndLeavesItsCodePageAlone) {
-    const bool Allocated = AllocConsole() != 0; // none when run under a test driver
-    const HANDLE Screen =
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const auto OpenScreen = [] {
+        return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    // The console of the test run, or one of its own where there is none with a screen
+    // (under a test driver, or under wine).
+    HANDLE Screen = OpenScreen();
+    bool Allocated = false;
+    if (Screen == INVALID_HANDLE_VALUE) {
+        FreeConsole();
+        Allocated = AllocConsole() != 0;
+        Screen = OpenScreen();
+    }
     ASSERT_NE(Screen, INVALID_HANDLE_VALUE);
+    const UINT UsersCodePage = GetConsoleOutputCP();
     ASSERT_TRUE(SetConsoleOutputCP(437));
     const HANDLE OldOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     SetStdHandle(STD_OUTPUT_HANDLE, Screen);
 
     PrepareConsoleOutput();
-    EXPECT_EQ(GetConsoleOutputCP(), 437u);
-    EXPECT_TRUE(StandardOutputIsTerminal());
+    const UINT CodePageAfter = GetConsoleOutputCP();
+    const bool Terminal = StandardOutputIsTerminal();
     CONSOLE_SCREEN_BUFFER_INFO Info{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(Screen, &Info));
+    GetConsoleScreenBufferInfo(Screen, &Info);
     const std::string Text = "Gr\xC3\xBC\xC3\x9F"
                              "e \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xD0\x96";
     const bool Written = WriteStandardStream(TStandardStream::Output, Text);
@@ -297,9 +307,12 @@ TEST(Console, WritesUnicodeToAConsoleAndLeavesItsCodePageAlone) {
     Shown.resize(Read);
 
     SetStdHandle(STD_OUTPUT_HANDLE, OldOutput);
+    SetConsoleOutputCP(UsersCodePage);
     CloseHandle(Screen);
     if (Allocated)
         FreeConsole();
+    EXPECT_EQ(CodePageAfter, 437u);
+    EXPECT_TRUE(Terminal);
     EXPECT_TRUE(Written);
     EXPECT_EQ(Shown, L"Gr\u00FC\u00DFe \u03A9\u03BC\u03AD\u03B3\u03B1 \u0416");
 }

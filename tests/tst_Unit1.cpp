@@ -584,7 +584,8 @@ private slots:
     void closeDuringFailingRun() {
         for (int I = 1; I <= 3; ++I)
             WriteFile(WorkPath(QString("src/m%1.eml").arg(I)), Message(I));
-        QVERIFY(QDir().mkpath(WorkPath("out/Converted.msf"))); // the last step fails
+        WriteFile(WorkPath("src/Sub/s.eml"), Message(4));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
         const auto Form = MakeForm();
         Form->edtOutputFolderName->setText("Converted");
         Form->edtSourceDir->setText(WorkPath("src"));
@@ -592,7 +593,12 @@ private slots:
 
         TModalCloser Closer(Form.get());
         QTimer::singleShot(0, [&] {
-            QTimer::singleShot(0, [&] { Form->close(); });
+            QTimer::singleShot(0, [&] {
+                Form->close();
+                // Once the name is settled, a file takes the place of the subfolders'
+                // directory: the run fails when it reaches them.
+                WriteFile(WorkPath("out/Converted.sbd"), "in the way");
+            });
             QTest::mouseClick(Form->btnImport, Qt::LeftButton);
         });
         bool TimedOut = false;
@@ -606,7 +612,7 @@ private slots:
         QVERIFY2(!TimedOut, "the message loop did not end after the run");
         QCOMPARE(ExitCode, 0);
         QCOMPARE(Closer.Boxes.size(), 1);
-        QVERIFY2(Closer.Boxes[0].Text.startsWith("Cannot create file"),
+        QVERIFY2(Closer.Boxes[0].Text.startsWith("Cannot create folder"),
                  qPrintable(Closer.Boxes[0].Text));
         QCOMPARE(Closer.Boxes[0].Icon, QMessageBox::Critical);
     }

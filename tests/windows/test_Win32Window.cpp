@@ -253,17 +253,21 @@ TEST_F(Win32Window, LogLinesShowFromColumnZero) {
 // Closing the window during a run that then fails: the error box shows, as after any failed
 // run, and the program ends once it is answered (the Qt window does the same).
 TEST_F(Win32Window, CloseDuringAFailingRunShowsTheErrorBoxThenEnds) {
-    for (int Number = 1; Number <= 30; ++Number)
+    for (int Number = 1; Number <= 200; ++Number)
         WriteMessage(Work / "src" / (std::to_wstring(Number) + L".eml"), Number);
-    fs::create_directories(Work / "out/Converted.msf"); // the run fails at its last step
+    WriteMessage(Work / "src/Sub/s.eml", 0);
     Fill(L"Converted", Work / "src", Work / "out");
 
     Click(Control(IdbtnImport));
+    // Once the run has begun (its name settled), a file takes the place of the subfolders'
+    // directory: the run fails when it reaches them.
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(IdlblStatus).find(L".eml") != std::wstring::npos; }));
+    std::ofstream(Work / "out/Converted.sbd") << "in the way";
     PostMessageW(Program->Form, WM_CLOSE, 0, 0); // handled between two files of the run
 
     HWND Box = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (Box = Program->FindMessageBox()) != nullptr; }, 60s));
-    EXPECT_EQ(MessageBoxText(Box).rfind(L"Cannot create file", 0), 0u);
+    EXPECT_EQ(MessageBoxText(Box).rfind(L"Cannot create folder", 0), 0u);
     EXPECT_TRUE(MessageBoxHasIcon(Box));
     EXPECT_TRUE(Program->Running()); // the box waits for its answer
     CloseMessageBox(Box);
