@@ -3,8 +3,8 @@
 // UTF-8 list with a profile path outside that code page would not be found there.
 #include "app/ThunderbirdProfile.h"
 
-#include "filesystem/Error.h"
 #include "app/IniFile.h"
+#include "filesystem/Error.h"
 
 struct TProfileList::TImpl {
     TIniFile Ini;

@@ -2,7 +2,6 @@
 
 #include "cli/Console.h"
 
-
 TStandardConsole::TStandardConsole()
     : FOutputIsTerminal(StandardOutputIsTerminal()), FErrorIsTerminal(StandardErrorIsTerminal()) {}
 

@@ -57,8 +57,8 @@ bool IsConsole(HANDLE Handle) {
 std::wstring WideFromUtf8(std::string_view Text) {
     if (Text.empty())
         return std::wstring();
-    const int Size = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                         nullptr, 0);
+    const int Size =
+        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
     std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(), Size);
     return Wide;

@@ -327,7 +327,7 @@ TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
 // line for such a mailbox. Names of two-byte characters (one unit each) and an emoji (four
 // bytes, two units) show that the length is counted in UTF-16 units, not bytes.
 TEST(BuildRun, LogsAMailboxWhosePathIsTooLongForThunderbird) {
-    const std::string U = "\xC3\xBC";           // one unit, two bytes
+    const std::string U = "\xC3\xBC";             // one unit, two bytes
     const std::string Emoji = "\xF0\x9F\x93\xA7"; // two units, four bytes
     for (const std::size_t Units : {std::size_t{259}, std::size_t{260}}) {
         SCOPED_TRACE(Units);
