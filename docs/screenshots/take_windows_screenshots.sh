@@ -51,15 +51,7 @@ wine explorer /desktop=Quillmere,760x620 "$(winepath -w "$shooter")" "$(winepath
     'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \
     "$(winepath -w "$repo/docs/screenshots")" </dev/null
 
-# A high-contrast scheme: the system colours of the prefix, read by every program started
-# from now on, and the high-contrast flag (HCF_HIGHCONTRASTON among the flags).
-colors='HKCU\Control Panel\Colors'
-for setting in "ButtonFace 0 0 0" "ButtonText 255 255 255" "Window 0 0 0" "WindowText 255 255 255" \
-    "GrayText 63 242 63" "Highlight 26 235 255" "HighlightText 0 0 0"; do
-    read -r name value <<<"$setting"
-    wine reg add "$colors" /v "$name" /d "$value" /f </dev/null >/dev/null 2>&1
-done
-wine reg add 'HKCU\Control Panel\Accessibility\HighContrast' /v Flags /d 127 /f </dev/null >/dev/null 2>&1
+# Once more in a high-contrast colour scheme (set by the picture taker itself).
 rm -rf "$alice/AppData/Roaming/Thunderbird/Profiles/k3x9w2ab.default-release/Mail/Local Folders/"*
 wine explorer /desktop=Quillmere,760x620 "$(winepath -w "$shooter")" "$(winepath -w "$program")" \
     'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \

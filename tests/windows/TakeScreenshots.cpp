@@ -1,15 +1,15 @@
 // Pictures of the Win32 window program for the README: after start-up, after converting a
 // folder, and with the About panel. Starts quillmere.exe with a made-up user's APPDATA (so
 // that the target box shows that user's Thunderbird Local Folders), types the source folder
-// into its box and presses Convert. With "--high-contrast" (the system's colours set to a
-// high-contrast scheme beforehand) only the converted window, as
-// window-windows-high-contrast.png.
+// into its box and presses Convert. With "--high-contrast" only the converted window in a
+// high-contrast colour scheme, as window-windows-high-contrast.png.
 //   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
 //                         [--high-contrast]
 
 #include "tests/windows/WindowDriver.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 using namespace WindowDriver;
@@ -23,6 +23,9 @@ int wmain(int Argc, wchar_t** Argv) {
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::optional<THighContrastColours> Scheme;
+    if (HighContrast)
+        Scheme.emplace();
     const std::filesystem::path Output = Argv[4];
     TProgram Program(Argv[1], Argv[2]);
     if (!Program.Form) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +127,29 @@ public:
 private:
     PROCESS_INFORMATION FProcess{};
     bool FStarted = false;
+};
+
+// A high-contrast colour scheme (white text on black, as "High Contrast Black") for the
+// system's colours while this object lives; the colours before it come back afterwards.
+// SetSysColors changes them for every program of the desktop, which also takes effect under
+// wine; the high-contrast flag itself (SPI_SETHIGHCONTRAST) wine does not keep.
+class THighContrastColours {
+public:
+    THighContrastColours() {
+        for (std::size_t I = 0; I < std::size(Elements); ++I)
+            FOld[I] = GetSysColor(Elements[I]);
+        const COLORREF Scheme[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0),
+                                   RGB(255, 255, 255)};
+        SetSysColors(static_cast<int>(std::size(Elements)), Elements, Scheme);
+    }
+    ~THighContrastColours() { SetSysColors(static_cast<int>(std::size(Elements)), Elements, FOld); }
+    THighContrastColours(const THighContrastColours&) = delete;
+    THighContrastColours& operator=(const THighContrastColours&) = delete;
+
+private:
+    static constexpr INT Elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW,
+                                       COLOR_WINDOWTEXT};
+    COLORREF FOld[std::size(Elements)] = {};
 };
 
 // The text of a window of another process: WM_GETTEXT is carried across by the system,

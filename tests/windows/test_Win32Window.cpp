@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cwchar>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -274,70 +273,34 @@ TEST_F(Win32Window, CloseDuringAFailingRunShowsTheErrorBoxThenEnds) {
     EXPECT_EQ(Program->ExitCode(60s), 0);
 }
 
-// One value of the current user's registry, set for the lifetime of this object.
-class TRegistryValue {
-public:
-    TRegistryValue(const wchar_t* Key, const wchar_t* Name, const std::wstring& Value)
-        : FName(Name) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &FKey,
-                        nullptr);
-        wchar_t Old[256] = {};
-        DWORD Size = sizeof Old;
-        if (RegQueryValueExW(FKey, Name, nullptr, nullptr, reinterpret_cast<BYTE*>(Old), &Size) ==
-            ERROR_SUCCESS)
-            FOld = Old;
-        Set(Value);
-    }
-    ~TRegistryValue() {
-        if (FOld)
-            Set(*FOld);
-        else
-            RegDeleteValueW(FKey, FName.c_str());
-        RegCloseKey(FKey);
-    }
-    TRegistryValue(const TRegistryValue&) = delete;
-    TRegistryValue& operator=(const TRegistryValue&) = delete;
-
-private:
-    void Set(const std::wstring& Value) {
-        RegSetValueExW(FKey, FName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                       static_cast<DWORD>((Value.size() + 1) * sizeof(wchar_t)));
-    }
-    HKEY FKey = nullptr;
-    std::wstring FName;
-    std::optional<std::wstring> FOld;
+// How a control looks on screen: the brightness (0..255, the mean of the three channels)
+// of its top left pixel, where its background shows, and of its brightest pixel.
+struct TLook {
+    int Background = 0;
+    int Brightest = 0;
 };
-
-// The brightest and the darkest pixel of a control as the screen shows it (0..255, the
-// mean of the three channels).
-std::pair<int, int> BrightnessRange(HWND Control) {
+TLook LookOf(HWND Control) {
     RECT Box;
     GetWindowRect(Control, &Box);
     HDC Screen = GetDC(nullptr);
-    int Brightest = 0, Darkest = 255;
+    const auto Level = [&](LONG X, LONG Y) {
+        const COLORREF Pixel = GetPixel(Screen, X, Y);
+        return (GetRValue(Pixel) + GetGValue(Pixel) + GetBValue(Pixel)) / 3;
+    };
+    TLook Look{Level(Box.left, Box.top), 0};
     for (LONG Y = Box.top; Y < Box.bottom; ++Y)
-        for (LONG X = Box.left; X < Box.right; ++X) {
-            const COLORREF Pixel = GetPixel(Screen, X, Y);
-            const int Level = (GetRValue(Pixel) + GetGValue(Pixel) + GetBValue(Pixel)) / 3;
-            Brightest = std::max(Brightest, Level);
-            Darkest = std::min(Darkest, Level);
-        }
+        for (LONG X = Box.left; X < Box.right; ++X)
+            Look.Brightest = std::max(Look.Brightest, Level(X, Y));
     ReleaseDC(nullptr, Screen);
-    return {Brightest, Darkest};
+    return Look;
 }
 
-// A high-contrast scheme (white text on black): the captions and the status line take the
-// system's button text colour instead of staying black on black. A picture of the window
-// is left in the test's working directory for a look.
+// A high-contrast scheme (white text on black): the captions take the system's button text
+// colour instead of staying black on black. A picture of the window is left in the test's
+// working directory for a look.
 TEST_F(Win32Window, HighContrastCaptionsStayReadable) {
     Program.reset();
-    const wchar_t* Colors = L"Control Panel\\Colors";
-    const TRegistryValue Face(Colors, L"ButtonFace", L"0 0 0");
-    const TRegistryValue Text(Colors, L"ButtonText", L"255 255 255");
-    const TRegistryValue Window(Colors, L"Window", L"0 0 0");
-    const TRegistryValue WindowText(Colors, L"WindowText", L"255 255 255");
-    const TRegistryValue HighContrast(L"Control Panel\\Accessibility\\HighContrast", L"Flags",
-                                      L"127");
+    const THighContrastColours Scheme;
     Program = std::make_unique<TProgram>(ProgramPath(), (Work / "AppData").wstring());
     ASSERT_NE(Program->Form, nullptr);
     SetForegroundWindow(Program->Form);
@@ -346,10 +309,11 @@ TEST_F(Win32Window, HighContrastCaptionsStayReadable) {
 
     for (const int Id : {IdlblOutputFolderName, IdlblSourceDir, IdlblTargetDir}) {
         SCOPED_TRACE(Id);
-        const auto [Brightest, Darkest] = BrightnessRange(Control(Id));
-        EXPECT_LT(Darkest, 40);    // the black face
-        EXPECT_GT(Brightest, 200); // white text on it
+        const TLook Look = LookOf(Control(Id));
+        EXPECT_LT(Look.Background, 40); // the black face: the scheme is in force
+        EXPECT_GT(Look.Brightest, 200); // white text on it
     }
+    Program.reset(); // before the colours come back
 }
 
 } // namespace
