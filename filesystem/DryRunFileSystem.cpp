@@ -163,11 +163,12 @@ std::vector<TOsDirEntry> TDryRunOsFileSystem::ListDirectory(const std::string& D
     return Result;
 }
 
-bool TDryRunOsFileSystem::CreateDirectory(const std::string& Path) {
-    if (OwnKind(Path) != TOsEntryKind::Missing || !ParentIsDirectory(Path))
-        return false;
+void TDryRunOsFileSystem::CreateDirectory(const std::string& Path) {
+    if (const TOsEntryKind Kind = OwnKind(Path); Kind != TOsEntryKind::Missing)
+        throw EQuillmereError(InTheWayText(Kind));
+    if (!ParentIsDirectory(Path))
+        throw EQuillmereError(PathNotFound);
     Note(Locate(Path), TState::Directory);
-    return true;
 }
 
 void TDryRunOsFileSystem::DeleteFile(const std::string& Path) {

@@ -23,7 +23,7 @@ public:
     TOsEntryKind Kind(const std::string& Path) override;
     TOsEntryKind OwnKind(const std::string& Path) override;
     std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override;
-    bool CreateDirectory(const std::string& Path) override;
+    void CreateDirectory(const std::string& Path) override;
     void DeleteFile(const std::string& Path) override;
     void MoveFile(const std::string& Source, const std::string& Dest) override;
     void ReplaceFile(const std::string& Source, const std::string& Dest) override;
