@@ -18,9 +18,13 @@ std::string FourDigits(int Value) {
 
 } // namespace
 
+const std::array<const char*, 7> EnglishDayNames = {"Sun", "Mon", "Tue", "Wed",
+                                                    "Thu", "Fri", "Sat"};
+const std::array<const char*, 12> EnglishMonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
 TEntryClock TEntryClock::System() {
     TEntryClock Clock;
-    Clock.Names = UserLocaleNames();
     Clock.Read = [] {
         return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     };
@@ -28,28 +32,23 @@ TEntryClock TEntryClock::System() {
     return Clock;
 }
 
-std::string FormatSeparatorLine(const TLocalTime& Time, const TLocaleNames& Names) {
-    const std::string& Day = Names.ShortDayNames[static_cast<std::size_t>(Time.DayOfWeek % 7)];
-    const std::string& Month =
-        Names.ShortMonthNames[static_cast<std::size_t>((Time.Month + 11) % 12)];
-    const std::string& Sep = Names.TimeSeparator;
-    return "From - " + Day + " " + Month + " " + TwoDigits(Time.Day) + " " + TwoDigits(Time.Hour) +
-           Sep + TwoDigits(Time.Minute) + Sep + TwoDigits(Time.Second) + " " +
-           FourDigits(Time.Year);
+std::string FormatSeparatorLine(const TLocalTime& Time) {
+    const char* const Day = EnglishDayNames[static_cast<std::size_t>(Time.DayOfWeek % 7)];
+    const char* const Month = EnglishMonthNames[static_cast<std::size_t>((Time.Month + 11) % 12)];
+    return std::string("From - ") + Day + " " + Month + " " + TwoDigits(Time.Day) + " " +
+           TwoDigits(Time.Hour) + ":" + TwoDigits(Time.Minute) + ":" + TwoDigits(Time.Second) +
+           " " + FourDigits(Time.Year);
 }
 
 std::string FormatRfc5322Date(std::chrono::sys_seconds Utc) {
     using namespace std::chrono;
-    static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const sys_days Date = floor<days>(Utc);
     const year_month_day Ymd{Date};
     const hh_mm_ss<seconds> Time{Utc - Date};
     const weekday Weekday{Date};
-    return std::string(Days[Weekday.c_encoding()]) + ", " +
+    return std::string(EnglishDayNames[Weekday.c_encoding()]) + ", " +
            TwoDigits(static_cast<int>(static_cast<unsigned>(Ymd.day()))) + " " +
-           Months[static_cast<unsigned>(Ymd.month()) - 1] + " " +
+           EnglishMonthNames[static_cast<unsigned>(Ymd.month()) - 1] + " " +
            FourDigits(static_cast<int>(Ymd.year())) + " " +
            TwoDigits(static_cast<int>(Time.hours().count())) + ":" +
            TwoDigits(static_cast<int>(Time.minutes().count())) + ":" +

@@ -1,9 +1,12 @@
 #pragma once
 // The time stamps the mailbox writer puts on each entry: the "From - " separator line in
-// the user's local time and day / month names, and the Date: header of a placeholder entry.
+// the user's local time, and the Date: header of a placeholder entry. Both are written in
+// English whatever the user's regional settings: Thunderbird reads the date of a separator
+// line only in that form.
 
 #include "filesystem/Platform.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,9 +17,8 @@ struct TTimeStamp {
     std::chrono::sys_seconds Utc;
 };
 
-// Where the writer takes its names and its time from; tests put fixed ones in place.
+// Where the writer takes its time from; tests put a fixed one in place.
 struct TEntryClock {
-    TLocaleNames Names = EnglishLocaleNames();
     // Reads the clock once.
     std::function<std::chrono::sys_seconds()> Read;
     // The local calendar time of an instant.
@@ -29,13 +31,17 @@ struct TEntryClock {
         return {ToLocal(Instant), Instant};
     }
 
-    // The user's locale names, read once now, the system clock and the local time zone.
+    // The system clock and the local time zone.
     static TEntryClock System();
 };
 
-// "From - Sat Jan 31 08:41:30 2026": day, month, two-digit day of month, the time joined by
-// the locale's time separator, four-digit year.
-std::string FormatSeparatorLine(const TLocalTime& Time, const TLocaleNames& Names);
+// "From - Sat Jan 31 08:41:30 2026" (asctime's form): English day and month names, the day
+// of the month in two digits, the time joined by ":", the year in four digits.
+std::string FormatSeparatorLine(const TLocalTime& Time);
+
+// The English abbreviated names, Sunday and January first.
+extern const std::array<const char*, 7> EnglishDayNames;
+extern const std::array<const char*, 12> EnglishMonthNames;
 
 // "Sat, 31 Jan 2026 08:41:30 +0000" (RFC 5322, always in English and UTC).
 std::string FormatRfc5322Date(std::chrono::sys_seconds Utc);

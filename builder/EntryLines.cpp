@@ -23,9 +23,10 @@ bool IsIdentityEncoding(const std::string& Encoding) {
 
 } // namespace
 
-void TEntryLines::Start(TMailboxWriter& Writer, bool DecodedFromUtf16) {
+void TEntryLines::Start(TMailboxWriter& Writer, bool DecodedFromUtf16, TReadMark ReadMark) {
     FWriter = &Writer;
     FUtf16 = DecodedFromUtf16;
+    FReadMark = ReadMark;
     FClearedExpunged = false;
     FBoundaries.clear();
     StartBlock(TMode::MessageHeader);
@@ -76,17 +77,40 @@ void TEntryLines::HeaderPiece(std::string_view Text, TPieceEnd Ending) {
     FBlock.append(Text);
     if (EndsLine)
         FBlock.push_back('\n');
-    if (FBlock.size() > BlockLimit) { // out as it came, a line cut short included
-        std::string_view Held = FBlock;
-        for (std::size_t End; (End = Held.find('\n')) != std::string_view::npos;) {
-            FWriter->WriteEscapedLine(Held.substr(0, End));
+    if (FBlock.size() > BlockLimit)
+        WriteBlockAsItCame();
+}
+
+// A block past the limit goes out as it came, a line cut short included; only the mark
+// asked for is still made in the lines held so far.
+void TEntryLines::WriteBlockAsItCame() {
+    const bool Mark = FMode == TMode::MessageHeader && FReadMark == TReadMark::MarkRead;
+    std::string_view Held = FBlock;
+    if (Mark) {
+        bool HasStatus = false;
+        for (std::size_t End; !HasStatus && (End = Held.find('\n')) != std::string_view::npos;) {
+            HasStatus = IsMozillaStatusLine(Held.substr(0, End));
             Held.remove_prefix(End + 1);
         }
-        if (!Held.empty())
-            FWriter->WriteLinePiece(Held, TPieceEnd::Continues);
-        FBlock.clear();
-        FBlockTooLarge = true;
+        if (!HasStatus)
+            FWriter->WriteEscapedLine(ReadStatusLine);
+        Held = FBlock;
     }
+    for (std::size_t End; (End = Held.find('\n')) != std::string_view::npos;) {
+        const std::string_view Line = Held.substr(0, End);
+        if (Mark && IsMozillaStatusLine(Line)) {
+            std::string Marked(Line);
+            SetReadFlag(Marked);
+            FWriter->WriteEscapedLine(Marked);
+        } else {
+            FWriter->WriteEscapedLine(Line);
+        }
+        Held.remove_prefix(End + 1);
+    }
+    if (!Held.empty())
+        FWriter->WriteLinePiece(Held, TPieceEnd::Continues);
+    FBlock.clear();
+    FBlockTooLarge = true;
 }
 
 void TEntryLines::WriteBlock() {
@@ -97,14 +121,27 @@ void TEntryLines::WriteBlock() {
         Held.remove_prefix(End + 1);
     }
     if (FMode == TMode::MessageHeader)
-        for (std::string& Line : Lines)
-            if (ClearExpungedFlag(Line))
-                FClearedExpunged = true;
+        MendStatus(Lines);
     if (FUtf16)
         MendUtf16Block(Lines);
     for (const std::string& Line : Lines)
         FWriter->WriteEscapedLine(Line);
     FBlock.clear();
+}
+
+void TEntryLines::MendStatus(std::vector<std::string>& Lines) {
+    bool HasStatus = false;
+    for (std::string& Line : Lines) {
+        if (!IsMozillaStatusLine(Line))
+            continue;
+        HasStatus = true;
+        if (ClearExpungedFlag(Line))
+            FClearedExpunged = true;
+        if (FReadMark == TReadMark::MarkRead)
+            SetReadFlag(Line);
+    }
+    if (FReadMark == TReadMark::MarkRead && !HasStatus)
+        FWriter->WriteEscapedLine(ReadStatusLine);
 }
 
 void TEntryLines::MendUtf16Block(std::vector<std::string>& Lines) {

@@ -8,11 +8,16 @@
 //   declared before): the text is UTF-8 now, and is written so. Only where the block's
 //   content is not transfer-encoded (7bit, 8bit, binary or none): base64 and
 //   quoted-printable content still holds the UTF-16 bytes, which the label names rightly.
+// Asked to mark the message read, it sets the Read flag of the X-Mozilla-Status lines in the
+// message's own header block, or, when that has none, puts "X-Mozilla-Status: 0001" first,
+// where Thunderbird itself puts the line. The header blocks of MIME parts keep theirs.
+//
 // A header block is held until its end (the first empty line, or the end of the file) and
 // written then; one larger than BlockLimit goes out as it came. Every other line goes
 // straight on, so memory stays bounded whatever the size of the message.
 
 #include "builder/PieceEnd.h"
+#include "builder/ReadMark.h"
 
 #include <cstddef>
 #include <string>
@@ -30,7 +35,8 @@ public:
     static constexpr std::size_t MaxBoundaryLength = 200;
 
     // Begins an entry; the separator line has been written already.
-    void Start(TMailboxWriter& Writer, bool DecodedFromUtf16);
+    void Start(TMailboxWriter& Writer, bool DecodedFromUtf16,
+               TReadMark ReadMark = TReadMark::AsInSource);
     // One piece of a line, as TMessageReader gives them.
     void WritePiece(std::string_view Text, TPieceEnd Ending);
     void WriteLine(std::string_view Line) { WritePiece(Line, TPieceEnd::EndsLine); }
@@ -48,12 +54,15 @@ private:
     void HeaderPiece(std::string_view Text, TPieceEnd Ending);
     void BodyPiece(std::string_view Text, TPieceEnd Ending);
     void WriteBlock(); // the held block, mended
+    void WriteBlockAsItCame();
+    void MendStatus(std::vector<std::string>& Lines);
     void MendUtf16Block(std::vector<std::string>& Lines);
     bool IsDelimiterLine() const;
     void StartBlock(TMode Mode);
 
     TMailboxWriter* FWriter = nullptr;
     bool FUtf16 = false;
+    TReadMark FReadMark = TReadMark::AsInSource;
     bool FClearedExpunged = false;
     TMode FMode = TMode::MessageHeader;
 

@@ -67,18 +67,59 @@ std::string_view HeaderFieldName(std::string_view Line) {
     return Colon == std::string_view::npos ? std::string_view() : Line.substr(0, Colon);
 }
 
-bool ClearExpungedFlag(std::string& Line) {
-    constexpr unsigned Expunged = 0x0008;
-    if (!EqualsIgnoringAsciiCase(HeaderFieldName(Line), "X-Mozilla-Status"))
-        return false;
+bool IsMozillaStatusLine(std::string_view Line) {
+    return EqualsIgnoringAsciiCase(HeaderFieldName(Line), "X-Mozilla-Status");
+}
+
+namespace {
+
+// The flags of an X-Mozilla-Status line as Thunderbird reads them: up to four hex digits
+// at the start of the value.
+struct TStatusFlags {
+    std::size_t Pos = 0;    // of the first digit (or where it would stand)
+    std::size_t Digits = 0; // 0 to 4
+    unsigned Flags = 0;
+};
+
+TStatusFlags StatusFlags(const std::string& Line) {
+    TStatusFlags Status;
     std::size_t Pos = Line.find(':') + 1;
     while (Pos < Line.size() && (Line[Pos] == ' ' || Line[Pos] == '\t'))
         ++Pos;
-    unsigned Flags = 0;
-    std::size_t Digits = 0;
-    while (Digits < 4 && Pos + Digits < Line.size() && HexDigitValue(Line[Pos + Digits]) >= 0)
-        Flags = Flags << 4 | static_cast<unsigned>(HexDigitValue(Line[Pos + Digits++]));
-    if ((Flags & Expunged) == 0)
+    Status.Pos = Pos;
+    while (Status.Digits < 4 && Pos + Status.Digits < Line.size() &&
+           HexDigitValue(Line[Pos + Status.Digits]) >= 0)
+        Status.Flags = Status.Flags << 4 |
+                       static_cast<unsigned>(HexDigitValue(Line[Pos + Status.Digits++]));
+    return Status;
+}
+
+} // namespace
+
+bool SetReadFlag(std::string& Line) {
+    if (!IsMozillaStatusLine(Line))
+        return false;
+    const TStatusFlags Status = StatusFlags(Line);
+    if (Status.Digits == 0) {
+        Line.insert(Status.Pos, "0001");
+        return true;
+    }
+    if ((Status.Flags & 1) != 0)
+        return false;
+    // The bit is the low bit of the last digit read: 0 becomes 1, a becomes b, E becomes F.
+    char& Last = Line[Status.Pos + Status.Digits - 1];
+    ++Last;
+    return true;
+}
+
+bool ClearExpungedFlag(std::string& Line) {
+    constexpr unsigned Expunged = 0x0008;
+    if (!IsMozillaStatusLine(Line))
+        return false;
+    const TStatusFlags Status = StatusFlags(Line);
+    const std::size_t Pos = Status.Pos;
+    const std::size_t Digits = Status.Digits;
+    if ((Status.Flags & Expunged) == 0)
         return false;
     // The bit is the high bit of the last digit read, so that digit is 8 to F and becomes
     // 0 to 7.

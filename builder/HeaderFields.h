@@ -32,6 +32,17 @@ bool IsHeaderFieldLine(std::string_view Line);
 // A line with something to see: a byte other than a blank or a control character.
 bool HasVisibleText(std::string_view Text);
 
+// A line of the field "X-Mozilla-Status" (any letter case), which holds Thunderbird's flags.
+bool IsMozillaStatusLine(std::string_view Line);
+
+// The line Thunderbird reads as "this message has been read" and nothing else.
+inline constexpr std::string_view ReadStatusLine = "X-Mozilla-Status: 0001";
+
+// Sets the Read flag (0x0001) of an X-Mozilla-Status line in the digit that holds it (or
+// puts "0001" in front of a value without hex digits); the other digits stay. True when the
+// line changed.
+bool SetReadFlag(std::string& Line);
+
 // An "X-Mozilla-Status:" line whose flags, as Thunderbird reads them (up to four hex digits
 // at the start of the value), carry Expunged (0x0008), which hides the message: clears that
 // bit in the digit that holds it. The line keeps its length. True when the line changed.

@@ -124,9 +124,17 @@ void TMailboxWriter::StartLine() {
 }
 
 void TMailboxWriter::WriteSeparator() {
-    Put(FormatSeparatorLine(FClock.Now().Local, FClock.Names));
+    WriteSeparator(FClock.Now().Local);
+}
+
+void TMailboxWriter::WriteSeparator(const TLocalTime& Time) {
+    Put(FormatSeparatorLine(Time));
     PutLineEnd();
     FHasMessages = true;
+}
+
+void TMailboxWriter::WriteSeparator(std::chrono::sys_seconds Instant) {
+    WriteSeparator(FClock.ToLocal(Instant));
 }
 
 void TMailboxWriter::WriteEscapedLine(std::string_view Line) {
@@ -174,9 +182,7 @@ void TMailboxWriter::WriteBlankLine() {
 
 void TMailboxWriter::WriteMalformed(const std::string& Reason, const std::string& FileName) {
     const TTimeStamp Stamp = FClock.Now();
-    Put(FormatSeparatorLine(Stamp.Local, FClock.Names));
-    PutLineEnd();
-    FHasMessages = true;
+    WriteSeparator(Stamp.Local);
     Put("Subject: " + Reason);
     if (!FileName.empty())
         Put(" (" + HeaderSafe(FileName) + ")");

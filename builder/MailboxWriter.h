@@ -7,6 +7,7 @@
 #include "builder/EntryClock.h"
 #include "builder/PieceEnd.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -39,8 +40,11 @@ public:
     TMailboxWriter(const TMailboxWriter&) = delete;
     TMailboxWriter& operator=(const TMailboxWriter&) = delete;
 
-    // The separator line that opens an entry.
+    // The separator line that opens an entry: with the time of writing, with a given local
+    // time, or with the local time of a given instant.
     void WriteSeparator();
+    void WriteSeparator(const TLocalTime& Time);
+    void WriteSeparator(std::chrono::sys_seconds Instant);
     // One whole text line; ">" is put before a line that matches ^>*From (mboxrd), so that
     // Thunderbird, which removes one ">" from such lines, shows the line as it came.
     void WriteEscapedLine(std::string_view Line);

@@ -172,6 +172,12 @@ bool TMessageReader::NextPiece(TLinePiece& Piece) {
     }
 }
 
+std::optional<std::chrono::sys_seconds> TMessageReader::FileModifiedTime() const {
+    if (!FFile)
+        return std::nullopt;
+    return FFile->ModifiedTime();
+}
+
 std::string_view TMessageReader::RestOfBlock() const {
     if (FInsideLine || FSkipLf)
         return {};

@@ -9,8 +9,10 @@
 
 #include "builder/PieceEnd.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class TFileStream;
@@ -52,6 +54,8 @@ public:
     void Rewind();
     // Known after the first call of NextPiece.
     TTextEncoding Encoding() const { return FEncoding; }
+    // The time of the last change of the file; nothing when it cannot be had.
+    std::optional<std::chrono::sys_seconds> FileModifiedTime() const;
 
 private:
     void Reset();

@@ -1,17 +1,17 @@
 #include "builder/MessageTransfer.h"
 
+#include "builder/EnvelopeDate.h"
 #include "builder/HeaderFields.h"
 #include "builder/MailboxWriter.h"
 #include "builder/MessageReader.h"
-#include "filesystem/Platform.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace {
 
-constexpr std::size_t PrefixSize = 5; // "From:", "Date:" and the envelope's "From "
+constexpr std::size_t PrefixSize = 5;     // "From:", "Date:"
+constexpr std::size_t LineStartSize = 6;  // ">From " too
+constexpr std::size_t EnvelopeSize = 256; // the first line, for the date of an envelope line
 
 void SkipLine(TMessageReader& Reader) {
     TLinePiece Piece;
@@ -23,12 +23,141 @@ bool IsUtf16(TTextEncoding Encoding) {
     return Encoding == TTextEncoding::Utf16LE || Encoding == TTextEncoding::Utf16BE;
 }
 
+bool StartsWith(std::string_view Text, std::string_view Prefix) {
+    return Text.substr(0, Prefix.size()) == Prefix;
+}
+
+bool StartsWithField(std::string_view LineStart, std::string_view Field) {
+    return LineStart.size() >= PrefixSize &&
+           StartsTextIgnoreCase(LineStart.substr(0, PrefixSize), Field);
+}
+
 } // namespace
 
+TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Writer) {
+    FHeld.clear();
+    FOverflow = false;
+    FSeenFrom = FSeenDate = false;
+    FSkippedLines = FTextLinesBefore = 0;
+    FSkippedText = false;
+    FEnvelopeDate.reset();
+    FHeaderHasDate = FHeaderPastLimit = false;
+
+    if (!ReadLeadIn(Reader)) {
+        FHeld.clear();
+        return TTransferResult::MissingHeaders;
+    }
+    ReadHeaderBlock(Reader);
+    const bool HeaderAtTop = FTextLinesBefore <= 1;
+    if (!HeaderAtTop && !HoldUntilBothLines(Reader)) {
+        FHeld.clear();
+        return TTransferResult::MissingHeaders;
+    }
+    WriteSeparator(Reader, Writer);
+    FLines.Start(Writer, IsUtf16(Reader.Encoding()), FReadMark);
+    WriteHeld(Reader);
+    StreamRest(Reader);
+    Writer.WriteBlankLine();
+    return SeenBoth() ? TTransferResult::Transferred : TTransferResult::WrittenWithoutLines;
+}
+
+// The lines before the first header field line, which is read too. False when the text
+// has no header field line at all.
+bool TMessageTransfer::ReadLeadIn(TMessageReader& Reader) {
+    THeaderFieldScan Scan;
+    bool Visible = false;
+    StartLine();
+    TLinePiece Piece;
+    while (Reader.NextPiece(Piece)) {
+        const bool FirstLine = FSkippedLines == 0;
+        TakePiece(Piece.Text, FirstLine ? EnvelopeSize : LineStartSize);
+        Scan.Feed(Piece.Text);
+        Visible = Visible || HasVisibleText(Piece.Text);
+        if (!Scan.IsNoField()) // only a line that may still open the header is held
+            Hold(Piece);
+        if (!Piece.EndsLine())
+            continue;
+        if (Scan.IsField()) {
+            NoteTwoLines();
+            return true;
+        }
+        // An mbox envelope line first is not part of the message: the separator takes its
+        // place, and needs no word in the log.
+        const bool FirstEnvelope = FirstLine && StartsWith(FLineStart, "From ");
+        if (FirstEnvelope && FLineLength <= EnvelopeSize)
+            FEnvelopeDate = EnvelopeLineDate(FLineStart);
+        FSkippedText = FSkippedText || (Visible && !FirstEnvelope);
+        const bool Envelope = StartsWith(FLineStart, "From ") || StartsWith(FLineStart, ">From ");
+        if (Visible && !Envelope)
+            ++FTextLinesBefore;
+        ++FSkippedLines;
+        if (!FOverflow)
+            FHeld.clear();
+        Scan.Start();
+        Visible = false;
+        StartLine();
+    }
+    return false;
+}
+
+// On to the empty line that ends the message's header block (held with it), the end of the
+// text, or the header limit. Its first line has been read.
+void TMessageTransfer::ReadHeaderBlock(TMessageReader& Reader) {
+    std::size_t Size = 0;
+    for (;;) {
+        FHeaderHasDate = FHeaderHasDate || StartsWithField(FLineStart, "Date:");
+        Size += FLineLength + 1;
+        if (Size > FHeaderLimit) {
+            FHeaderPastLimit = true;
+            return;
+        }
+        if (!ReadLine(Reader) || FLineLength == 0)
+            return;
+    }
+}
+
+bool TMessageTransfer::HoldUntilBothLines(TMessageReader& Reader) {
+    while (!SeenBoth())
+        if (!ReadLine(Reader))
+            return false;
+    return true;
+}
+
+void TMessageTransfer::WriteSeparator(TMessageReader& Reader, TMailboxWriter& Writer) {
+    if (FHeaderHasDate || FHeaderPastLimit)
+        Writer.WriteSeparator();
+    else if (FEnvelopeDate)
+        Writer.WriteSeparator(*FEnvelopeDate);
+    else if (const std::optional<std::chrono::sys_seconds> Modified = Reader.FileModifiedTime())
+        Writer.WriteSeparator(*Modified);
+    else
+        Writer.WriteSeparator();
+}
+
+// The held lines; past the limit, the file is read again up to where they began.
+void TMessageTransfer::WriteHeld(TMessageReader& Reader) {
+    if (FOverflow) {
+        Reader.Rewind();
+        for (std::size_t I = 0; I < FSkippedLines; ++I)
+            SkipLine(Reader);
+        return;
+    }
+    std::string_view Held = FHeld;
+    while (!Held.empty()) {
+        const std::size_t End = Held.find('\n');
+        FLines.WriteLine(Held.substr(0, End));
+        Held.remove_prefix(End == std::string_view::npos ? Held.size() : End + 1);
+    }
+    FHeld.clear();
+}
+
+// The rest of the file. While one of the two lines is missing, each line is still looked
+// at, for the log; after that, runs of whole lines go out in one piece.
 void TMessageTransfer::StreamRest(TMessageReader& Reader) {
+    StartLine();
     TLinePiece Piece;
     for (;;) {
-        if (FLines.PassesThrough()) {
+        if (SeenBoth() && FLines.PassesThrough()) {
             if (const std::size_t Done = FLines.WritePlainLines(Reader.RestOfBlock()); Done != 0) {
                 Reader.Skip(Done);
                 continue;
@@ -36,91 +165,56 @@ void TMessageTransfer::StreamRest(TMessageReader& Reader) {
         }
         if (!Reader.NextPiece(Piece))
             break;
+        if (!SeenBoth()) {
+            TakePiece(Piece.Text, LineStartSize);
+            if (Piece.EndsLine()) {
+                NoteTwoLines();
+                StartLine();
+            }
+        }
         FLines.WritePiece(Piece.Text, Piece.End);
     }
     FLines.Finish();
 }
 
-TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Writer) {
-    FHeld.clear();
-    FSkippedLines = 0;
-    FSkippedText = false;
-    bool SeenFrom = false;
-    bool SeenDate = false;
-    bool Overflow = false;
-    bool InHeader = false; // the first header field line has been seen
-    THeaderFieldScan Scan;
-    bool Visible = false; // the current line, while it may be left out
-    char Prefix[PrefixSize];
-    std::size_t PrefixLength = 0; // of the current line, up to PrefixSize
-
+bool TMessageTransfer::ReadLine(TMessageReader& Reader) {
+    StartLine();
     TLinePiece Piece;
     while (Reader.NextPiece(Piece)) {
-        if (PrefixLength < PrefixSize && !Piece.Text.empty()) {
-            const std::size_t N = std::min(PrefixSize - PrefixLength, Piece.Text.size());
-            std::memcpy(Prefix + PrefixLength, Piece.Text.data(), N);
-            PrefixLength += N;
-        }
-        if (!InHeader) {
-            Scan.Feed(Piece.Text);
-            Visible = Visible || HasVisibleText(Piece.Text);
-        }
-        // Before the header only a line that may still turn out to open a field is held.
-        if (!Overflow && (InHeader || !Scan.IsNoField())) {
-            FHeld.append(Piece.Text);
-            if (Piece.EndsLine())
-                FHeld.push_back('\n');
-            if (FHeld.size() > FHeaderLimit) {
-                Overflow = true;
-                FHeld.clear();
-            }
-        }
-        if (!Piece.EndsLine())
-            continue;
-
-        const std::string_view Start(Prefix, PrefixLength);
-        PrefixLength = 0;
-        if (!InHeader) {
-            if (Scan.IsField()) {
-                InHeader = true;
-            } else {
-                // An mbox envelope line first is not part of the message: the separator
-                // takes its place, and needs no word in the log.
-                const bool Envelope = FSkippedLines == 0 && Start == "From ";
-                FSkippedText = FSkippedText || (Visible && !Envelope);
-                ++FSkippedLines;
-                if (!Overflow)
-                    FHeld.clear();
-                Scan.Start();
-                Visible = false;
-                continue;
-            }
-        }
-        if (Start.size() == PrefixSize) {
-            SeenFrom = SeenFrom || StartsTextIgnoreCase(Start, "From:");
-            SeenDate = SeenDate || StartsTextIgnoreCase(Start, "Date:");
-        }
-        if (SeenFrom && SeenDate) {
-            Writer.WriteSeparator();
-            FLines.Start(Writer, IsUtf16(Reader.Encoding()));
-            if (Overflow) {
-                Reader.Rewind();
-                for (std::size_t I = 0; I < FSkippedLines; ++I)
-                    SkipLine(Reader);
-            } else {
-                std::string_view Held = FHeld;
-                while (!Held.empty()) {
-                    const std::size_t End = Held.find('\n');
-                    FLines.WriteLine(Held.substr(0, End));
-                    Held.remove_prefix(End + 1);
-                }
-                FHeld.clear();
-            }
-            StreamRest(Reader);
-            Writer.WriteBlankLine();
-            return TTransferResult::Transferred;
+        TakePiece(Piece.Text, LineStartSize);
+        Hold(Piece);
+        if (Piece.EndsLine()) {
+            NoteTwoLines();
+            return true;
         }
     }
-    FHeld.clear();
-    return TTransferResult::MissingHeaders;
+    return false;
+}
+
+void TMessageTransfer::TakePiece(std::string_view Text, std::size_t StartSize) {
+    if (FLineStart.size() < StartSize)
+        FLineStart.append(Text.substr(0, StartSize - FLineStart.size()));
+    FLineLength += Text.size();
+}
+
+void TMessageTransfer::Hold(const TLinePiece& Piece) {
+    if (FOverflow)
+        return;
+    FHeld.append(Piece.Text);
+    if (Piece.EndsLine())
+        FHeld.push_back('\n');
+    if (FHeld.size() > FHeaderLimit) {
+        FOverflow = true;
+        FHeld.clear();
+    }
+}
+
+void TMessageTransfer::NoteTwoLines() {
+    FSeenFrom = FSeenFrom || StartsWithField(FLineStart, "From:");
+    FSeenDate = FSeenDate || StartsWithField(FLineStart, "Date:");
+}
+
+void TMessageTransfer::StartLine() {
+    FLineStart.clear();
+    FLineLength = 0;
 }

@@ -25,7 +25,8 @@ class TBuildRun {
 public:
     TBuildRun(const TMailboxOptions& Options, const TLogCallback& Log,
               const TProgressCallback& Progress, const TEntryClock& Clock)
-        : FOptions(Options), FLog(Log), FProgress(Progress), FClock(Clock) {}
+        : FOptions(Options), FLog(Log), FProgress(Progress), FClock(Clock),
+          FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {}
 
     void Run(const std::string& SourceDir);
 
@@ -224,9 +225,12 @@ void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
         return;
     }
     FReader.Start(*File);
-    if (FTransfer.Run(FReader, Writer) == TTransferResult::MissingHeaders) {
+    const TTransferResult Result = FTransfer.Run(FReader, Writer);
+    if (Result != TTransferResult::Transferred) {
         ++FMalformedHeaders;
         Log("Malformed EML (missing headers): " + Path);
+    }
+    if (Result == TTransferResult::MissingHeaders) {
         Writer.WriteMalformed("Malformed EML: missing required headers", ExtractFileName(Path));
         return;
     }

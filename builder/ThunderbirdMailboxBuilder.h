@@ -1,6 +1,8 @@
 #pragma once
 // The conversion engine: turns a tree of .eml files into Thunderbird's local-folder layout.
 
+#include "builder/ReadMark.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +11,9 @@ struct TMailboxOptions {
     bool Recursive = false;
     std::string OutputDir;
     std::string RootMailboxName;
+    // MarkRead: every message entry carries Thunderbird's Read flag; placeholders do not,
+    // so that they stand out.
+    TReadMark ReadMark = TReadMark::AsInSource;
 };
 
 // One complete log line, without a line break.

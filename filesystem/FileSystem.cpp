@@ -306,6 +306,12 @@ void TFileStream::SeekToStart() {
         FImpl->File->SeekToStart();
 }
 
+std::optional<std::chrono::sys_seconds> TFileStream::ModifiedTime() {
+    if (!FImpl->File)
+        return std::nullopt;
+    return FImpl->File->ModifiedTime();
+}
+
 void TFileStream::Close() {
     if (!FImpl->File)
         return;

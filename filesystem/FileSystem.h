@@ -3,6 +3,7 @@
 // strings; they are converted to the operating system's form only inside the file layer.
 // Failures raise EQuillmereError with the message the user sees.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,6 +101,8 @@ public:
     // All bytes or "Stream write error".
     void Write(const void* Data, std::size_t Size);
     void SeekToStart();
+    // The time of the last change of the file's content; nothing when it cannot be had.
+    std::optional<std::chrono::sys_seconds> ModifiedTime();
     void Close(); // idempotent; raises when the system reports a failure while closing
 
     class TImpl;

@@ -72,6 +72,13 @@ public:
         FAtEnd = false;
     }
 
+    std::optional<std::chrono::sys_seconds> ModifiedTime() override {
+        struct stat St {};
+        if (FFd < 0 || ::fstat(FFd, &St) != 0)
+            return std::nullopt;
+        return std::chrono::sys_seconds{std::chrono::seconds{St.st_mtime}};
+    }
+
     void Close() override {
         const int Fd = FFd;
         FFd = -1; // released even when close reports an error

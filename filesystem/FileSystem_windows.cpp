@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -276,6 +277,19 @@ public:
         LARGE_INTEGER Zero{};
         if (!::SetFilePointerEx(FHandle, Zero, nullptr, FILE_BEGIN))
             RaiseLastError();
+    }
+
+    std::optional<std::chrono::sys_seconds> ModifiedTime() override {
+        FILETIME LastWrite{};
+        if (FHandle == INVALID_HANDLE_VALUE ||
+            !::GetFileTime(FHandle, nullptr, nullptr, &LastWrite))
+            return std::nullopt;
+        // 100-nanosecond steps since 1 January 1601 (UTC).
+        const std::uint64_t Ticks =
+            static_cast<std::uint64_t>(LastWrite.dwHighDateTime) << 32 | LastWrite.dwLowDateTime;
+        constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
+        return std::chrono::sys_seconds{std::chrono::seconds{
+            static_cast<std::int64_t>(Ticks / 10000000) - SecondsFrom1601To1970}};
     }
 
     void Close() override {

@@ -6,6 +6,7 @@
 
 #include "filesystem/FileSystem.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ public:
     virtual std::size_t Read(void* Buffer, std::size_t Size) = 0;      // 0 at the end
     virtual std::size_t Write(const void* Data, std::size_t Size) = 0; // bytes taken, 0 on failure
     virtual void SeekToStart() = 0;
+    // The time of the last change of the file's content; nothing when the system does not
+    // tell. Never raises.
+    virtual std::optional<std::chrono::sys_seconds> ModifiedTime() = 0;
     virtual void Close() = 0; // called once; the destructor releases a file not closed
 };
 
@@ -52,6 +56,9 @@ public:
         return FInner->Write(Data, Size);
     }
     void SeekToStart() override { FInner->SeekToStart(); }
+    std::optional<std::chrono::sys_seconds> ModifiedTime() override {
+        return FInner->ModifiedTime();
+    }
     void Close() override { FInner->Close(); }
 
 protected:

@@ -1,29 +1,11 @@
 #pragma once
-// Operating-system services other than files: the user's locale, the environment, the
-// clock, the running executable. One implementation per platform family.
+// Operating-system services other than files: letter case, the environment, the clock,
+// the running executable. One implementation per platform family.
 
-#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-
-// Abbreviated day names (Sunday first), month names (January first) and the time
-// separator of a locale, as UTF-8.
-struct TLocaleNames {
-    std::array<std::string, 7> ShortDayNames;
-    std::array<std::string, 12> ShortMonthNames;
-    std::string TimeSeparator;
-};
-
-// English names and ':'.
-TLocaleNames EnglishLocaleNames();
-// The user's names: LC_TIME of the environment on POSIX, the user's locale on Windows.
-// Any name the locale does not supply is taken from the English set.
-TLocaleNames UserLocaleNames();
-// The names of a named locale ("de_DE.UTF-8" on POSIX, "de-DE" on Windows); English where
-// the locale is unknown. For tests.
-TLocaleNames LocaleNamesFor(const std::string& LocaleName);
 
 // True when the first Prefix.size() characters of Text equal Prefix without regard to
 // letter case (the user's locale on Windows, ASCII letter folding elsewhere).

@@ -7,58 +7,6 @@
 
 #include <vector>
 
-namespace {
-
-// One locale string (GetLocaleInfoEx); empty when the locale does not supply it.
-std::string LocaleString(const wchar_t* LocaleName, LCTYPE Type) {
-    const int Size = ::GetLocaleInfoEx(LocaleName, Type, nullptr, 0);
-    if (Size <= 0)
-        return {};
-    std::wstring Text(static_cast<std::size_t>(Size), L'\0');
-    const int N = ::GetLocaleInfoEx(LocaleName, Type, Text.data(), Size);
-    if (N <= 0)
-        return {};
-    Text.resize(static_cast<std::size_t>(N - 1)); // less the final NUL
-    return Utf8FromWide(Text);
-}
-
-TLocaleNames NamesOfLocale(const wchar_t* LocaleName) {
-    TLocaleNames Names = EnglishLocaleNames();
-    auto Take = [&](LCTYPE Type, std::string& Target) {
-        std::string Text = LocaleString(LocaleName, Type);
-        if (!Text.empty())
-            Target = std::move(Text);
-    };
-    // Windows counts the days from Monday (SABBREVDAYNAME1); ours start with Sunday.
-    Take(LOCALE_SABBREVDAYNAME7, Names.ShortDayNames[0]);
-    const LCTYPE Days[] = {LOCALE_SABBREVDAYNAME1, LOCALE_SABBREVDAYNAME2, LOCALE_SABBREVDAYNAME3,
-                           LOCALE_SABBREVDAYNAME4, LOCALE_SABBREVDAYNAME5, LOCALE_SABBREVDAYNAME6};
-    for (std::size_t I = 0; I < 6; ++I)
-        Take(Days[I], Names.ShortDayNames[I + 1]);
-    const LCTYPE Months[] = {
-        LOCALE_SABBREVMONTHNAME1,  LOCALE_SABBREVMONTHNAME2,  LOCALE_SABBREVMONTHNAME3,
-        LOCALE_SABBREVMONTHNAME4,  LOCALE_SABBREVMONTHNAME5,  LOCALE_SABBREVMONTHNAME6,
-        LOCALE_SABBREVMONTHNAME7,  LOCALE_SABBREVMONTHNAME8,  LOCALE_SABBREVMONTHNAME9,
-        LOCALE_SABBREVMONTHNAME10, LOCALE_SABBREVMONTHNAME11, LOCALE_SABBREVMONTHNAME12};
-    for (std::size_t I = 0; I < 12; ++I)
-        Take(Months[I], Names.ShortMonthNames[I]);
-    Take(LOCALE_STIME, Names.TimeSeparator);
-    return Names;
-}
-
-} // namespace
-
-TLocaleNames UserLocaleNames() {
-    return NamesOfLocale(LOCALE_NAME_USER_DEFAULT);
-}
-
-TLocaleNames LocaleNamesFor(const std::string& LocaleName) {
-    const std::wstring Name = WideFromUtf8(LocaleName);
-    if (Name.empty() || !::IsValidLocaleName(Name.c_str()))
-        return EnglishLocaleNames();
-    return NamesOfLocale(Name.c_str());
-}
-
 bool StartsTextIgnoreCase(std::string_view Text, std::string_view Prefix) {
     const std::wstring WideText = WideFromUtf8(Text);
     const std::wstring WidePrefix = WideFromUtf8(Prefix);

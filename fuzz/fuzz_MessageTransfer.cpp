@@ -46,7 +46,6 @@ const MailboxModel::TEntryStamp Stamp{"From - Sat Jan 31 08:41:30 2026",
 // Saturday 31 January 2026, 08:41:30, English names: the time Stamp spells out.
 TEntryClock FixedClock() {
     TEntryClock Clock;
-    Clock.Names = EnglishLocaleNames();
     Clock.Read = [] {
         using namespace std::chrono;
         return sys_days{year{2026} / 1 / 31} + hours{8} + minutes{41} + seconds{30};

@@ -77,13 +77,23 @@ inline const std::chrono::sys_seconds FixedInstant =
 // Saturday 31 January 2026, 08:41:30, local time and UTC alike, English names.
 inline TEntryClock FixedClock() {
     TEntryClock Clock;
-    Clock.Names = EnglishLocaleNames();
     Clock.Read = [] { return FixedInstant; };
     Clock.ToLocal = UtcCalendarTime;
     return Clock;
 }
 
 inline const std::string FixedSeparator = "From - Sat Jan 31 08:41:30 2026\r\n";
+
+// The last change the tests give their message files: Monday 3 June 2019, 14:05:09, and
+// the separator of an entry dated by it (the fixed clock's local time is UTC).
+inline const std::chrono::sys_seconds FileInstant =
+    std::chrono::sys_days{std::chrono::year{2019} / 6 / 3} + std::chrono::hours{14} +
+    std::chrono::minutes{5} + std::chrono::seconds{9};
+inline const std::string FileTimeSeparator = "From - Mon Jun 03 14:05:09 2019\r\n";
+
+inline void SetModifiedTime(const std::string& Path, std::chrono::sys_seconds Time) {
+    std::filesystem::last_write_time(Path, std::chrono::file_clock::from_sys(Time));
+}
 
 // The placeholder entry the writer makes for a rejected file, at the fixed time.
 inline std::string PlaceholderEntry(const std::string& Reason, const std::string& FileName) {

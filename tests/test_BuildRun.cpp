@@ -37,6 +37,9 @@ struct TRecordedRun {
 
 TRecordedRun BuildTree(const std::string& Source, const std::string& Output,
                        const std::string& RootName = "Root", bool Recursive = true) {
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Source))
+        if (Entry.is_regular_file())
+            SetModifiedTime(Entry.path().string(), FileInstant);
     TRecordedRun Result;
     TMailboxOptions Options;
     Options.Recursive = Recursive;
@@ -67,6 +70,11 @@ const std::string Message = "From: a@example.com\r\nDate: Sat, 31 Jan 2026 08:00
 
 std::string EntryOf(const std::string& Lines) {
     return FixedSeparator + Lines + "\r\n";
+}
+
+// An entry whose header has no Date:, dated by its file.
+std::string FileDatedEntryOf(const std::string& Lines) {
+    return FileTimeSeparator + Lines + "\r\n";
 }
 
 // Passes every call through, except that the files whose names end in FailName fail as the
@@ -106,7 +114,7 @@ TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
     const std::string Out = Dir / "out";
     WriteBytes(Dir / "src/a.eml", Message);
     WriteBytes(Dir / "src/Inbox/b.eml", Message);
-    WriteBytes(Dir / "src/Inbox/Old/c.eml", "Subject: no sender\r\n");
+    WriteBytes(Dir / "src/Inbox/Old/c.eml", "A note\r\nof two lines\r\nSubject: no sender\r\n");
     std::filesystem::create_directories(Dir / "src/Empty/Deeper/Deepest");
     WriteBytes(Dir / "src/notes.txt", "not a message");
 
@@ -164,25 +172,23 @@ TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
 }
 
 TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
+    enum class TLines { Both, Missing }; // both "From:" and "Date:" seen, or not (counted)
     struct TCase {
         const char* Name;
         std::string File;
         std::string Mailbox; // empty: the missing-headers placeholder
+        TLines Lines = TLines::Both;
     };
     const std::vector<TCase> Cases = {
         {"Date before From", "Date: d\nX: 1\nFrom: f\nbody",
          EntryOf("Date: d\r\nX: 1\r\nFrom: f\r\nbody\r\n")},
         {"any letter case", "DATE: d\r\nfrom: f\r\n", EntryOf("DATE: d\r\nfrom: f\r\n")},
-        {"Date only in the body", "From: f\n\nbody\nDate: late\nend\n",
-         EntryOf("From: f\r\n\r\nbody\r\nDate: late\r\nend\r\n")},
+        {"Date only in the body: dated by the file", "From: f\n\nbody\nDate: late\nend\n",
+         FileDatedEntryOf("From: f\r\n\r\nbody\r\nDate: late\r\nend\r\n")},
         {"lines held before both are escaped", "X: 1\nFrom x\nFrom: f\nDate: d\n",
          EntryOf("X: 1\r\n>From x\r\nFrom: f\r\nDate: d\r\n")},
-        {"blank before the name", " From: f\nDate: d\n", ""},
-        {"blank before the colon", "From : f\nDate: d\n", ""},
-        {"mbox envelope line is no From:", "From f@x Sat Jan 31 2026\nDate: d\n", ""},
         {"mbox envelope line is left out", "From f@x Sat Jan 31 2026\nFrom: f\nDate: d\nFrom x\n",
          EntryOf("From: f\r\nDate: d\r\n>From x\r\n")},
-        {"empty file", "", ""},
         {"lone CR and CR CR LF", "From: f\rDate: d\r\r\nb",
          EntryOf("From: f\r\nDate: d\r\n\r\nb\r\n")},
         {"byte-order mark before From:",
@@ -193,6 +199,34 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
          EntryOf("From: f\r\nDate: d\r\n\r\nCaf\xE9 \xFC\r\n")},
         {"UTF-16 decoded to UTF-8", Utf16LE(u"From: f\r\nDate: d\r\n\r\n\u00E9\xD800"),
          EntryOf("From: f\r\nDate: d\r\n\r\n\xC3\xA9\xEF\xBF\xBD\r\n")},
+        // A header at the top of the file is written whole without one of the two lines.
+        {"a draft without Date:", "From: f\nSubject: draft\n\ntext\n",
+         FileDatedEntryOf("From: f\r\nSubject: draft\r\n\r\ntext\r\n"), TLines::Missing},
+        {"a bounce without From:", "Date: d\nSubject: bounce\n\ntext\n",
+         EntryOf("Date: d\r\nSubject: bounce\r\n\r\ntext\r\n"), TLines::Missing},
+        {"a note with neither", "Subject: note\n\ntext\n",
+         FileDatedEntryOf("Subject: note\r\n\r\ntext\r\n"), TLines::Missing},
+        {"Dated: is no Date:", "Dated: d\nFrom: f\n",
+         FileDatedEntryOf("Dated: d\r\nFrom: f\r\n"), TLines::Missing},
+        {"From-Name: is no From:", "From-Name: f\nDate: d\n",
+         EntryOf("From-Name: f\r\nDate: d\r\n"), TLines::Missing},
+        {"blank before the name", " From: f\nDate: d\n", EntryOf("Date: d\r\n"), TLines::Missing},
+        {"blank before the colon", "From : f\nDate: d\n", EntryOf("Date: d\r\n"),
+         TLines::Missing},
+        {"mbox envelope line is no From:", "From f@x Sat Jan 31 2026\nDate: d\n",
+         EntryOf("Date: d\r\n"), TLines::Missing},
+        {"dated by its envelope line", "From f@x  Tue Mar  5 09:08:07 2002\nFrom: f\n\nb\n",
+         "From - Tue Mar 05 09:08:07 2002\r\nFrom: f\r\n\r\nb\r\n\r\n", TLines::Missing},
+        {"an envelope line without a date of that form", "From f@x Sat Jan 31 2026\nFrom: f\n",
+         FileDatedEntryOf("From: f\r\n"), TLines::Missing},
+        {"one line of text before the header", "Preamble\r\nSubject: s\r\n",
+         FileDatedEntryOf("Subject: s\r\n"), TLines::Missing},
+        // Two lines of other text: a note, whose first line like "name:" comes later.
+        {"a note", "Shopping\nfor the weekend\nremember: milk\n", "", TLines::Missing},
+        {"a note with both lines later on", "Shopping\nfor the weekend\nFrom: me\nDate: now\n",
+         EntryOf("From: me\r\nDate: now\r\n")},
+        {"empty file", "", "", TLines::Missing},
+        {"no header field line", "just text\n", "", TLines::Missing},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -202,8 +236,12 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
         const std::string Expected =
             Case.Mailbox.empty() ? PlaceholderEntry(MissingHeaders, "m.eml") : Case.Mailbox;
         EXPECT_EQ(ReadBytes(Dir / "out/Root"), Expected);
+        const bool Missing = Case.Lines == TLines::Missing;
         EXPECT_THAT(R.Log[R.Log.size() - 3],
-                    HasSubstr(Case.Mailbox.empty() ? "MalformedHeaders=1" : "MalformedHeaders=0"));
+                    HasSubstr(Missing ? "MalformedHeaders=1" : "MalformedHeaders=0"));
+        EXPECT_EQ(std::count(R.Log.begin(), R.Log.end(),
+                             "Malformed EML (missing headers): " + (Dir / "src/m.eml")),
+                  Missing ? 1 : 0);
     }
 }
 
@@ -216,7 +254,10 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
         File += "X-Line-" + std::to_string(I) + ": " + std::string(I * 7, 'v') + "\r\n";
     File += "From x\r\nDate: d\r\nbody\r\n";
     WriteBytes(Dir / "m.eml", File);
-    WriteBytes(Dir / "never.eml", "From: only\r\n" + std::string(5000, 'z') + "\r\n");
+    const std::string Never = "From: only\r\n" + std::string(5000, 'z') + "\r\n";
+    WriteBytes(Dir / "never.eml", Never);
+    WriteBytes(Dir / "note.eml", "A note\r\nof two lines\r\n" + Never);
+    SetModifiedTime(Dir / "never.eml", FileInstant);
 
     auto Transfer = [&](const std::string& Name, std::size_t Limit) {
         const std::string Box = Dir / ("box-" + std::to_string(Limit));
@@ -239,9 +280,16 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
     for (std::size_t Limit : {0, 10, 100, 1000}) {
         SCOPED_TRACE(Limit);
         EXPECT_EQ(Transfer("m.eml", Limit), Unbounded);
+        // Written whole, the header block past the limit: dated by the time of writing.
         EXPECT_EQ(Transfer("never.eml", Limit),
+                  std::make_pair(TTransferResult::WrittenWithoutLines,
+                                 FixedSeparator + Never + "\r\n"));
+        EXPECT_EQ(Transfer("note.eml", Limit),
                   std::make_pair(TTransferResult::MissingHeaders, std::string()));
     }
+    EXPECT_EQ(Transfer("never.eml", 1 << 20),
+              std::make_pair(TTransferResult::WrittenWithoutLines,
+                             FileTimeSeparator + Never + "\r\n"));
 }
 
 TEST(BuildRun, LogsLinesLeftOutBeforeTheHeaderAndAClearedDeletedFlag) {

@@ -1,5 +1,5 @@
 // The time stamps of the entries: one reading of the clock for both forms, the "From - "
-// separator line in the locale's names and time separator, the Date: line in English and UTC.
+// separator line in English asctime form and local time, the Date: line in English and UTC.
 
 #include "builder/EntryClock.h"
 #include "builder/MailboxWriter.h"
@@ -7,10 +7,80 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace BuilderTest;
+
+#ifndef _WIN32
+// glibc's newlocale does not free the search list it builds from LOCPATH; only these tests
+// set LOCPATH, so the leak checker is told to ignore that allocation.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:argz_add_sep\n";
+}
+#endif
+
+namespace {
+
+#ifndef _WIN32
+// Sets an environment variable for a scope.
+class TEnvironmentOverride {
+public:
+    TEnvironmentOverride(const char* Name, const std::string& Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name))
+            FOld = Old;
+        ::setenv(Name, Value.c_str(), 1);
+    }
+    ~TEnvironmentOverride() {
+        if (FOld)
+            ::setenv(FName, FOld->c_str(), 1);
+        else
+            ::unsetenv(FName);
+    }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+// A German locale compiled with localedef into a private directory (the machine may have
+// none installed), selected in the environment and for the process while it lives.
+class TGermanLocale {
+public:
+    TGermanLocale() {
+        const std::string Name = "de_DE.UTF-8";
+        const std::string Command = "localedef -i de_DE -f UTF-8 '" + (FDir / Name) +
+                                    "' >/dev/null 2>&1";
+        (void)std::system(Command.c_str());
+        FLocPath.emplace("LOCPATH", FDir / "");
+        FAll.emplace("LC_ALL", Name);
+        FActive = std::setlocale(LC_ALL, "") != nullptr;
+    }
+    ~TGermanLocale() { std::setlocale(LC_ALL, "C"); }
+    TGermanLocale(const TGermanLocale&) = delete;
+    TGermanLocale& operator=(const TGermanLocale&) = delete;
+    bool Active() const { return FActive; }
+
+private:
+    TTempDir FDir;
+    std::optional<TEnvironmentOverride> FLocPath;
+    std::optional<TEnvironmentOverride> FAll;
+    bool FActive = false;
+};
+#endif
+
+} // namespace
 
 TEST(EntryClock, APlaceholderTakesItsSeparatorAndDateFromOneReading) {
     // A clock that moves on by a second at every reading, one hour ahead in local time.
@@ -44,18 +114,23 @@ TEST(EntryClock, APlaceholderTakesItsSeparatorAndDateFromOneReading) {
 }
 
 TEST(EntryClock, FormatsSeparatorAndDateLines) {
-    TLocaleNames English = EnglishLocaleNames();
-    EXPECT_EQ(FormatSeparatorLine({2026, 1, 31, 8, 41, 30, 6}, English),
-              "From - Sat Jan 31 08:41:30 2026");
-    EXPECT_EQ(FormatSeparatorLine({2026, 2, 2, 9, 5, 7, 1}, English),
-              "From - Mon Feb 02 09:05:07 2026");
-    TLocaleNames French = English;
-    French.ShortDayNames[0] = "dim.";
-    French.ShortMonthNames[11] = "d\xC3\xA9"
-                                 "c.";
-    French.TimeSeparator = ".";
-    EXPECT_EQ(FormatSeparatorLine({2026, 12, 27, 23, 0, 9, 0}, French), "From - dim. d\xC3\xA9"
-                                                                        "c. 27 23.00.09 2026");
+    // Every day and month name, in English whatever the user's regional settings.
+    const std::vector<std::pair<TLocalTime, std::string>> Separators = {
+        {{2026, 1, 31, 8, 41, 30, 6}, "From - Sat Jan 31 08:41:30 2026"},
+        {{2026, 2, 2, 9, 5, 7, 1}, "From - Mon Feb 02 09:05:07 2026"},
+        {{2026, 3, 3, 0, 0, 0, 2}, "From - Tue Mar 03 00:00:00 2026"},
+        {{2026, 4, 1, 23, 59, 59, 3}, "From - Wed Apr 01 23:59:59 2026"},
+        {{2026, 5, 7, 12, 0, 1, 4}, "From - Thu May 07 12:00:01 2026"},
+        {{2026, 6, 5, 1, 2, 3, 5}, "From - Fri Jun 05 01:02:03 2026"},
+        {{2026, 7, 5, 4, 5, 6, 0}, "From - Sun Jul 05 04:05:06 2026"},
+        {{2026, 8, 9, 10, 11, 12, 0}, "From - Sun Aug 09 10:11:12 2026"},
+        {{2026, 9, 9, 13, 14, 15, 3}, "From - Wed Sep 09 13:14:15 2026"},
+        {{2026, 10, 10, 16, 17, 18, 6}, "From - Sat Oct 10 16:17:18 2026"},
+        {{826, 11, 11, 19, 20, 21, 3}, "From - Wed Nov 11 19:20:21 0826"},
+        {{2026, 12, 27, 23, 0, 9, 0}, "From - Sun Dec 27 23:00:09 2026"},
+    };
+    for (const auto& [Time, Line] : Separators)
+        EXPECT_EQ(FormatSeparatorLine(Time), Line);
 
     using namespace std::chrono;
     EXPECT_EQ(FormatRfc5322Date(sys_days{year{2026} / 2 / 2} + hours{9} + minutes{5} + seconds{7}),
@@ -63,4 +138,23 @@ TEST(EntryClock, FormatsSeparatorAndDateLines) {
     EXPECT_EQ(
         FormatRfc5322Date(sys_days{year{1999} / 12 / 31} + hours{23} + minutes{59} + seconds{59}),
         "Fri, 31 Dec 1999 23:59:59 +0000");
+}
+
+TEST(EntryClock, TheSeparatorIsEnglishWhateverTheRegionalSettings) {
+#ifndef _WIN32
+    const TGermanLocale German;
+    if (!German.Active())
+        std::fprintf(stderr, "note: no German locale could be made; checked in the one in use\n");
+#endif
+    TTempDir Dir;
+    {
+        TMailboxWriter Writer(Dir / "Box"); // the system clock, as a run uses it
+        Writer.WriteSeparator();
+    }
+    const std::string Separator = ReadBytes(Dir / "Box.tmp");
+    EXPECT_TRUE(std::regex_match(Separator, std::regex("From - (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                                       "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|"
+                                                       "Nov|Dec) [0-3][0-9] [0-2][0-9]:[0-5][0-9]:"
+                                                       "[0-6][0-9] [0-9]{4}\r\n")))
+        << Separator;
 }
