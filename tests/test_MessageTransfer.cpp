@@ -3,17 +3,23 @@
 // decoded from UTF-16. Every case runs with tiny and large read blocks, and with a header
 // limit small enough that the file is read a second time.
 
+#include "builder/EntryClock.h"
 #include "builder/EntryLines.h"
+#include "builder/EnvelopeDate.h"
 #include "builder/HeaderFields.h"
 #include "builder/MailboxWriter.h"
 #include "builder/MessageReader.h"
 #include "builder/MessageTransfer.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/OsFileSystem.h"
 #include "tests/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,22 +38,28 @@ struct TOutcome {
 };
 
 std::ostream& operator<<(std::ostream& Out, const TOutcome& O) {
-    return Out << (O.Result == TTransferResult::Transferred ? "Transferred" : "MissingHeaders")
+    return Out << (O.Result == TTransferResult::Transferred           ? "Transferred"
+                   : O.Result == TTransferResult::WrittenWithoutLines ? "WrittenWithoutLines"
+                                                                      : "MissingHeaders")
                << ", skipped " << O.SkippedLines << (O.SkippedText ? " with text" : "")
                << (O.ClearedExpunged ? ", flag cleared" : "") << ", entry:\n"
                << O.Entry;
 }
 
-TOutcome Transfer(const std::string& FileBytes, std::size_t BufferSize, std::size_t HeaderLimit) {
+// The file is dated as the clock reads, so that an entry without Date: looks the same
+// whatever the header limit.
+TOutcome Transfer(const std::string& FileBytes, std::size_t BufferSize, std::size_t HeaderLimit,
+                  TReadMark ReadMark = TReadMark::AsInSource) {
     TTempDir Dir;
     WriteBytes(Dir / "m.eml", FileBytes);
+    SetModifiedTime(Dir / "m.eml", FixedInstant);
     TOutcome Outcome;
     {
         TMailboxWriter Writer(Dir / "Box", FixedClock());
         TFileStream File(Dir / "m.eml", TFileStream::TMode::OpenRead);
         TMessageReader Reader(BufferSize);
         Reader.Start(File);
-        TMessageTransfer Transfer(HeaderLimit);
+        TMessageTransfer Transfer(HeaderLimit, ReadMark);
         Outcome.Result = Transfer.Run(Reader, Writer);
         Outcome.SkippedLines = Transfer.SkippedLines();
         Outcome.SkippedText = Transfer.SkippedText();
@@ -60,13 +72,15 @@ TOutcome Transfer(const std::string& FileBytes, std::size_t BufferSize, std::siz
 }
 
 // The same outcome with every read block size and header limit; returns it.
-TOutcome TransferEveryWay(const std::string& FileBytes) {
-    const TOutcome Reference = Transfer(FileBytes, TMessageReader::DefaultBufferSize, 1 << 20);
+TOutcome TransferEveryWay(const std::string& FileBytes,
+                          TReadMark ReadMark = TReadMark::AsInSource) {
+    const TOutcome Reference =
+        Transfer(FileBytes, TMessageReader::DefaultBufferSize, 1 << 20, ReadMark);
     for (std::size_t BufferSize : {1, 2, 3, 7, 64})
         for (std::size_t HeaderLimit : {0, 5, 40, 1 << 20}) {
             SCOPED_TRACE("read block " + std::to_string(BufferSize) + ", header limit " +
                          std::to_string(HeaderLimit));
-            EXPECT_EQ(Transfer(FileBytes, BufferSize, HeaderLimit), Reference);
+            EXPECT_EQ(Transfer(FileBytes, BufferSize, HeaderLimit, ReadMark), Reference);
         }
     return Reference;
 }
@@ -164,9 +178,64 @@ TEST(MessageTransfer, ClearsTheDeletedFlagInTheMessagesOwnHeader) {
             EXPECT_EQ(Outcome.ClearedExpunged, !Case.Written.empty());
         }
     }
-    // In the body, and in the header of an attached message, it stays.
+    // In the body, and in the header of an attached message or of a MIME part, it stays:
+    // the part's header is read (for its charset) only in a file decoded from UTF-16.
     const std::string Body = "From: f\r\nDate: d\r\n\r\nX-Mozilla-Status: 0009\r\n";
     EXPECT_EQ(TransferEveryWay(Body), (TOutcome{TTransferResult::Transferred, Entry(Body)}));
+    const std::string Part = "From: f\r\nDate: d\r\nContent-Type: multipart/mixed; boundary=b\r\n"
+                             "\r\n--b\r\nX-Mozilla-Status: 0009\r\n\r\ntext\r\n--b--\r\n";
+    EXPECT_EQ(TransferEveryWay(Utf16LE(Widen(Part))),
+              (TOutcome{TTransferResult::Transferred, Entry(Part)}));
+}
+
+TEST(MessageTransfer, MarksTheMessageReadInItsOwnHeaderOnly) {
+    const std::string Rest = "From: f\r\nDate: d\r\nContent-Type: multipart/mixed; boundary=b\r\n"
+                             "\r\nX-Mozilla-Status: 0000\r\n--b\r\n";
+    struct TCase {
+        const char* Name;
+        std::string Status; // the message's own status line, if any, and the part's
+        std::string PartStatus;
+        std::string Marked; // what the entry starts with (before Rest)
+        std::string PartMarked;
+    };
+    const std::vector<TCase> Cases = {
+        {"none: one is put first", "", "", "X-Mozilla-Status: 0001\r\n", ""},
+        {"0000", "X-Mozilla-Status: 0000\r\n", "", "X-Mozilla-Status: 0001\r\n", ""},
+        {"0009: read stays, Expunged goes", "X-Mozilla-Status: 0009\r\n", "",
+         "X-Mozilla-Status: 0001\r\n", ""},
+        {"other flags stay", "x-mozilla-status:\t800c \r\n", "", "x-mozilla-status:\t8005 \r\n",
+         ""},
+        {"no digits", "X-Mozilla-Status: \r\n", "", "X-Mozilla-Status: 0001\r\n", ""},
+        {"0001 only in a MIME part", "", "X-Mozilla-Status: 0001\r\n",
+         "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0001\r\n"},
+        {"a part's 0000 stays", "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0000\r\n",
+         "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0000\r\n"},
+        {"X-Mozilla-Status2 is another field", "X-Mozilla-Status2: 00000000\r\n", "",
+         "X-Mozilla-Status: 0001\r\nX-Mozilla-Status2: 00000000\r\n", ""},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Part = Case.PartStatus + "\r\ntext\r\n--b--\r\n";
+        const std::string Expected = Entry(Case.Marked + Rest + Case.PartMarked + "\r\ntext\r\n--b--\r\n");
+        // The first line of the file, or none; in a file decoded from UTF-16 too, where the
+        // part's header is read.
+        for (const std::string& File : {Case.Status + Rest + Part, Utf16LE(Widen(Case.Status + Rest + Part))})
+            EXPECT_EQ(TransferEveryWay(File, TReadMark::MarkRead).Entry, Expected);
+        // Without the mark, nothing changes but the Expunged flag.
+        std::string Unmarked = Case.Status + Rest + Part;
+        for (const auto& [Flags, Cleared] : {std::pair{"0009", "0001"}, std::pair{"800c", "8004"}})
+            if (const std::size_t At = Unmarked.find(Flags); At != std::string::npos)
+                Unmarked.replace(At, 4, Cleared);
+        EXPECT_EQ(TransferEveryWay(Case.Status + Rest + Part).Entry, Entry(Unmarked));
+    }
+    // A header without its end, and a file written whole without Date:, are marked too.
+    EXPECT_EQ(TransferEveryWay("Subject: s", TReadMark::MarkRead).Entry,
+              Entry("X-Mozilla-Status: 0001\r\nSubject: s\r\n"));
+    // A header block past its limit: the line still comes first.
+    const std::string Padding(TEntryLines::BlockLimit, 'x');
+    const std::string Large = "From: f\r\nDate: d\r\nX-Pad: " + Padding + "\r\n\r\nbody\r\n";
+    EXPECT_EQ(Transfer(Large, TMessageReader::DefaultBufferSize, 1 << 20, TReadMark::MarkRead).Entry,
+              Entry("X-Mozilla-Status: 0001\r\n" + Large));
 }
 
 TEST(MessageTransfer, RelabelsUtf16CharsetsOfAFileDecodedFromUtf16) {
@@ -315,4 +384,100 @@ TEST(MessageTransfer, TheBodyComesOutAsItWouldLineByLine) {
             EXPECT_EQ(Transfer(Head + Text, BufferSize, 1 << 20).Entry,
                       Entry(Head + MailboxBody(Text)));
         }
+}
+
+TEST(MessageTransfer, ReadsTheDateOfAnEnvelopeLine) {
+    const std::vector<std::pair<std::string, std::string>> Cases = {
+        {"From a@b Tue Mar  5 09:08:07 2002", "From - Tue Mar 05 09:08:07 2002"},
+        {"From MAILER-DAEMON\tFri Jul 08 12:08:34 2011  ", "From - Fri Jul 08 12:08:34 2011"},
+        // The day of the week is the date's own.
+        {"From a@b Mon Feb 29 23:59:59 2000", "From - Tue Feb 29 23:59:59 2000"},
+        {"From a@b Mon Feb 29 10:00:00 2001", ""}, // no such day
+        {"From a@b Mon Jan  1 24:00:00 2001", ""},
+        {"From a@b Mon Jan  1 10:00 2001", ""},
+        {"From a@b Mon Jan  1 10:00:00 01", ""},
+        {"From a@b Mon Jan  1 10:00:00 2001 +0100", ""},
+        {"From a@b Mon Jan  1 10:00:00 PST 2001", ""},
+        {"From Mon Jan  1 10:00:00 2001", ""}, // no sender
+        {"From a@b Mon Janu 1 10:00:00 2001", ""},
+        {"From a@b mon jan 1 10:00:00 2001", ""},
+        {">From a@b Mon Jan  1 10:00:00 2001", ""},
+    };
+    for (const auto& [Line, Separator] : Cases) {
+        SCOPED_TRACE(Line);
+        const std::optional<TLocalTime> Date = EnvelopeLineDate(Line);
+        EXPECT_EQ(Date ? FormatSeparatorLine(*Date) : "", Separator);
+    }
+}
+
+namespace {
+
+// Files whose last change the system does not tell.
+class TUndatedFiles : public TForwardingOsFileSystem {
+    class TUndated : public TForwardingOsFile {
+    public:
+        using TForwardingOsFile::TForwardingOsFile;
+        std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
+    };
+
+public:
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        return std::make_unique<TUndated>(TForwardingOsFileSystem::OpenFile(Path, Mode));
+    }
+};
+
+} // namespace
+
+TEST(MessageTransfer, DatesAnEntryWithoutDateByItsEnvelopeOrItsFile) {
+    TEntryClock Clock = FixedClock();
+    Clock.ToLocal = [](std::chrono::sys_seconds Instant) { // two hours ahead of UTC
+        return UtcCalendarTime(Instant + std::chrono::hours{2});
+    };
+    const std::string Envelope = "From a@b Tue Mar  5 09:08:07 2002\r\n";
+    struct TCase {
+        const char* Name;
+        std::string File;
+        std::string Separator;
+    };
+    const std::vector<TCase> Cases = {
+        {"Date: in the header: the time of writing", "From: f\r\nDate: d\r\n\r\nb\r\n",
+         "From - Sat Jan 31 10:41:30 2026\r\n"},
+        {"Date: only in the body: the file's time", "From: f\r\n\r\nDate: d\r\n",
+         "From - Mon Jun 03 16:05:09 2019\r\n"},
+        {"no Date: at all", "Subject: s\r\n", "From - Mon Jun 03 16:05:09 2019\r\n"},
+        {"an envelope line's date comes first", Envelope + "From: f\r\n",
+         "From - Tue Mar 05 09:08:07 2002\r\n"},
+        {"an envelope line with Date: in the header", Envelope + "Date: d\r\nFrom: f\r\n",
+         "From - Sat Jan 31 10:41:30 2026\r\n"},
+        {"an envelope line after an empty line is not the file's start",
+         "\r\n" + Envelope + "From: f\r\n", "From - Mon Jun 03 16:05:09 2019\r\n"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        WriteBytes(Dir / "m.eml", Case.File);
+        SetModifiedTime(Dir / "m.eml", FileInstant);
+        for (const bool Undated : {false, true}) {
+            std::optional<TUndatedFiles> NoTimes;
+            std::optional<TScopedOsFileSystem> Scope;
+            if (Undated) {
+                NoTimes.emplace();
+                Scope.emplace(*NoTimes);
+            }
+            {
+                TMailboxWriter Writer(Dir / "Box", Clock);
+                TFileStream File(Dir / "m.eml", TFileStream::TMode::OpenRead);
+                TMessageReader Reader;
+                Reader.Start(File);
+                TMessageTransfer().Run(Reader, Writer);
+            }
+            const std::string Entry = ReadBytes(Dir / "Box.tmp");
+            // Without the file's time, the time of writing.
+            const bool FileTime = Case.Separator.find("2019") != std::string::npos;
+            EXPECT_EQ(Entry.substr(0, Entry.find('\n') + 1),
+                      Undated && FileTime ? "From - Sat Jan 31 10:41:30 2026\r\n"
+                                          : Case.Separator)
+                << (Undated ? "undated" : "dated");
+        }
+    }
 }
