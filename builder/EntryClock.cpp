@@ -20,8 +20,8 @@ std::string FourDigits(int Value) {
 
 const std::array<const char*, 7> EnglishDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                     "Thu", "Fri", "Sat"};
-const std::array<const char*, 12> EnglishMonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<const char*, 12> EnglishMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 TEntryClock TEntryClock::System() {
     TEntryClock Clock;

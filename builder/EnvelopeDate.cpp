@@ -78,6 +78,11 @@ std::optional<TLocalTime> EnvelopeLineDate(std::string_view Line) {
                               day{static_cast<unsigned>(*Day)}};
     if (!Date.ok())
         return std::nullopt;
-    return TLocalTime{*Year,   *Month + 1, *Day, *Hour, *Minute, *Second,
+    return TLocalTime{*Year,
+                      *Month + 1,
+                      *Day,
+                      *Hour,
+                      *Minute,
+                      *Second,
                       static_cast<int>(weekday{sys_days{Date}}.c_encoding())};
 }

@@ -89,8 +89,8 @@ TStatusFlags StatusFlags(const std::string& Line) {
     Status.Pos = Pos;
     while (Status.Digits < 4 && Pos + Status.Digits < Line.size() &&
            HexDigitValue(Line[Pos + Status.Digits]) >= 0)
-        Status.Flags = Status.Flags << 4 |
-                       static_cast<unsigned>(HexDigitValue(Line[Pos + Status.Digits++]));
+        Status.Flags =
+            Status.Flags << 4 | static_cast<unsigned>(HexDigitValue(Line[Pos + Status.Digits++]));
     return Status;
 }
 

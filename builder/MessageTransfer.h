@@ -87,7 +87,7 @@ private:
     TReadMark FReadMark;
     TEntryLines FLines;
 
-    std::string FHeld; // the held lines, each followed by LF (lines never hold CR or LF)
+    std::string FHeld;           // the held lines, each followed by LF (lines never hold CR or LF)
     bool FOverflow = false;      // past the limit: nothing more is held
     std::string FLineStart;      // the first bytes of the current line
     std::size_t FLineLength = 0; // of the current line so far

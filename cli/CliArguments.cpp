@@ -38,6 +38,8 @@ TCliParseResult ParseCliArguments(const std::vector<std::string>& Args) {
             Parsed.Quiet = true;
         } else if (Arg == "--dry-run") {
             Parsed.DryRun = true;
+        } else if (Arg == "--mark-read") {
+            Parsed.MarkRead = true;
         } else if (Arg == NameOption) {
             if (I + 1 == Args.size())
                 Result.Error = "quillmere-convert: --name needs a value";
@@ -67,7 +69,7 @@ TCliParseResult ParseCliArguments(const std::vector<std::string>& Args) {
 }
 
 const char* const CliUsageText =
-    "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet]\n"
+    "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet] [--mark-read]\n"
     "\n"
     "Converts the folder tree SOURCE, which holds saved e-mail messages (one .eml file per\n"
     "message), into Thunderbird local mail folders under the directory TARGET (created when\n"
@@ -85,6 +87,8 @@ const char* const CliUsageText =
     "  --quiet, -q  print only the summary line and the completion line\n"
     "  --dry-run    show what the conversion would do: read what it reads and print what\n"
     "               it prints, but write nothing at all (no folder, mailbox or .msf)\n"
+    "  --mark-read  mark every converted message as read in Thunderbird (the placeholders\n"
+    "               of files that could not be used stay unread)\n"
     "  --version    show the program's version and exit\n"
     "  --help, -h   show this text and exit\n"
     "\n"

@@ -120,6 +120,8 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     const std::string Source = NativePathRules::NormaliseTypedPath(Arguments.Source);
     TMailboxOptions Options;
     Options.Recursive = true;
+    if (Arguments.MarkRead)
+        Options.ReadMark = TReadMark::MarkRead;
     if (Arguments.Target) {
         Options.OutputDir = NativePathRules::NormaliseTypedPath(*Arguments.Target);
     } else {

@@ -206,13 +206,12 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
          EntryOf("Date: d\r\nSubject: bounce\r\n\r\ntext\r\n"), TLines::Missing},
         {"a note with neither", "Subject: note\n\ntext\n",
          FileDatedEntryOf("Subject: note\r\n\r\ntext\r\n"), TLines::Missing},
-        {"Dated: is no Date:", "Dated: d\nFrom: f\n",
-         FileDatedEntryOf("Dated: d\r\nFrom: f\r\n"), TLines::Missing},
+        {"Dated: is no Date:", "Dated: d\nFrom: f\n", FileDatedEntryOf("Dated: d\r\nFrom: f\r\n"),
+         TLines::Missing},
         {"From-Name: is no From:", "From-Name: f\nDate: d\n",
          EntryOf("From-Name: f\r\nDate: d\r\n"), TLines::Missing},
         {"blank before the name", " From: f\nDate: d\n", EntryOf("Date: d\r\n"), TLines::Missing},
-        {"blank before the colon", "From : f\nDate: d\n", EntryOf("Date: d\r\n"),
-         TLines::Missing},
+        {"blank before the colon", "From : f\nDate: d\n", EntryOf("Date: d\r\n"), TLines::Missing},
         {"mbox envelope line is no From:", "From f@x Sat Jan 31 2026\nDate: d\n",
          EntryOf("Date: d\r\n"), TLines::Missing},
         {"dated by its envelope line", "From f@x  Tue Mar  5 09:08:07 2002\nFrom: f\n\nb\n",
@@ -281,15 +280,13 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
         SCOPED_TRACE(Limit);
         EXPECT_EQ(Transfer("m.eml", Limit), Unbounded);
         // Written whole, the header block past the limit: dated by the time of writing.
-        EXPECT_EQ(Transfer("never.eml", Limit),
-                  std::make_pair(TTransferResult::WrittenWithoutLines,
-                                 FixedSeparator + Never + "\r\n"));
+        EXPECT_EQ(Transfer("never.eml", Limit), std::make_pair(TTransferResult::WrittenWithoutLines,
+                                                               FixedSeparator + Never + "\r\n"));
         EXPECT_EQ(Transfer("note.eml", Limit),
                   std::make_pair(TTransferResult::MissingHeaders, std::string()));
     }
-    EXPECT_EQ(Transfer("never.eml", 1 << 20),
-              std::make_pair(TTransferResult::WrittenWithoutLines,
-                             FileTimeSeparator + Never + "\r\n"));
+    EXPECT_EQ(Transfer("never.eml", 1 << 20), std::make_pair(TTransferResult::WrittenWithoutLines,
+                                                             FileTimeSeparator + Never + "\r\n"));
 }
 
 TEST(BuildRun, LogsLinesLeftOutBeforeTheHeaderAndAClearedDeletedFlag) {

@@ -122,7 +122,8 @@ TEST(Cli, ReportsFailuresAndUsage) {
     const TResult Help = Convert(Dir, {"--help"});
     EXPECT_EQ(Help.ExitCode, 0);
     EXPECT_EQ(
-        Help.Out.rfind("Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet]\n", 0),
+        Help.Out.rfind(
+            "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet] [--mark-read]\n", 0),
         0u);
 
     for (const std::vector<std::string>& Wrong : {std::vector<std::string>{},

@@ -35,6 +35,9 @@ TEST(CliArguments, ReadsSourceTargetAndOptions) {
         EXPECT_FALSE(R.Arguments.Help || R.Arguments.Version);
     }
 
+    EXPECT_FALSE(ParseCliArguments({"src"}).Arguments.MarkRead);
+    EXPECT_TRUE(ParseCliArguments({"src", "tgt", "--mark-read"}).Arguments.MarkRead);
+
     // --help and --version need nothing else.
     EXPECT_TRUE(ParseCliArguments({"--help"}).Arguments.Help);
     EXPECT_TRUE(ParseCliArguments({"-h"}).Arguments.Help);

@@ -131,7 +131,7 @@ TEST(ConvertRun, HelpAndVersion) {
     TFakeConsole Help;
     EXPECT_EQ(RunQuillmereConvert({"--help"}, Help), ExitSuccess);
     EXPECT_EQ(Lines(Help.Out).at(0),
-              "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet]");
+              "Usage: quillmere-convert SOURCE [TARGET] [--name NAME] [--quiet] [--mark-read]");
 
     // The version is what the window's About panel shows: the version information of the
     // running executable (this test carries the program's).
@@ -282,6 +282,34 @@ TEST(ConvertRun, QuietPrintsOnlyTheSummaryAndTheCompletionLine) {
               ExitRunFailed);
     EXPECT_EQ(Failed.Out, "");
     EXPECT_EQ(Failed.Err, "Source directory does not exist: " + (Dir / "missing") + "\n");
+}
+
+// --mark-read reaches the engine: the messages are marked read, a placeholder is not; the
+// log is the same as without it.
+TEST(ConvertRun, MarkReadMarksEveryMessage) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "src/b.eml", "X-Mozilla-Status: 0000\r\n" + Message);
+    WriteBytes(Dir / "src/c.eml", "not a message\r\n");
+    TFakeConsole Plain;
+    TFakeConsole Marked;
+    ASSERT_EQ(RunQuillmereConvert({Dir / "src", Dir / "plain"}, Plain, NoDefaultTarget()),
+              ExitSuccess);
+    ASSERT_EQ(RunQuillmereConvert({"--mark-read", Dir / "src", Dir / "marked"}, Marked,
+                                  NoDefaultTarget()),
+              ExitSuccess);
+    const std::string Box = ReadBytes(Dir / "marked/src");
+    EXPECT_EQ(Count(Box, "X-Mozilla-Status: 0001\r\n"), 2u) << Box;
+    EXPECT_EQ(Count(Box, "X-Mozilla-Status: 0000"), 0u) << Box;
+    EXPECT_EQ(Count(ReadBytes(Dir / "plain/src"), "X-Mozilla-Status: 0001"), 0u);
+    EXPECT_EQ(Count(Box, "Subject: Malformed EML"), 1u) << Box;
+    std::string PlainLog = Plain.Out;
+    std::string MarkedLog = Marked.Out;
+    for (std::string* Log : {&PlainLog, &MarkedLog})
+        for (const std::string Out : {Dir / "plain", Dir / "marked"})
+            for (std::size_t At; (At = Log->find(Out)) != std::string::npos;)
+                Log->replace(At, Out.size(), "OUT");
+    EXPECT_EQ(MarkedLog, PlainLog);
 }
 
 // Standard output closes after two lines (a reader such as "head -2" has gone): the run goes

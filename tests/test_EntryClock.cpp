@@ -60,8 +60,8 @@ class TGermanLocale {
 public:
     TGermanLocale() {
         const std::string Name = "de_DE.UTF-8";
-        const std::string Command = "localedef -i de_DE -f UTF-8 '" + (FDir / Name) +
-                                    "' >/dev/null 2>&1";
+        const std::string Command =
+            "localedef -i de_DE -f UTF-8 '" + (FDir / Name) + "' >/dev/null 2>&1";
         (void)std::system(Command.c_str());
         FLocPath.emplace("LOCPATH", FDir / "");
         FAll.emplace("LC_ALL", Name);

@@ -206,8 +206,8 @@ TEST(MessageTransfer, MarksTheMessageReadInItsOwnHeaderOnly) {
         {"other flags stay", "x-mozilla-status:\t800c \r\n", "", "x-mozilla-status:\t8005 \r\n",
          ""},
         {"no digits", "X-Mozilla-Status: \r\n", "", "X-Mozilla-Status: 0001\r\n", ""},
-        {"0001 only in a MIME part", "", "X-Mozilla-Status: 0001\r\n",
-         "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0001\r\n"},
+        {"0001 only in a MIME part", "", "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0001\r\n",
+         "X-Mozilla-Status: 0001\r\n"},
         {"a part's 0000 stays", "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0000\r\n",
          "X-Mozilla-Status: 0001\r\n", "X-Mozilla-Status: 0000\r\n"},
         {"X-Mozilla-Status2 is another field", "X-Mozilla-Status2: 00000000\r\n", "",
@@ -216,10 +216,12 @@ TEST(MessageTransfer, MarksTheMessageReadInItsOwnHeaderOnly) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const std::string Part = Case.PartStatus + "\r\ntext\r\n--b--\r\n";
-        const std::string Expected = Entry(Case.Marked + Rest + Case.PartMarked + "\r\ntext\r\n--b--\r\n");
+        const std::string Expected =
+            Entry(Case.Marked + Rest + Case.PartMarked + "\r\ntext\r\n--b--\r\n");
         // The first line of the file, or none; in a file decoded from UTF-16 too, where the
         // part's header is read.
-        for (const std::string& File : {Case.Status + Rest + Part, Utf16LE(Widen(Case.Status + Rest + Part))})
+        for (const std::string& File :
+             {Case.Status + Rest + Part, Utf16LE(Widen(Case.Status + Rest + Part))})
             EXPECT_EQ(TransferEveryWay(File, TReadMark::MarkRead).Entry, Expected);
         // Without the mark, nothing changes but the Expunged flag.
         std::string Unmarked = Case.Status + Rest + Part;
@@ -234,8 +236,9 @@ TEST(MessageTransfer, MarksTheMessageReadInItsOwnHeaderOnly) {
     // A header block past its limit: the line still comes first.
     const std::string Padding(TEntryLines::BlockLimit, 'x');
     const std::string Large = "From: f\r\nDate: d\r\nX-Pad: " + Padding + "\r\n\r\nbody\r\n";
-    EXPECT_EQ(Transfer(Large, TMessageReader::DefaultBufferSize, 1 << 20, TReadMark::MarkRead).Entry,
-              Entry("X-Mozilla-Status: 0001\r\n" + Large));
+    EXPECT_EQ(
+        Transfer(Large, TMessageReader::DefaultBufferSize, 1 << 20, TReadMark::MarkRead).Entry,
+        Entry("X-Mozilla-Status: 0001\r\n" + Large));
 }
 
 TEST(MessageTransfer, RelabelsUtf16CharsetsOfAFileDecodedFromUtf16) {
@@ -475,8 +478,7 @@ TEST(MessageTransfer, DatesAnEntryWithoutDateByItsEnvelopeOrItsFile) {
             // Without the file's time, the time of writing.
             const bool FileTime = Case.Separator.find("2019") != std::string::npos;
             EXPECT_EQ(Entry.substr(0, Entry.find('\n') + 1),
-                      Undated && FileTime ? "From - Sat Jan 31 10:41:30 2026\r\n"
-                                          : Case.Separator)
+                      Undated && FileTime ? "From - Sat Jan 31 10:41:30 2026\r\n" : Case.Separator)
                 << (Undated ? "undated" : "dated");
         }
     }
