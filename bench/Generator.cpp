@@ -305,3 +305,11 @@ TGeneratedTree GenerateLateDate(const std::string& Dir, std::int64_t Bytes) {
     Out.Line("Date: Mon, 05 Jan 2026 07:41:30 +0000");
     return {1, Out.Written()};
 }
+
+TGeneratedTree GenerateNoDate(const std::string& Dir, std::int64_t Bytes) {
+    TRandom Random(4);
+    TOutput Out(std::filesystem::path(Dir) / "no-date.eml", false);
+    Headers(Out, 1, false, "utf-8", {});
+    Base64Lines(Out, Random, Bytes);
+    return {1, Out.Written()};
+}

@@ -31,3 +31,7 @@ TGeneratedTree GenerateLongLine(const std::string& Dir, std::int64_t LineBytes);
 // One folder with one message whose only Date: line comes after Bytes of body lines, so the
 // converter has to give up holding lines and read the file a second time.
 TGeneratedTree GenerateLateDate(const std::string& Dir, std::int64_t Bytes);
+
+// One folder with one message of about Bytes bytes whose Date: line never comes (a draft):
+// the converter writes it whole without ever holding it.
+TGeneratedTree GenerateNoDate(const std::string& Dir, std::int64_t Bytes);

@@ -107,6 +107,8 @@ TGeneratedTree Generate(const std::string& Scenario, const std::string& Dir, std
         return GenerateLongLine(Dir, Megabytes * MiB);
     if (Scenario == "late-date")
         return GenerateLateDate(Dir, Megabytes * MiB);
+    if (Scenario == "no-date")
+        return GenerateNoDate(Dir, Megabytes * MiB);
     std::fprintf(stderr, "unknown scenario %s\n", Scenario.c_str());
     std::exit(2);
 }
@@ -159,7 +161,7 @@ std::int64_t DefaultMessages(const std::string& Scenario) {
 std::int64_t DefaultMegabytes(const std::string& Scenario) {
     if (Scenario == "long-line")
         return 200;
-    if (Scenario == "late-date")
+    if (Scenario == "late-date" || Scenario == "no-date")
         return 100;
     return 1024;
 }
@@ -173,7 +175,8 @@ int Usage() {
         "                  [--copy PATH]\n"
         "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
         "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
-        "(one 200 MiB line), late-date (100 MiB before the Date line).\n",
+        "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
+        "message without a Date line).\n",
         stderr);
     return 2;
 }
@@ -232,7 +235,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> Scenarios;
     std::stringstream List(Options.count("scenarios")
                                ? Options["scenarios"]
-                               : "realistic,small-files,big-message,long-line,late-date");
+                               : "realistic,small-files,big-message,long-line,late-date,"
+                                 "no-date");
     for (std::string Name; std::getline(List, Name, ',');)
         Scenarios.push_back(Name);
     const int Repeat = static_cast<int>(Option("repeat", 5));

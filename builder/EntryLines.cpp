@@ -140,8 +140,16 @@ void TEntryLines::MendStatus(std::vector<std::string>& Lines) {
         if (FReadMark == TReadMark::MarkRead)
             SetReadFlag(Line);
     }
-    if (FReadMark == TReadMark::MarkRead && !HasStatus)
+    if (FReadMark == TReadMark::MarkRead && !HasStatus) {
         FWriter->WriteEscapedLine(ReadStatusLine);
+        return;
+    }
+    // Thunderbird takes a separator for the start of a message only when at least two
+    // header field lines follow it: one more, which changes nothing, keeps a message of a
+    // single field line from being glued onto the one before.
+    if (std::count_if(Lines.begin(), Lines.end(),
+                      [](const std::string& Line) { return IsHeaderFieldLine(Line); }) < 2)
+        FWriter->WriteEscapedLine(HasStatus ? NoMoreFlagsLine : UnreadStatusLine);
 }
 
 void TEntryLines::MendUtf16Block(std::vector<std::string>& Lines) {

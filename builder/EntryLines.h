@@ -8,6 +8,10 @@
 //   declared before): the text is UTF-8 now, and is written so. Only where the block's
 //   content is not transfer-encoded (7bit, 8bit, binary or none): base64 and
 //   quoted-printable content still holds the UTF-16 bytes, which the label names rightly.
+// A message header of a single field line gets "X-Mozilla-Status: 0000" first (or
+// "X-Mozilla-Status2: 00000000" when that line is its status line): Thunderbird would
+// otherwise glue it onto the entry before.
+//
 // Asked to mark the message read, it sets the Read flag of the X-Mozilla-Status lines in the
 // message's own header block, or, when that has none, puts "X-Mozilla-Status: 0001" first,
 // where Thunderbird itself puts the line. The header blocks of MIME parts keep theirs.

@@ -35,8 +35,11 @@ bool HasVisibleText(std::string_view Text);
 // A line of the field "X-Mozilla-Status" (any letter case), which holds Thunderbird's flags.
 bool IsMozillaStatusLine(std::string_view Line);
 
-// The line Thunderbird reads as "this message has been read" and nothing else.
+// The line Thunderbird reads as "this message has been read" and nothing else, the line
+// that sets no flag at all, and the same for its second set of flags.
 inline constexpr std::string_view ReadStatusLine = "X-Mozilla-Status: 0001";
+inline constexpr std::string_view UnreadStatusLine = "X-Mozilla-Status: 0000";
+inline constexpr std::string_view NoMoreFlagsLine = "X-Mozilla-Status2: 00000000";
 
 // Sets the Read flag (0x0001) of an X-Mozilla-Status line in the digit that holds it (or
 // puts "0001" in front of a value without hex digits); the other digits stay. True when the

@@ -277,6 +277,55 @@ bool IsDelimiter(const std::string& Line, const std::vector<std::string>& Bounda
     return false;
 }
 
+// "From sender Www Mmm DD HH:MM:SS YYYY" with blanks between the words: the separator line
+// of that date, the day of the week worked out from the date; "" for any other line.
+std::string EnvelopeSeparator(const std::string& Line) {
+    if (!StartsWith(Line, "From "))
+        return "";
+    std::vector<std::string> Words;
+    std::string Word;
+    for (char C : Line.substr(5) + " ") {
+        if (C == ' ' || C == '\t') {
+            if (!Word.empty())
+                Words.push_back(Word);
+            Word.clear();
+        } else {
+            Word += C;
+        }
+    }
+    const std::vector<std::string> Days = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::vector<std::string> Months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto AllDigits = [](const std::string& Text) {
+        return !Text.empty() &&
+               std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+    };
+    if (Words.size() != 6 || std::find(Days.begin(), Days.end(), Words[1]) == Days.end())
+        return "";
+    const auto Month = std::find(Months.begin(), Months.end(), Words[2]);
+    const std::string& Time = Words[4];
+    if (Month == Months.end() || Words[3].size() > 2 || !AllDigits(Words[3]) || Time.size() != 8 ||
+        Time[2] != ':' || Time[5] != ':' || !AllDigits(Time.substr(0, 2)) ||
+        !AllDigits(Time.substr(3, 2)) || !AllDigits(Time.substr(6, 2)) || Words[5].size() != 4 ||
+        !AllDigits(Words[5]))
+        return "";
+    const int Year = std::stoi(Words[5]);
+    const int MonthNumber = static_cast<int>(Month - Months.begin()) + 1;
+    const int Day = std::stoi(Words[3]);
+    const bool Leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+    const int MonthDays[] = {31, Leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (Day < 1 || Day > MonthDays[MonthNumber - 1] || std::stoi(Time.substr(0, 2)) > 23 ||
+        std::stoi(Time.substr(3, 2)) > 59 || std::stoi(Time.substr(6, 2)) > 59)
+        return "";
+    // Zeller's congruence, 0 = Saturday.
+    const int M = MonthNumber < 3 ? MonthNumber + 12 : MonthNumber;
+    const int Y = MonthNumber < 3 ? Year - 1 : Year;
+    const int H = (Day + 13 * (M + 1) / 5 + Y % 100 + Y % 100 / 4 + Y / 400 + 5 * (Y / 100)) % 7;
+    const std::string DayOfMonth = (Day < 10 ? "0" : "") + std::to_string(Day);
+    return "From - " + Days[static_cast<std::size_t>((H + 6) % 7)] + " " + *Month + " " +
+           DayOfMonth + " " + Time + " " + Words[5];
+}
+
 } // namespace
 
 std::string DecodeText(std::string_view FileBytes) {
@@ -333,7 +382,7 @@ bool IsHeaderFieldLine(std::string_view Line) {
 }
 
 TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& FileName,
-                             const TEntryStamp& Stamp) {
+                             const TEntryStamp& Stamp, std::size_t HeaderLimit) {
     const std::vector<std::string> Lines = SplitLines(DecodeText(FileBytes));
     const bool Utf16 = StartsWith(FileBytes, "\xFF\xFE") || StartsWith(FileBytes, "\xFE\xFF");
     bool SeenFrom = false;
@@ -342,15 +391,31 @@ TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& File
         SeenFrom = SeenFrom || IsFromLine(Line);
         SeenDate = SeenDate || IsDateLine(Line);
     }
+    std::size_t First = 0;
+    while (First < Lines.size() && !IsHeaderFieldLine(Lines[First]))
+        ++First;
+    std::size_t TextLines = 0;
+    for (std::size_t I = 0; I < First; ++I)
+        if (HasVisible(Lines[I]) && !StartsWith(Lines[I], "From ") &&
+            !StartsWith(Lines[I], ">From "))
+            ++TextLines;
 
     TExpectedEntry Entry;
-    Entry.Bytes = Stamp.SeparatorLine + LineEnd;
-    if (SeenFrom && SeenDate) {
-        // Everything before the first header field line is left out (a "From:" line is one,
-        // so there is one).
-        std::size_t First = 0;
-        while (!IsHeaderFieldLine(Lines[First]))
-            ++First;
+    Entry.MissingLines = !(SeenFrom && SeenDate);
+    if (First < Lines.size() && (!Entry.MissingLines || TextLines <= 1)) {
+        bool HeaderHasDate = false;
+        std::size_t HeaderBytes = 0;
+        for (std::size_t I = First; I < Lines.size() && !Lines[I].empty(); ++I) {
+            HeaderHasDate = HeaderHasDate || IsDateLine(Lines[I]);
+            HeaderBytes += Lines[I].size() + 1;
+        }
+        std::string Separator = Stamp.SeparatorLine;
+        if (!HeaderHasDate && HeaderBytes <= HeaderLimit) {
+            const std::string Envelope =
+                First > 0 && Lines[0].size() <= 256 ? EnvelopeSeparator(Lines[0]) : "";
+            Separator = Envelope.empty() ? Stamp.FileSeparatorLine : Envelope;
+        }
+        Entry.Bytes = Separator + LineEnd;
         Entry.SkippedLines = First;
         for (std::size_t I = 0; I < First; ++I)
             if (HasVisible(Lines[I]) && !(I == 0 && StartsWith(Lines[I], "From ")))
@@ -376,9 +441,19 @@ TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& File
             std::vector<std::string> Block(Lines.begin() + static_cast<std::ptrdiff_t>(I),
                                            Lines.begin() + static_cast<std::ptrdiff_t>(End));
             if (Size <= BlockLimit) {
-                if (MessageHeader)
-                    for (std::string& Line : Block)
+                if (MessageHeader) {
+                    bool HasStatus = false;
+                    std::size_t Fields = 0;
+                    for (std::string& Line : Block) {
                         Entry.ClearedExpunged = ClearExpunged(Line) || Entry.ClearedExpunged;
+                        HasStatus = HasStatus || LowerText(NameOf(Line)) == "x-mozilla-status";
+                        Fields += IsHeaderFieldLine(Line) ? 1 : 0;
+                    }
+                    // Thunderbird needs two header field lines after a separator.
+                    if (Fields < 2)
+                        Out.push_back(HasStatus ? "X-Mozilla-Status2: 00000000"
+                                                : "X-Mozilla-Status: 0000");
+                }
                 if (Utf16)
                     MendUtf16Block(Block, Boundaries);
             }
@@ -400,6 +475,7 @@ TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& File
     } else {
         const std::string Reason = "Malformed EML: missing required headers";
         Entry.Placeholder = true;
+        Entry.Bytes = Stamp.SeparatorLine + LineEnd;
         Entry.Bytes += "Subject: " + Reason + " (" + FileName + ")" + LineEnd;
         Entry.Bytes += "Date: " + Stamp.DateHeader + LineEnd;
         Entry.Bytes += LineEnd;

@@ -33,13 +33,15 @@ std::string Escape(std::string_view Line);
 
 // What the fixed clock puts on an entry.
 struct TEntryStamp {
-    std::string SeparatorLine; // "From - Sat Jan 31 08:41:30 2026"
-    std::string DateHeader;    // "Sat, 31 Jan 2026 08:41:30 +0000"
+    std::string SeparatorLine;     // "From - Sat Jan 31 08:41:30 2026"
+    std::string DateHeader;        // "Sat, 31 Jan 2026 08:41:30 +0000"
+    std::string FileSeparatorLine; // the separator dated by the file's last change
 };
 
 struct TExpectedEntry {
-    std::string Bytes;        // the entry as the mailbox holds it, every line ending CR LF
-    bool Placeholder = false; // the file lacked a "From:" or a "Date:" line
+    std::string Bytes;         // the entry as the mailbox holds it, every line ending CR LF
+    bool MissingLines = false; // the file lacked a "From:" or a "Date:" line (counted)
+    bool Placeholder = false;  // and was no message to write whole
     // For a message entry: the lines left out before the first header field line, whether
     // one of them (an envelope line first aside) had visible text, and whether an
     // X-Mozilla-Status line lost its Expunged flag.
@@ -52,14 +54,19 @@ struct TExpectedEntry {
 bool IsHeaderFieldLine(std::string_view Line);
 
 // The entry for a message file named FileName holding FileBytes. When the file has both
-// header lines: the separator, every line from the first header field line on, escaped, and
-// an empty line. On the way, the message's own header block (up to its first empty line)
-// loses the Expunged flag of its X-Mozilla-Status lines, and in a file decoded from UTF-16
-// the header blocks of the message and its MIME parts whose content is not
-// transfer-encoded name UTF-8 where their Content-Type names UTF-16; a header block of more
+// header lines, or its first header field line follows nothing but empty lines, envelope
+// lines ("From ", ">From ") and at most one other line: the separator, every line from the
+// first header field line on, escaped, and an empty line. The separator is dated by the
+// clock, unless the header block (first header field line to the first empty line) has no
+// Date: line and holds at most HeaderLimit bytes (each line counted with one more): then
+// by the date of an envelope line "From sender Www Mmm DD HH:MM:SS YYYY" that is the
+// file's first line (of at most 256 bytes), else by the file. On the way, the message's own header
+// block (up to its first empty line) loses the Expunged flag of its X-Mozilla-Status lines, and in
+// a file decoded from UTF-16 the header blocks of the message and its MIME parts whose content is
+// not transfer-encoded name UTF-8 where their Content-Type names UTF-16; a header block of more
 // than BlockLimit bytes (each line counted with one more) is left as it is. Otherwise the
 // placeholder, a minimal message naming the reason and the file.
 TExpectedEntry ExpectedEntry(std::string_view FileBytes, const std::string& FileName,
-                             const TEntryStamp& Stamp);
+                             const TEntryStamp& Stamp, std::size_t HeaderLimit);
 
 } // namespace MailboxModel

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -41,16 +42,34 @@ static_assert(MailboxModel::BlockLimit == TEntryLines::BlockLimit &&
 const std::string FileName = "m.eml";
 const std::string RootName = "Box";
 const MailboxModel::TEntryStamp Stamp{"From - Sat Jan 31 08:41:30 2026",
-                                      "Sat, 31 Jan 2026 08:41:30 +0000"};
+                                      "Sat, 31 Jan 2026 08:41:30 +0000",
+                                      "From - Mon Jun 03 14:05:09 2019"};
 
-// Saturday 31 January 2026, 08:41:30, English names: the time Stamp spells out.
+// The last change the message file is given: Monday 3 June 2019, 14:05:09 UTC.
+const std::chrono::sys_seconds FileTime = std::chrono::sys_days{std::chrono::year{2019} / 6 / 3} +
+                                          std::chrono::hours{14} + std::chrono::minutes{5} +
+                                          std::chrono::seconds{9};
+
+// Saturday 31 January 2026, 08:41:30, local time being UTC: the times Stamp spells out.
 TEntryClock FixedClock() {
     TEntryClock Clock;
     Clock.Read = [] {
         using namespace std::chrono;
         return sys_days{year{2026} / 1 / 31} + hours{8} + minutes{41} + seconds{30};
     };
-    Clock.ToLocal = [](std::chrono::sys_seconds) { return TLocalTime{2026, 1, 31, 8, 41, 30, 6}; };
+    Clock.ToLocal = [](std::chrono::sys_seconds Instant) {
+        using namespace std::chrono;
+        const sys_days Date = floor<days>(Instant);
+        const year_month_day Ymd{Date};
+        const hh_mm_ss<seconds> Time{Instant - Date};
+        return TLocalTime{static_cast<int>(Ymd.year()),
+                          static_cast<int>(static_cast<unsigned>(Ymd.month())),
+                          static_cast<int>(static_cast<unsigned>(Ymd.day())),
+                          static_cast<int>(Time.hours().count()),
+                          static_cast<int>(Time.minutes().count()),
+                          static_cast<int>(Time.seconds().count()),
+                          static_cast<int>(weekday{Date}.c_encoding())};
+    };
     return Clock;
 }
 
@@ -153,7 +172,7 @@ void CheckWholeRun(const MailboxModel::TExpectedEntry& Expected) {
         "Starting Thunderbird mailbox build. Root=\"" + RootName + "\", Total EML=1",
         "Creating mailbox \"" + MailboxPath + "\" from 1 EML file(s) in \"" + Source + "\""};
     const std::string FilePath = (Dirs.Source / FileName).string();
-    if (Expected.Placeholder)
+    if (Expected.MissingLines)
         ExpectedLog.push_back("Malformed EML (missing headers): " + FilePath);
     if (Expected.SkippedText)
         ExpectedLog.push_back("Skipped " + std::to_string(Expected.SkippedLines) +
@@ -163,7 +182,7 @@ void CheckWholeRun(const MailboxModel::TExpectedEntry& Expected) {
     ExpectedLog.push_back("Created mailbox and MSF: " + MailboxPath);
     ExpectedLog.push_back("Summary: Folders=1, Mailboxes=1, EML=1, MalformedRead=0, "
                           "MalformedHeaders=" +
-                          std::string(Expected.Placeholder ? "1" : "0"));
+                          std::string(Expected.MissingLines ? "1" : "0"));
     ExpectedLog.push_back("");
     ExpectedLog.push_back("Thunderbird mailbox build completed.");
     if (Log != ExpectedLog)
@@ -178,13 +197,15 @@ std::uint32_t Hash(const std::uint8_t* Data, std::size_t Size) {
     return H;
 }
 
-void CheckSmallBuffers(const MailboxModel::TExpectedEntry& Expected, std::uint32_t Choice) {
+void CheckSmallBuffers(std::string_view Bytes, std::uint32_t Choice) {
     // Up to a few hundred bytes: blocks long enough for the 16-byte line break search.
     static constexpr std::array<std::size_t, 12> BufferSizes{1, 2, 3,  4,  5,  6,
                                                              7, 8, 13, 64, 97, 300};
     static constexpr std::array<std::size_t, 6> HeaderLimits{0, 1, 6, 17, 100, 1024 * 1024};
     const std::size_t BufferSize = BufferSizes[Choice % BufferSizes.size()];
     const std::size_t HeaderLimit = HeaderLimits[(Choice / 16) % HeaderLimits.size()];
+    const MailboxModel::TExpectedEntry Expected =
+        MailboxModel::ExpectedEntry(Bytes, FileName, Stamp, HeaderLimit);
 
     const TScratch& Dirs = Scratch();
     const fs::path Mailbox = Dirs.Direct / RootName;
@@ -194,7 +215,10 @@ void CheckSmallBuffers(const MailboxModel::TExpectedEntry& Expected, std::uint32
         Reader.Start(File);
         TMessageTransfer Transfer(HeaderLimit);
         TMailboxWriter Writer(Mailbox.string(), FixedClock());
-        if (Transfer.Run(Reader, Writer) == TTransferResult::MissingHeaders)
+        const TTransferResult Result = Transfer.Run(Reader, Writer);
+        Check((Result != TTransferResult::Transferred) == Expected.MissingLines,
+              "the two lines seen or not, as the transfer reports it");
+        if (Result == TTransferResult::MissingHeaders)
             Writer.WriteMalformed("Malformed EML: missing required headers", FileName);
         else
             Check(Transfer.SkippedLines() == Expected.SkippedLines &&
@@ -220,9 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
         Check(static_cast<bool>(Out.flush()), "write the .eml file");
     }
-    const MailboxModel::TExpectedEntry Expected =
-        MailboxModel::ExpectedEntry(Bytes, FileName, Stamp);
-    CheckWholeRun(Expected);
-    CheckSmallBuffers(Expected, Hash(Data, Size));
+    fs::last_write_time(Scratch().Source / FileName, std::chrono::file_clock::from_sys(FileTime));
+    CheckWholeRun(
+        MailboxModel::ExpectedEntry(Bytes, FileName, Stamp, TMessageTransfer::DefaultHeaderLimit));
+    CheckSmallBuffers(Bytes, Hash(Data, Size));
     return 0;
 }

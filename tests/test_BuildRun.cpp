@@ -179,12 +179,15 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
         std::string Mailbox; // empty: the missing-headers placeholder
         TLines Lines = TLines::Both;
     };
+    // Thunderbird needs two header field lines after a separator: a header of one gets a
+    // status line that changes nothing.
+    const std::string Added = "X-Mozilla-Status: 0000\r\n";
     const std::vector<TCase> Cases = {
         {"Date before From", "Date: d\nX: 1\nFrom: f\nbody",
          EntryOf("Date: d\r\nX: 1\r\nFrom: f\r\nbody\r\n")},
         {"any letter case", "DATE: d\r\nfrom: f\r\n", EntryOf("DATE: d\r\nfrom: f\r\n")},
         {"Date only in the body: dated by the file", "From: f\n\nbody\nDate: late\nend\n",
-         FileDatedEntryOf("From: f\r\n\r\nbody\r\nDate: late\r\nend\r\n")},
+         FileDatedEntryOf(Added + "From: f\r\n\r\nbody\r\nDate: late\r\nend\r\n")},
         {"lines held before both are escaped", "X: 1\nFrom x\nFrom: f\nDate: d\n",
          EntryOf("X: 1\r\n>From x\r\nFrom: f\r\nDate: d\r\n")},
         {"mbox envelope line is left out", "From f@x Sat Jan 31 2026\nFrom: f\nDate: d\nFrom x\n",
@@ -205,21 +208,24 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
         {"a bounce without From:", "Date: d\nSubject: bounce\n\ntext\n",
          EntryOf("Date: d\r\nSubject: bounce\r\n\r\ntext\r\n"), TLines::Missing},
         {"a note with neither", "Subject: note\n\ntext\n",
-         FileDatedEntryOf("Subject: note\r\n\r\ntext\r\n"), TLines::Missing},
+         FileDatedEntryOf(Added + "Subject: note\r\n\r\ntext\r\n"), TLines::Missing},
         {"Dated: is no Date:", "Dated: d\nFrom: f\n", FileDatedEntryOf("Dated: d\r\nFrom: f\r\n"),
          TLines::Missing},
         {"From-Name: is no From:", "From-Name: f\nDate: d\n",
          EntryOf("From-Name: f\r\nDate: d\r\n"), TLines::Missing},
-        {"blank before the name", " From: f\nDate: d\n", EntryOf("Date: d\r\n"), TLines::Missing},
-        {"blank before the colon", "From : f\nDate: d\n", EntryOf("Date: d\r\n"), TLines::Missing},
+        {"blank before the name", " From: f\nDate: d\n", EntryOf(Added + "Date: d\r\n"),
+         TLines::Missing},
+        {"blank before the colon", "From : f\nDate: d\n", EntryOf(Added + "Date: d\r\n"),
+         TLines::Missing},
         {"mbox envelope line is no From:", "From f@x Sat Jan 31 2026\nDate: d\n",
-         EntryOf("Date: d\r\n"), TLines::Missing},
+         EntryOf(Added + "Date: d\r\n"), TLines::Missing},
         {"dated by its envelope line", "From f@x  Tue Mar  5 09:08:07 2002\nFrom: f\n\nb\n",
-         "From - Tue Mar 05 09:08:07 2002\r\nFrom: f\r\n\r\nb\r\n\r\n", TLines::Missing},
+         "From - Tue Mar 05 09:08:07 2002\r\n" + Added + "From: f\r\n\r\nb\r\n\r\n",
+         TLines::Missing},
         {"an envelope line without a date of that form", "From f@x Sat Jan 31 2026\nFrom: f\n",
-         FileDatedEntryOf("From: f\r\n"), TLines::Missing},
+         FileDatedEntryOf(Added + "From: f\r\n"), TLines::Missing},
         {"one line of text before the header", "Preamble\r\nSubject: s\r\n",
-         FileDatedEntryOf("Subject: s\r\n"), TLines::Missing},
+         FileDatedEntryOf(Added + "Subject: s\r\n"), TLines::Missing},
         // Two lines of other text: a note, whose first line like "name:" comes later.
         {"a note", "Shopping\nfor the weekend\nremember: milk\n", "", TLines::Missing},
         {"a note with both lines later on", "Shopping\nfor the weekend\nFrom: me\nDate: now\n",
@@ -253,7 +259,7 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
         File += "X-Line-" + std::to_string(I) + ": " + std::string(I * 7, 'v') + "\r\n";
     File += "From x\r\nDate: d\r\nbody\r\n";
     WriteBytes(Dir / "m.eml", File);
-    const std::string Never = "From: only\r\n" + std::string(5000, 'z') + "\r\n";
+    const std::string Never = "From: only\r\nSubject: s\r\n" + std::string(5000, 'z') + "\r\n";
     WriteBytes(Dir / "never.eml", Never);
     WriteBytes(Dir / "note.eml", "A note\r\nof two lines\r\n" + Never);
     SetModifiedTime(Dir / "never.eml", FileInstant);

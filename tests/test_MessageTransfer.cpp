@@ -483,3 +483,21 @@ TEST(MessageTransfer, DatesAnEntryWithoutDateByItsEnvelopeOrItsFile) {
         }
     }
 }
+
+// Thunderbird takes a separator for the start of a message only when two header field lines
+// follow it; an entry with one would be glued onto the one before.
+TEST(MessageTransfer, AHeaderOfOneFieldLineGetsASecondThatChangesNothing) {
+    const std::vector<std::pair<std::string, std::string>> Cases = {
+        {"Subject: s\r\n\r\nb\r\n", "X-Mozilla-Status: 0000\r\nSubject: s\r\n\r\nb\r\n"},
+        {"Subject: s\r\n folded\r\n", "X-Mozilla-Status: 0000\r\nSubject: s\r\n folded\r\n"},
+        {"X-Mozilla-Status: 0009\r\n\r\nb\r\n",
+         "X-Mozilla-Status2: 00000000\r\nX-Mozilla-Status: 0001\r\n\r\nb\r\n"},
+        {"Subject: s\r\nX: y\r\n\r\nb\r\n", ""},
+        {"From: f\r\n\r\nDate: d\r\nX: y\r\n",
+         "X-Mozilla-Status: 0000\r\nFrom: f\r\n\r\nDate: d\r\nX: y\r\n"},
+    };
+    for (const auto& [File, Written] : Cases) {
+        SCOPED_TRACE(File);
+        EXPECT_EQ(TransferEveryWay(File).Entry, Entry(Written.empty() ? File : Written));
+    }
+}

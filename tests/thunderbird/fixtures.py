@@ -28,6 +28,7 @@ class Message:
     placeholder: Optional[str] = None  # the reason, for a file the converter rejects
     unreadable: bool = False  # written with no permissions at all
     read: Optional[bool] = None  # the read flag Thunderbird must show, where it matters
+    mtime: Optional[int] = None  # the file's last change (seconds since the epoch), if set
 
     def date_ms(self):
         return int(email.utils.parsedate_to_datetime(self.date).timestamp() * 1000)
@@ -273,6 +274,44 @@ def status(file, n, value, read):
     return m
 
 
+# --- Messages without a From: or Date: line, written whole ----------------------
+# The converter runs at UTC+05:45 and Thunderbird at UTC (test_thunderbird.py):
+# a separator line holds the converter's local time, which Thunderbird reads as
+# UTC. A file dated 08:20:09 UTC thus shows 14:05:09.
+CONVERTER_UTC_OFFSET = 5 * 3600 + 45 * 60
+
+
+def file_dated(date):
+    """The file time that makes Thunderbird show date for a Date-less message."""
+    return int(email.utils.parsedate_to_datetime(date).timestamp()) - CONVERTER_UTC_OFFSET
+
+
+def without_lines():
+    draft_date = "Mon, 03 Jun 2019 14:05:09 +0000"
+    note_date = "Sun, 12 Feb 2017 07:30:00 +0000"
+    bounce_date = "Wed, 14 Jan 2026 03:02:01 +0000"
+    return [
+        Message("draft.eml",
+                b"From: Writer <writer@example.org>\r\nTo: someone@example.org\r\n"
+                b"Subject: A draft never sent\r\n\r\nDear someone,\r\nnot sent yet.\r\n",
+                subject="A draft never sent", author="Writer <writer@example.org>",
+                date=draft_date, body=["Dear someone,", "not sent yet."],
+                mtime=file_dated(draft_date)),
+        Message("bounce.eml",
+                ("Date: %s\r\nTo: writer@example.org\r\n"
+                 "Subject: Undelivered Mail Returned to Sender\r\n\r\n"
+                 "The mail system could not deliver it.\r\n" % bounce_date).encode(),
+                subject="Undelivered Mail Returned to Sender", author="", date=bounce_date,
+                body=["The mail system could not deliver it."]),
+        Message("note.eml", b"Subject: Shopping\r\n\r\nMilk, bread.\r\n",
+                subject="Shopping", author="", date=note_date, body=["Milk, bread."],
+                mtime=file_dated(note_date)),
+        # A text whose first line like "name:" comes late: nothing of it is cut away.
+        Message("list.eml", b"Shopping\r\nfor the weekend\r\nremember: milk\r\n",
+                placeholder=NO_HEADERS),
+    ]
+
+
 def entries_tree():
     return Folder("Entries", "Entries", [
         simple("neighbour-1.eml", 31),
@@ -285,6 +324,7 @@ def entries_tree():
         status("deleted-read.eml", 33, "0009", True),
         status("deleted.eml", 34, "0008", False),
         status("read.eml", 35, "0001", True),
+        *without_lines(),
         simple("neighbour-3.eml", 36),
     ])
 
@@ -297,6 +337,8 @@ def write_tree(folder, path):
         file = os.path.join(path, m.file)
         with open(file, "wb") as f:
             f.write(m.data)
+        if m.mtime is not None:
+            os.utime(file, (m.mtime, m.mtime))
         if m.unreadable:
             os.chmod(file, 0)
     for child in folder.children:

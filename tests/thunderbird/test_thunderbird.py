@@ -50,12 +50,12 @@ def converter_command():
             OPTIONS.convert]
 
 
-def convert(source, target, name):
+def convert(source, target, name, options=()):
     """Runs quillmere-convert; returns the interval (in ms since the epoch)
     within which its placeholder dates must fall."""
     env = dict(os.environ, TZ=CONVERTER_TZ)
     started = time.time()
-    run = subprocess.run(converter_command() + [source, target, "--name", name],
+    run = subprocess.run(converter_command() + [source, target, "--name", name, *options],
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
                          timeout=60)
     finished = time.time()
@@ -135,6 +135,7 @@ class ConvertedTree:
     TestCase per tree."""
 
     make_tree = None
+    options = ()  # more arguments for quillmere-convert
     maxDiff = None
 
     @classmethod
@@ -148,7 +149,7 @@ class ConvertedTree:
         source = os.path.join(work, "source", tree.name)
         target = os.path.join(work, "Local Folders")
         fixtures.write_tree(tree, source)
-        cls.placeholder_window = convert(source, target, tree.typed or tree.shown)
+        cls.placeholder_window = convert(source, target, tree.typed or tree.shown, cls.options)
         cls.expected = expected_folders(tree, source, (tree.shown,), {})
         started = time.monotonic()
         report = tb_reader.read_local_folders(target, OPTIONS.thunderbird,
@@ -192,9 +193,17 @@ class ConvertedTree:
             if len(shown) != len(messages):
                 continue  # reported by the test of the message lists
             for want, got in zip(messages, shown):
-                if want.read is not None:
+                read = self.read_flag(want)
+                if read is not None:
                     with self.subTest(file="/".join(path + (want.file,))):
-                        self.assertEqual(got["read"], want.read)
+                        self.assertEqual(got["read"], read)
+
+    def read_flag(self, want):
+        """The read flag Thunderbird must show, where it matters: with
+        --mark-read every message is read and every placeholder unread."""
+        if "--mark-read" in self.options:
+            return not want.placeholder
+        return want.read
 
     def test_placeholders_are_messages_of_their_own(self):
         first, last = self.placeholder_window
@@ -233,6 +242,11 @@ class FolderNames(ConvertedTree, unittest.TestCase):
 
 class MessageEntries(ConvertedTree, unittest.TestCase):
     make_tree = staticmethod(fixtures.entries_tree)
+
+
+class MarkedRead(ConvertedTree, unittest.TestCase):
+    make_tree = staticmethod(fixtures.entries_tree)
+    options = ("--mark-read",)
 
 
 def main():
