@@ -306,7 +306,7 @@ TEST(ConvertRun, MarkReadMarksEveryMessage) {
     std::string PlainLog = Plain.Out;
     std::string MarkedLog = Marked.Out;
     for (std::string* Log : {&PlainLog, &MarkedLog})
-        for (const std::string Out : {Dir / "plain", Dir / "marked"})
+        for (const std::string& Out : {Dir / "plain", Dir / "marked"})
             for (std::size_t At; (At = Log->find(Out)) != std::string::npos;)
                 Log->replace(At, Out.size(), "OUT");
     EXPECT_EQ(MarkedLog, PlainLog);
