@@ -23,6 +23,7 @@ public:
     std::size_t Read(void*, std::size_t) override { return 0; }
     std::size_t Write(const void*, std::size_t Size) override { return Size; }
     void SeekToStart() override {}
+    std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
     void Close() override {}
 };
 
