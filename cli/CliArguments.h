@@ -10,7 +10,7 @@ struct TCliArguments {
     std::optional<std::string> Target; // empty optional: the default target
     std::optional<std::string> Name;   // empty optional: named after the source
     bool Quiet = false;
-    bool DryRun = false; // run the conversion over a file layer that writes nothing
+    bool DryRun = false;   // run the conversion over a file layer that writes nothing
     bool MarkRead = false; // every message entry marked read for Thunderbird
     bool Help = false;
     bool Version = false;
