@@ -27,10 +27,6 @@ bool Fail(std::string& Message, std::string Reason) {
     return false;
 }
 
-bool AnythingAt(const std::string& Path) {
-    return DirectoryExists(Path) || FileExists(Path);
-}
-
 // Every name in Dir (the current directory when Dir is empty), as Thunderbird and the file
 // system compare a new mailbox name against them.
 TSiblingNames EntriesOf(const std::string& TargetDir) {
@@ -74,14 +70,21 @@ std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& 
     std::string Reason;
     if (!ValidateFolderName(Name, Reason))
         return Name; // refused by the caller, with a message that names what the user typed
+    // Cleaned first: " CON" or "NUL<TAB>" would be written as a device's name. Refused by the
+    // caller too, rather than adjusted as a folder's name is: the user typed a device.
+    const std::string Trimmed = TrimMailboxName(Name);
+    if (IsReservedDeviceName(Trimmed))
+        return Trimmed;
     // The name the builder will write: only that one can replace an earlier run's output.
     std::string Written = SanitizeMailboxName(Name);
     const TSiblingNames Entries = EntriesOf(TargetDir);
     const auto IsFree = [&](const std::string& Candidate) {
         if (!Entries.IsFree(Candidate))
             return false;
-        for (const char* Suffix : {"", ".sbd", ".msf"}) // also what a listing leaves out (FIFOs)
-            if (AnythingAt(CombinePath(TargetDir, Candidate + Suffix)))
+        // Also what a listing leaves out: pipes, sockets, devices, links, under every name
+        // the run writes.
+        for (const char* Suffix : {"", ".sbd", ".msf", ".tmp"})
+            if (AnyEntryAt(CombinePath(TargetDir, Candidate + Suffix)))
                 return false;
         return true;
     };

@@ -19,8 +19,11 @@ bool ValidateFolderName(const std::string& Name, std::string& Message);
 // conversion would otherwise replace an earlier mailbox file of that name. A taken name gets
 // "-" and the local time stamp "yyyymmdd-hhnnss", and when that is taken too, " (2)",
 // " (3)", ... after the stamp; the name is cut short to keep them within the length limit.
-// The builder writes the result as it is. A name that ValidateFolderName refuses is returned
-// unchanged, so that its message names what the user typed. Raises the "Invalid characters
+// Anything at all at one of those four paths (a pipe, a socket, a link that leads nowhere)
+// makes the name taken too. The builder writes the result as it is. A name that
+// ValidateFolderName refuses is returned unchanged, so that its message names what the user
+// typed; a name that is a reserved device name once trimmed (" CON", "NUL<TAB>") is
+// returned trimmed, for ValidateFolderName to refuse. Raises the "Invalid characters
 // in path" error of CombinePath for a TargetDir the path layer refuses.
 std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& Name);
 

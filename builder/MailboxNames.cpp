@@ -1,11 +1,12 @@
 #include "builder/MailboxNames.h"
 
-#include "builder/SimpleLowercase.h"
 #include "filesystem/AsciiText.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
+#include "filesystem/SimpleCase.h"
 #include "filesystem/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -23,33 +24,14 @@ constexpr std::array<std::string_view, 5> ThunderbirdEndings = {".msf", ".sbd", 
 constexpr std::array<std::string_view, 5> ThunderbirdFileNames = {
     "msgfilterrules.dat", "popstate.dat", "rules.dat", "filterlog.html", "junklog.html"};
 
-// One character of a UTF-8 string: a byte that starts no well-formed sequence stands for
-// itself, one byte long.
-struct TCharacter {
-    char32_t Code;
-    std::size_t Length;
-    bool Valid;
-};
+// The names Windows keeps for devices, besides COM and LPT with a number.
+constexpr std::array<std::string_view, 6> DeviceNames = {"CON", "PRN",    "AUX",
+                                                         "NUL", "CONIN$", "CONOUT$"};
+
+using TCharacter = TUtf8Character;
 
 TCharacter CharacterAt(const std::string& Text, std::size_t At) {
-    const auto Lead = static_cast<unsigned char>(Text[At]);
-    const std::size_t Length = Utf8SequenceLength(Lead);
-    const TCharacter Invalid{Lead, 1, false};
-    if (Length == 1)
-        return Lead < 0x80 ? TCharacter{Lead, 1, true} : Invalid;
-    if (At + Length > Text.size())
-        return Invalid;
-    char32_t Code = Lead & (0xFF >> (Length + 1));
-    for (std::size_t I = 1; I < Length; ++I) {
-        const auto Next = static_cast<unsigned char>(Text[At + I]);
-        if ((Next & 0xC0) != 0x80)
-            return Invalid;
-        Code = (Code << 6) | (Next & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
-    if (Code < Smallest[Length] || Code > 0x10FFFF || IsHighSurrogate(Code) || IsLowSurrogate(Code))
-        return Invalid;
-    return {Code, Length, true};
+    return DecodeUtf8At(Text, At);
 }
 
 std::size_t Utf16Units(const TCharacter& C) {
@@ -89,20 +71,43 @@ std::string TrimmedName(const std::string& Name) {
     return Result.empty() ? "Mailbox" : Result;
 }
 
+// Also every byte that is no part of a UTF-8 character (a Latin-1 or CP437 name from an old
+// archive): Thunderbird would show the folder empty, and hide everything below it.
 std::string WithoutRefusedCharacters(const std::string& Name) {
     std::string Result;
     Result.reserve(Name.size());
     for (std::size_t At = 0; At < Name.size();) {
         const TCharacter C = CharacterAt(Name, At);
-        if (C.Valid && (IsControl(C.Code) ||
-                        (C.Code < 0x80 && RefusedCharacters.find(static_cast<char>(C.Code)) !=
-                                              std::string_view::npos)))
+        if (!C.Valid || IsControl(C.Code) ||
+            (C.Code < 0x80 &&
+             RefusedCharacters.find(static_cast<char>(C.Code)) != std::string_view::npos))
             Result += '_';
         else
             Result.append(Name, At, C.Length);
         At += C.Length;
     }
     return Result;
+}
+
+// The part of Name that Windows reads as a device: what comes before the first full stop,
+// trailing blanks dropped. Its length when it names one (CON, COM1, LPT², CONIN$, ...),
+// in any letter case, else 0.
+std::size_t DeviceNameLength(const std::string& Name) {
+    std::size_t End = std::min(Name.find('.'), Name.size());
+    while (End > 0 && Name[End - 1] == ' ')
+        --End;
+    const std::string_view Part(Name.data(), End);
+    for (std::string_view Device : DeviceNames)
+        if (EqualsIgnoringAsciiCase(Part, Device))
+            return End;
+    if (Part.size() >= 4 && (EqualsIgnoringAsciiCase(Part.substr(0, 3), "COM") ||
+                             EqualsIgnoringAsciiCase(Part.substr(0, 3), "LPT"))) {
+        const std::string_view Number = Part.substr(3);
+        if ((Number.size() == 1 && Number[0] >= '0' && Number[0] <= '9') || Number == "\xC2\xB9" ||
+            Number == "\xC2\xB2" || Number == "\xC2\xB3") // ¹ ² ³
+            return End;
+    }
+    return 0;
 }
 
 } // namespace
@@ -112,6 +117,10 @@ TSanitizedName SanitizeForThunderbird(const std::string& Name) {
     std::string Result = WithoutRefusedCharacters(Trimmed);
     if (Result.front() == '.') // a hidden file to Thunderbird
         Result.front() = '_';
+    // Windows opens the device, not the file, under such a name, unless a program uses "\\?\"
+    // paths: Thunderbird and Explorer do not.
+    if (const std::size_t Device = DeviceNameLength(Result))
+        Result.insert(Device, 1, '_');
     Result = FitMailboxName(Result);
     if (Result.back() == '~') // a backup file to Thunderbird
         Result.back() = '_';
@@ -119,6 +128,10 @@ TSanitizedName SanitizeForThunderbird(const std::string& Name) {
         Result[Result.rfind('.')] = '_';
     const bool Renamed = Result != Trimmed;
     return {std::move(Result), Renamed};
+}
+
+std::string TrimMailboxName(const std::string& Name) {
+    return TrimmedName(Name);
 }
 
 std::string SanitizeMailboxName(const std::string& Name) {

@@ -20,14 +20,23 @@ struct TSanitizedName {
 // In this order:
 // - trims characters up to U+0020 from both ends, drops trailing spaces and full stops,
 //   turns "\" and "/" into "_"; "Mailbox" when nothing is left;
-// - then, for Thunderbird: every one of : ? * | " < > # ; and every control character
-//   becomes "_", and so does a leading full stop; the name is cut to MaxMailboxNameUnits
-//   UTF-16 code units at a character boundary, and the spaces and full stops the cut leaves
-//   at the end are dropped; a trailing "~" becomes "_"; a name that ends in one of
-//   Thunderbird's own endings (".msf", ".sbd", ...) or equals one of its own file names
+// - then, for Thunderbird: every one of : ? * | " < > # ;, every control character and
+//   every byte that is no part of a well-formed UTF-8 sequence becomes "_", and so does a
+//   leading full stop;
+// - for Windows: when the part before the first full stop, trailing blanks dropped, names a
+//   device (CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9, COM and LPT with a superscript 1, 2
+//   or 3, CONIN$, CONOUT$; any letter case), "_" goes right after it: "Aux" gives "Aux_",
+//   "Con.old" gives "Con_.old";
+// - then the name is cut to MaxMailboxNameUnits UTF-16 code units at a character boundary,
+//   and the spaces and full stops the cut leaves at the end are dropped; a trailing "~"
+//   becomes "_"; a name that ends in one of Thunderbird's own endings (".msf", ".sbd", ...) or
+//   equals one of its own file names
 //   ("rules.dat", ...), in any letter case, gets "_" for its last full stop.
 // Applied to its own result it changes nothing.
 TSanitizedName SanitizeForThunderbird(const std::string& Name);
+
+// The first step of SanitizeForThunderbird alone: the trims and the path delimiters.
+std::string TrimMailboxName(const std::string& Name);
 
 // SanitizeForThunderbird(Name).Name.
 std::string SanitizeMailboxName(const std::string& Name);

@@ -22,6 +22,7 @@ std::size_t TMessageReader::ReadRaw(char* Into, std::size_t Size) {
         }
         Got += N;
     }
+    FFileBytesRead += Got;
     return Got;
 }
 
@@ -36,6 +37,7 @@ void TMessageReader::Rewind() {
 }
 
 void TMessageReader::Reset() {
+    FFileBytesRead = 0;
     FStarted = false;
     FEndOfFile = false;
     FRawEnd = false;

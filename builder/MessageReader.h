@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     TTextEncoding Encoding() const { return FEncoding; }
     // The time of the last change of the file; nothing when it cannot be had.
     std::optional<std::chrono::sys_seconds> FileModifiedTime() const;
+    // The bytes of the file read since Start, or since the last Rewind (a rewound file is
+    // not counted twice).
+    std::uint64_t FileBytesRead() const { return FFileBytesRead; }
 
 private:
     void Reset();
@@ -74,6 +78,7 @@ private:
     bool FStarted = false;
     bool FEndOfFile = false; // the current block is the last
     bool FRawEnd = false;    // the file has reported its end
+    std::uint64_t FFileBytesRead = 0;
 
     // The current block of text and the scan position in it.
     const char* FText = nullptr;

@@ -7,6 +7,7 @@
 #include "builder/MessageReader.h"
 #include "builder/MessageTransfer.h"
 #include "builder/ReadAhead.h"
+#include "builder/SourceTree.h"
 #include "builder/WalkGuards.h"
 #include "filesystem/AsciiText.h"
 #include "filesystem/Error.h"
@@ -17,8 +18,6 @@
 #include <optional>
 
 namespace {
-
-const char* const EmlMask = "*.eml";
 
 // Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
 class TBuildRun {
@@ -31,12 +30,13 @@ public:
     void Run(const std::string& SourceDir);
 
 private:
+    // Log lines are UTF-8 text: a path or name from the file system may hold other bytes,
+    // shown as "?" (as the progress line shows them).
     void Log(const std::string& Line) {
         if (FLog)
-            FLog(Line);
+            FLog(WithBadUtf8Replaced(Line, '?'));
     }
-    std::int32_t CountEmlFiles(const std::string& Dir);
-    void ProcessFolder(const std::string& SourceDir, const std::string& RelativeDir,
+    void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
     void TransferFile(TMailboxWriter& Writer, const std::string& Path);
     void EnsureMailboxBesideSbd(const std::string& MailboxPath);
@@ -50,11 +50,11 @@ private:
     TEntryClock FClock;
     TMessageReader FReader;
     TMessageTransfer FTransfer;
-    TFolderTrail FTrail; // the folders from the source directory down to the current one
     TReadAhead FReadAhead;
 
     std::int32_t FTotal = 0;
     std::int32_t FFileNumber = 0;
+    std::uint64_t FBytesRead = 0; // of the files before the current one
     std::int32_t FFolders = 0;
     std::int32_t FMailboxes = 0;
     std::int32_t FMalformedRead = 0;
@@ -71,9 +71,11 @@ void TBuildRun::Run(const std::string& SourceDir) {
         throw EQuillmereError("Target directory lies inside the source directory: " +
                               FOptions.OutputDir);
     EnsureDirectory(FOptions.OutputDir);
-    FTrail = TFolderTrail(DirectoryIdentity(FOptions.OutputDir));
+    TFolderTrail Trail(DirectoryIdentity(FOptions.OutputDir));
+    TSourceFolder Tree = ListSourceTree(
+        SourceDir, FOptions.Recursive ? TListDepth::WholeTree : TListDepth::FolderOnly, Trail);
 
-    FTotal = CountEmlFiles(SourceDir);
+    FTotal = CountEmlFiles(Tree);
     if (FTotal == 0) {
         Log("No EML files found in source (including subfolders). Nothing to do.");
         return;
@@ -87,8 +89,11 @@ void TBuildRun::Run(const std::string& SourceDir) {
         "\", Total EML=" + std::to_string(FTotal));
     if (Root.RenamedForThunderbird)
         LogRenamed(WantedRoot, RootName, SourceDir);
+    else if (!FOptions.RootFolderName.empty() &&
+             SanitizeForThunderbird(FOptions.RootFolderName).RenamedForThunderbird)
+        LogRenamed(FOptions.RootFolderName, RootName, SourceDir);
 
-    ProcessFolder(SourceDir, std::string(), RootName);
+    ProcessFolder(Tree, std::string(), RootName);
 
     Log("Summary: Folders=" + std::to_string(FFolders) +
         ", Mailboxes=" + std::to_string(FMailboxes) + ", EML=" + std::to_string(FTotal) +
@@ -98,31 +103,25 @@ void TBuildRun::Run(const std::string& SourceDir) {
     Log("Thunderbird mailbox build completed.");
 }
 
-// Skips the folders that the walk skips, so that the total is what the walk meets.
-std::int32_t TBuildRun::CountEmlFiles(const std::string& Dir) {
-    const TFolderTrail::TStep Step = FTrail.Enter(Dir);
-    auto Count = static_cast<std::int32_t>(ListFiles(Dir, EmlMask).size());
-    if (FOptions.Recursive)
-        for (const std::string& Subdir : ListSubdirectories(Dir))
-            if (!FTrail.Refusal(Subdir))
-                Count += CountEmlFiles(Subdir);
-    return Count;
-}
-
-void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& RelativeDir,
+void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                               const std::string& MailboxName) {
-    const TFolderTrail::TStep Step = FTrail.Enter(SourceDir);
     ++FFolders;
+    const std::string& SourceDir = Folder.Path;
+    RequireDirectory(SourceDir); // a folder gone since it was listed ends the run, as before
     const std::string LevelDir = CombinePath(FOptions.OutputDir, RelativeDir);
     EnsureDirectoryInside(FOptions.OutputDir, RelativeDir);
     const std::string MailboxPath = CombinePath(LevelDir, MailboxName);
 
-    const std::vector<std::string> Files = ListFiles(SourceDir, EmlMask);
-    if (Files.empty()) {
+    if (Folder.FileNames.empty()) {
         Log("No EML files in: " + SourceDir);
     } else {
-        Log("Creating mailbox \"" + MailboxPath + "\" from " + std::to_string(Files.size()) +
-            " EML file(s) in \"" + SourceDir + "\"");
+        Log("Creating mailbox \"" + MailboxPath + "\" from " +
+            std::to_string(Folder.FileNames.size()) + " EML file(s) in \"" + SourceDir + "\"");
+        std::vector<std::string> Files;
+        Files.reserve(Folder.FileNames.size());
+        for (const std::string& Name : Folder.FileNames)
+            Files.push_back(CombinePath(SourceDir, Name));
+        std::vector<std::string>().swap(Folder.FileNames); // done with: the tree shrinks as it goes
         TMailboxWriter Writer(MailboxPath, FClock);
         try {
             TReadAhead::TFolder ReadAhead(FReadAhead, Files);
@@ -143,17 +142,9 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
 
     if (!FOptions.Recursive)
         return;
-    std::vector<std::string> Subdirs;
-    for (const std::string& Subdir : ListSubdirectories(SourceDir)) {
-        // A link back to a folder on the way down, or the output itself: walked, it would
-        // never end.
-        const std::optional<std::string> Refusal = FTrail.Refusal(Subdir);
-        if (!Refusal)
-            Subdirs.push_back(Subdir);
-        else
-            Log("Skipped folder (" + *Refusal + "): " + Subdir);
-    }
-    if (Subdirs.empty())
+    for (const TSourceFolder::TSkipped& Skipped : Folder.Skipped)
+        Log("Skipped folder (" + Skipped.Reason + "): " + Skipped.Path);
+    if (Folder.Subfolders.empty())
         return;
     const std::string ChildRelativeDir = CombinePath(RelativeDir, MailboxName + ".sbd");
     EnsureDirectoryInside(FOptions.OutputDir, ChildRelativeDir);
@@ -161,13 +152,13 @@ void TBuildRun::ProcessFolder(const std::string& SourceDir, const std::string& R
 
     TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
                                                    : TFileNameCase::Exact);
-    for (const std::string& Subdir : Subdirs) {
-        const std::string FolderName = ExtractFileName(Subdir);
+    for (TSourceFolder& Subfolder : Folder.Subfolders) {
+        const std::string FolderName = ExtractFileName(Subfolder.Path);
         const TSanitizedName Name = SanitizeForThunderbird(FolderName);
         const std::string Claimed = ChildNames.Claim(Name.Name);
         if (Name.RenamedForThunderbird)
-            LogRenamed(FolderName, Claimed, Subdir);
-        ProcessFolder(Subdir, ChildRelativeDir, Claimed);
+            LogRenamed(FolderName, Claimed, Subfolder.Path);
+        ProcessFolder(Subfolder, ChildRelativeDir, Claimed);
     }
 }
 
@@ -213,7 +204,7 @@ void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
 void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
     ++FFileNumber;
     if (FProgress)
-        FProgress(FFileNumber, FTotal, Path);
+        FProgress(FFileNumber, FTotal, Path, FBytesRead);
 
     std::optional<TFileStream> File;
     try {
@@ -226,6 +217,7 @@ void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
     }
     FReader.Start(*File);
     const TTransferResult Result = FTransfer.Run(FReader, Writer);
+    FBytesRead += FReader.FileBytesRead();
     if (Result != TTransferResult::Transferred) {
         ++FMalformedHeaders;
         Log("Malformed EML (missing headers): " + Path);

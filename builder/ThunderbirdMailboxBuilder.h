@@ -14,13 +14,18 @@ struct TMailboxOptions {
     // MarkRead: every message entry carries Thunderbird's Read flag; placeholders do not,
     // so that they stand out.
     TReadMark ReadMark = TReadMark::AsInSource;
+    // The source folder's own name, when the front end made RootMailboxName from it rather
+    // than from a name the user typed: where the mailbox-name rules changed it, the run logs
+    // the "Renamed folder" line a child folder gets.
+    std::string RootFolderName;
 };
 
-// One complete log line, without a line break.
+// One complete log line (UTF-8), without a line break.
 using TLogCallback = std::function<void(const std::string& Line)>;
-// The 1-based number of the file about to be read, the total of the run, and its path.
-using TProgressCallback =
-    std::function<void(std::int32_t Current, std::int32_t Total, const std::string& Path)>;
+// The 1-based number of the file about to be read, the total of the run, its path, and the
+// bytes read from the files before it.
+using TProgressCallback = std::function<void(std::int32_t Current, std::int32_t Total,
+                                             const std::string& Path, std::uint64_t BytesRead)>;
 
 // Converts SourceDir into mailboxes under Options.OutputDir. Returns after the completion
 // line (or the nothing-to-convert line); raises EQuillmereError otherwise.

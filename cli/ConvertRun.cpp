@@ -1,6 +1,7 @@
 #include "cli/ConvertRun.h"
 
 #include "app/FileVersion.h"
+#include "builder/MailboxNames.h"
 #include "builder/ThunderbirdMailboxBuilder.h"
 #include "cli/CliArguments.h"
 #include "cli/ProgressLine.h"
@@ -9,10 +10,8 @@
 #include "filesystem/Platform.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -32,14 +31,6 @@ const char* const DryRunLastLine = "Dry run: nothing was written.";
 bool ShownWhenQuiet(std::string_view Line) {
     return Line.starts_with("Summary: ") || Line == CompletionLine ||
            Line.starts_with("No EML files found in source");
-}
-
-// Size of the file at Path (UTF-8), 0 when it cannot be had; only for the progress line.
-std::uint64_t SizeOfFile(const std::string& Path) {
-    const std::u8string Utf8(Path.begin(), Path.end());
-    std::error_code Error;
-    const std::uintmax_t Size = std::filesystem::file_size(std::filesystem::path(Utf8), Error);
-    return Error ? 0 : Size;
 }
 
 int UsageError(TCliConsole& Console, const std::string& Message) {
@@ -68,14 +59,10 @@ public:
         FOutputClosed = !FConsole.WriteOutput(Line + "\n");
     }
 
-    void Progress(std::int32_t Current, std::int32_t Total, const std::string& Path) {
-        if (!FConsole.ErrorIsTerminal())
-            return; // no display, and no need to know the sizes of the files
-        // The engine reports a file before reading it: the one before is read by now.
-        if (!FPreviousPath.empty())
-            FBytesRead += SizeOfFile(FPreviousPath);
-        FPreviousPath = Path;
-        FProgress.Show(Current, Total, Path, FBytesRead);
+    void Progress(std::int32_t Current, std::int32_t Total, const std::string& Path,
+                  std::uint64_t BytesRead) {
+        if (FConsole.ErrorIsTerminal())
+            FProgress.Show(Current, Total, Path, BytesRead);
     }
 
     void Finish() { FProgress.Finish(); }
@@ -85,8 +72,6 @@ private:
     bool FQuiet;
     TProgressDisplay FProgress;
     bool FOutputClosed = false;
-    std::string FPreviousPath;
-    std::uint64_t FBytesRead = 0;
 };
 
 } // namespace
@@ -138,7 +123,12 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         Options.OutputDir = *Target;
     }
     try {
-        const std::string Wanted = Arguments.Name ? *Arguments.Name : DefaultRootName(Source);
+        // A name taken from the source folder gets the adjustments a child folder's name
+        // gets, and so is never refused; a typed one is checked as typed.
+        if (!Arguments.Name)
+            Options.RootFolderName = SourceFolderName(Arguments.Source);
+        const std::string Wanted =
+            Arguments.Name ? *Arguments.Name : SanitizeMailboxName(Options.RootFolderName);
         const TRootNameStep Root = Steps.RootName(Options.OutputDir, Wanted);
         if (!Root.Accepted()) {
             Console.WriteError(RootNameRefusedText(*Root.Reason) + "\n");
@@ -160,8 +150,9 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
                 if (!Arguments.DryRun || Line != CompletionLine)
                     Output.Log(Line);
             },
-            [&Output](std::int32_t Current, std::int32_t Total, const std::string& Path) {
-                Output.Progress(Current, Total, Path);
+            [&Output](std::int32_t Current, std::int32_t Total, const std::string& Path,
+                      std::uint64_t BytesRead) {
+                Output.Progress(Current, Total, Path, BytesRead);
             });
     } catch (const std::exception& Error) {
         Output.Finish();

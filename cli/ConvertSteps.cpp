@@ -1,12 +1,11 @@
 #include "cli/ConvertSteps.h"
 
-#include "builder/MailboxNames.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/PathRules.h"
 
 #include <vector>
 
-std::string DefaultRootName(const std::string& Source) {
+std::string SourceFolderName(const std::string& Source) {
     const std::string Absolute = AbsolutePath(Source);
     std::vector<std::string> Parts;
     std::string Part;
@@ -28,5 +27,5 @@ std::string DefaultRootName(const std::string& Source) {
     EndPart();
     // A drive ("C:") is no folder name.
     const bool OnlyTheDrive = Parts.size() == 1 && NativePathRules::DriveLetter(Absolute) != 0;
-    return SanitizeMailboxName(Parts.empty() || OnlyTheDrive ? std::string() : Parts.back());
+    return Parts.empty() || OnlyTheDrive ? std::string() : Parts.back();
 }

@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 
-// The main folder's name when none is given: the name of the folder Source stands for,
-// taken from its absolute path with "." and ".." resolved, so that ".", "src/" and "src//"
-// give the real folder's name. "Mailbox" for a root directory.
-std::string DefaultRootName(const std::string& Source);
+// The name of the folder Source stands for, which names the main folder when no name is
+// given: taken from its absolute path with "." and ".." resolved, so that ".", "src/" and
+// "src//" give the real folder's name; empty for a root directory. As the folder has it:
+// SanitizeMailboxName makes the main folder's name of it ("Mailbox" for a root directory),
+// the way a child folder's name is made, and that name is never refused.
+std::string SourceFolderName(const std::string& Source);
 
 struct TConvertSteps {
     std::function<std::optional<std::string>()> DefaultTarget = DefaultTargetDir;

@@ -6,6 +6,7 @@
 
 #include "filesystem/AsciiText.h"
 #include "filesystem/Error.h"
+#include "filesystem/NameOrder.h"
 #include "filesystem/OsFileSystem.h"
 #include "filesystem/PathRules.h"
 
@@ -82,19 +83,13 @@ void ClearWayForNewFile(const std::string& Path, TFileStream::TMode Mode) {
         throw EQuillmereError(InTheWayText(Kind));
 }
 
-std::vector<std::string> ListEntries(const std::string& Dir, TOsEntryKind Kind,
-                                     const std::string* Mask) {
-    if (!DirectoryExists(Dir))
-        throw EQuillmereError(PathNotFound);
-    std::vector<std::string> Result;
-    for (const auto& Entry : OsFileSystem().ListDirectory(Dir)) {
-        if (Entry.Kind != Kind || Entry.Name == "." || Entry.Name == "..")
-            continue;
-        if (Mask && !MatchesMask(Entry.Name, *Mask))
-            continue;
-        Result.push_back(CombinePath(Dir, Entry.Name));
-    }
-    return Result;
+std::vector<std::string> WithDirectory(const std::string& Dir,
+                                       const std::vector<std::string>& Names) {
+    std::vector<std::string> Paths;
+    Paths.reserve(Names.size());
+    for (const std::string& Name : Names)
+        Paths.push_back(CombinePath(Dir, Name));
+    return Paths;
 }
 
 } // namespace
@@ -146,6 +141,10 @@ bool FileExists(const std::string& Path) {
         return false;
     const TOsEntryKind Kind = OsFileSystem().Kind(Path);
     return Kind == TOsEntryKind::File || Kind == TOsEntryKind::Other;
+}
+
+bool AnyEntryAt(const std::string& Path) {
+    return !Path.empty() && OsFileSystem().OwnKind(Path) != TOsEntryKind::Missing;
 }
 
 void EnsureDirectory(const std::string& Path) {
@@ -211,12 +210,33 @@ bool MatchesMask(const std::string& Name, const std::string& Mask) {
     return M == Mask.size();
 }
 
+void RequireDirectory(const std::string& Dir) {
+    if (!DirectoryExists(Dir))
+        throw EQuillmereError(PathNotFound);
+}
+
+TFolderListing ListFolder(const std::string& Dir, const std::string& Mask) {
+    RequireDirectory(Dir);
+    TFolderListing Listing;
+    for (auto& Entry : OsFileSystem().ListDirectory(Dir)) {
+        if (Entry.Name == "." || Entry.Name == "..")
+            continue;
+        if (Entry.Kind == TOsEntryKind::Directory)
+            Listing.SubdirectoryNames.push_back(std::move(Entry.Name));
+        else if (Entry.Kind == TOsEntryKind::File && MatchesMask(Entry.Name, Mask))
+            Listing.FileNames.push_back(std::move(Entry.Name));
+    }
+    SortByName(Listing.FileNames);
+    SortByName(Listing.SubdirectoryNames);
+    return Listing;
+}
+
 std::vector<std::string> ListFiles(const std::string& Dir, const std::string& Mask) {
-    return ListEntries(Dir, TOsEntryKind::File, &Mask);
+    return WithDirectory(Dir, ListFolder(Dir, Mask).FileNames);
 }
 
 std::vector<std::string> ListSubdirectories(const std::string& Dir) {
-    return ListEntries(Dir, TOsEntryKind::Directory, nullptr);
+    return WithDirectory(Dir, ListFolder(Dir, "*").SubdirectoryNames);
 }
 
 void DeleteFile(const std::string& Path) {

@@ -27,6 +27,10 @@ std::string CombinePath(const std::string& Base, const std::string& Name);
 bool DirectoryExists(const std::string& Path);
 bool FileExists(const std::string& Path);
 
+// True when anything at all stands at Path itself: a file, a folder, a pipe, a socket, a
+// device, or a link (one that leads nowhere too), never followed.
+bool AnyEntryAt(const std::string& Path);
+
 // Creates Path and every missing parent when it is not a directory yet. A level that cannot
 // be created raises "Cannot create folder "<absolute path>". <reason>", CR LF,
 // "[<absolute path>]".
@@ -39,9 +43,21 @@ void EnsureDirectory(const std::string& Path);
 // "[<absolute path>]", so that nothing below Base is ever written somewhere else.
 void EnsureDirectoryInside(const std::string& Base, const std::string& Relative);
 
-// The plain files matching Mask ('*', '?', ASCII letters in either case), or the
-// subdirectories, directly in Dir, each as CombinePath(Dir, name), in enumeration order.
-// A missing Dir raises "The specified path was not found"; an unreadable one lists as empty.
+// What one enumeration of Dir gives: the bare names of the plain files matching Mask ('*',
+// '?', ASCII letters in either case) and of the subdirectories, each list in name order
+// (NameOrder.h), whatever order the file system lists them in. A missing Dir raises "The
+// specified path was not found"; an unreadable one lists as empty.
+struct TFolderListing {
+    std::vector<std::string> FileNames;
+    std::vector<std::string> SubdirectoryNames;
+};
+TFolderListing ListFolder(const std::string& Dir, const std::string& Mask);
+
+// Raises ListFolder's "The specified path was not found" when Dir is no directory (any
+// longer).
+void RequireDirectory(const std::string& Dir);
+
+// The files or the subdirectories of ListFolder, each as CombinePath(Dir, name).
 std::vector<std::string> ListFiles(const std::string& Dir, const std::string& Mask);
 std::vector<std::string> ListSubdirectories(const std::string& Dir);
 

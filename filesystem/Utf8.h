@@ -1,6 +1,8 @@
 #pragma once
-// UTF-8 encoding of code points and of UTF-16 text, shared by every reader of UTF-16 data.
+// UTF-8 encoding of code points and of UTF-16 text, shared by every reader of UTF-16 data,
+// and the strict decoding of one UTF-8 character.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +26,52 @@ constexpr std::size_t Utf8SequenceLength(unsigned char Lead) {
     if (Lead >= 0xC2)
         return 2;
     return 1;
+}
+
+// One character of a UTF-8 string. A byte that is not part of a well-formed sequence (a bad
+// lead byte, a cut-off, overlong or surrogate sequence, or one beyond U+10FFFF) is not
+// Valid: it stands for itself, one byte long, so that every byte is met once.
+struct TUtf8Character {
+    char32_t Code;
+    std::size_t Length;
+    bool Valid;
+};
+
+constexpr TUtf8Character DecodeUtf8At(std::string_view Text, std::size_t At) {
+    const auto Lead = static_cast<unsigned char>(Text[At]);
+    const std::size_t Length = Utf8SequenceLength(Lead);
+    const TUtf8Character Invalid{Lead, 1, false};
+    if (Length == 1)
+        return Lead < 0x80 ? TUtf8Character{Lead, 1, true} : Invalid;
+    if (At + Length > Text.size())
+        return Invalid;
+    char32_t Code = Lead & (0xFF >> (Length + 1));
+    for (std::size_t I = 1; I < Length; ++I) {
+        const auto Next = static_cast<unsigned char>(Text[At + I]);
+        if ((Next & 0xC0) != 0x80)
+            return Invalid;
+        Code = (Code << 6) | (Next & 0x3F);
+    }
+    constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (Code < Smallest[Length] || Code > 0x10FFFF || IsHighSurrogate(Code) || IsLowSurrogate(Code))
+        return Invalid;
+    return {Code, Length, true};
+}
+
+// Text with every byte that is not part of a well-formed UTF-8 sequence replaced by
+// Replacement: UTF-8 text for a log line or a name made of bytes from the file system.
+inline std::string WithBadUtf8Replaced(std::string_view Text, char Replacement) {
+    std::string Result;
+    Result.reserve(Text.size());
+    for (std::size_t At = 0; At < Text.size();) {
+        const TUtf8Character C = DecodeUtf8At(Text, At);
+        if (C.Valid)
+            Result.append(Text.substr(At, C.Length));
+        else
+            Result += Replacement;
+        At += C.Length;
+    }
+    return Result;
 }
 
 // Writes the UTF-8 form of Code (1 to 4 bytes) at Out and returns the position after it.

@@ -32,7 +32,7 @@ const std::string Unreadable = "Malformed EML: unable to read file";
 
 struct TRecordedRun {
     std::vector<std::string> Log;
-    std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> Progress;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::string, std::uint64_t>> Progress;
 };
 
 TRecordedRun BuildTree(const std::string& Source, const std::string& Output,
@@ -47,8 +47,9 @@ TRecordedRun BuildTree(const std::string& Source, const std::string& Output,
     Options.RootMailboxName = RootName;
     RunMailboxBuild(
         Source, Options, [&](const std::string& Line) { Result.Log.push_back(Line); },
-        [&](std::int32_t Current, std::int32_t Total, const std::string& Path) {
-            Result.Progress.emplace_back(Current, Total, Path);
+        [&](std::int32_t Current, std::int32_t Total, const std::string& Path,
+            std::uint64_t BytesRead) {
+            Result.Progress.emplace_back(Current, Total, Path, BytesRead);
         },
         FixedClock());
     return Result;
@@ -132,23 +133,19 @@ TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
               (std::vector<std::string>{"Summary: Folders=6, Mailboxes=3, EML=3, MalformedRead=0, "
                                         "MalformedHeaders=1",
                                         "", "Thunderbird mailbox build completed."}));
-    // Parent before children; the sibling order is the listing's.
-    const std::vector<std::string> Walk(R.Log.begin() + 1, R.Log.end() - 3);
-    const std::vector<std::string> RootLines = {"Creating mailbox \"" + Root +
-                                                    "\" from 1 EML file(s) in \"" + Src + "\"",
-                                                "Created mailbox and MSF: " + Root};
-    EXPECT_EQ(std::vector<std::string>(Walk.begin(), Walk.begin() + 2), RootLines);
-    EXPECT_THAT(std::vector<std::string>(Walk.begin() + 2, Walk.end()),
-                UnorderedElementsAre(
-                    "Creating mailbox \"" + Inbox + "\" from 1 EML file(s) in \"" + SrcInbox + "\"",
-                    "Created mailbox and MSF: " + Inbox,
-                    "Creating mailbox \"" + Old + "\" from 1 EML file(s) in \"" +
-                        CombinePath(SrcInbox, "Old") + "\"",
-                    "Malformed EML (missing headers): " +
-                        CombinePath(CombinePath(SrcInbox, "Old"), "c.eml"),
-                    "Created mailbox and MSF: " + Old, "No EML files in: " + SrcEmpty,
-                    "No EML files in: " + SrcDeeper,
-                    "No EML files in: " + CombinePath(SrcDeeper, "Deepest")));
+    // Parent before children; siblings in name order.
+    const std::string SrcOld = CombinePath(SrcInbox, "Old");
+    EXPECT_EQ(std::vector<std::string>(R.Log.begin() + 1, R.Log.end() - 3),
+              (std::vector<std::string>{
+                  "Creating mailbox \"" + Root + "\" from 1 EML file(s) in \"" + Src + "\"",
+                  "Created mailbox and MSF: " + Root, "No EML files in: " + SrcEmpty,
+                  "No EML files in: " + SrcDeeper,
+                  "No EML files in: " + CombinePath(SrcDeeper, "Deepest"),
+                  "Creating mailbox \"" + Inbox + "\" from 1 EML file(s) in \"" + SrcInbox + "\"",
+                  "Created mailbox and MSF: " + Inbox,
+                  "Creating mailbox \"" + Old + "\" from 1 EML file(s) in \"" + SrcOld + "\"",
+                  "Malformed EML (missing headers): " + CombinePath(SrcOld, "c.eml"),
+                  "Created mailbox and MSF: " + Old}));
 
     // Every folder with a .sbd directory has a mailbox file, an empty one where it had no
     // messages: Thunderbird shows nothing below a .sbd without one.
@@ -163,12 +160,12 @@ TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Empty"), "");
     EXPECT_EQ(ReadBytes(Old), PlaceholderEntry(MissingHeaders, "c.eml"));
 
-    ASSERT_EQ(R.Progress.size(), 3u);
-    EXPECT_EQ(R.Progress[0], std::make_tuple(1, 3, CombinePath(Src, "a.eml")));
-    for (int I = 0; I < 3; ++I) {
-        EXPECT_EQ(std::get<0>(R.Progress[I]), I + 1);
-        EXPECT_EQ(std::get<1>(R.Progress[I]), 3);
-    }
+    // Each file with the bytes read from the files before it.
+    const std::uint64_t Size = Message.size();
+    EXPECT_THAT(R.Progress,
+                ElementsAre(std::make_tuple(1, 3, CombinePath(Src, "a.eml"), 0),
+                            std::make_tuple(2, 3, CombinePath(SrcInbox, "b.eml"), Size),
+                            std::make_tuple(3, 3, CombinePath(SrcOld, "c.eml"), 2 * Size)));
 }
 
 TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
@@ -342,7 +339,8 @@ TEST(BuildRun, UnreadableFilesAreCountedAndTheRunGoesOn) {
                 ::testing::Contains("Malformed EML (cannot read): " + (Dir / "src/locked.eml")));
     EXPECT_THAT(R.Log, ::testing::Contains("Summary: Folders=2, Mailboxes=2, EML=2, "
                                            "MalformedRead=1, MalformedHeaders=0"));
-    EXPECT_EQ(R.Progress.size(), 2u);
+    ASSERT_EQ(R.Progress.size(), 2u);
+    EXPECT_EQ(std::get<3>(R.Progress[1]), 0u); // nothing was read from the locked file
 }
 
 TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
@@ -356,7 +354,7 @@ TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
     TScopedOsFileSystem Scope(Failing);
 
     std::vector<std::string> Log;
-    TMailboxOptions Options{true, Dir / "out", "Root"};
+    TMailboxOptions Options{true, Dir / "out", "Root", {}};
     try {
         RunMailboxBuild(
             Dir / "src", Options, [&](const std::string& Line) { Log.push_back(Line); }, {},
@@ -441,7 +439,7 @@ TEST(BuildRun, RefusesBadArgumentsBeforeDoingAnything) {
     };
     for (const TCase& Case : Cases) {
         std::vector<std::string> Log;
-        TMailboxOptions Options{true, Case.Output, "Root"};
+        TMailboxOptions Options{true, Case.Output, "Root", {}};
         try {
             RunMailboxBuild(
                 Case.Source, Options, [&](const std::string& Line) { Log.push_back(Line); }, {},
@@ -534,4 +532,76 @@ TEST(BuildRun, FolderNamesThunderbirdWouldHideAreRenamedAndLogged) {
                              Line("Notes.msf", "Notes_msf", CombinePath(Src, "Notes.msf")),
                              Line(Long, Cut, CombinePath(Src, Long))));
     EXPECT_EQ(R.Log[1], Line("Root#1", "Root_1", Src)); // right after the start line
+}
+
+// The files of a folder and its subfolders come in the order NTFS lists them, whatever the
+// file system's own order: Linux and Windows give the same mailboxes, byte for byte apart
+// from the separator times. The digests below are checked by both test lanes (Linux, and
+// the Windows build under wine), so a difference between them fails one of the two.
+TEST(BuildRun, OneOrderOnEveryPlatform) {
+    TTempDir Dir;
+    const std::string Src = Dir / "src";
+    // Upper-cased before comparing: "b" before "_x" (B is 0x42, _ 0x5F), "A.eml" before
+    // "a1.eml" ("." before "1"); "z" before "é" (É U+00C9) before "ß" (no capital of its own);
+    // UTF-16 units: U+1F4E7 (D83D DCE7) before U+FB00, which code points would swap.
+    const std::vector<std::string> Files = {"A.eml",
+                                            "a1.eml",
+                                            "b.eml",
+                                            "h.eml",
+                                            "\xC4\xB1.eml",
+                                            "j.eml",
+                                            "z.eml",
+                                            "_x.eml",
+                                            "\xC3\xA9.eml",
+                                            "\xC3\x9F.eml",
+                                            "\xF0\x9F\x93\xA7.eml",
+                                            "\xEF\xAC\x80.eml"};
+    const std::vector<std::string> Folders = {"Alpha", "beta", "Zeta", "_under"};
+    const auto MessageFor = [](const std::string& Tag) {
+        return "From: a@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\nSubject: " + Tag +
+               "\r\n\r\nBody of " + Tag + "\r\n";
+    };
+    // Written in reverse, so that a file system that lists in creation order lists them
+    // backwards.
+    for (auto Folder = Folders.rbegin(); Folder != Folders.rend(); ++Folder)
+        WriteBytes(Dir / ("src/" + *Folder + "/m.eml"), MessageFor(*Folder));
+    for (std::size_t I = Files.size(); I-- > 0;)
+        WriteBytes(Dir / ("src/" + Files[I]), MessageFor(std::to_string(I)));
+
+    const TRecordedRun R = BuildTree(Src, Dir / "out");
+
+    std::vector<std::string> Expected;
+    for (const std::string& File : Files)
+        Expected.push_back(CombinePath(Src, File));
+    for (const std::string& Folder : Folders)
+        Expected.push_back(CombinePath(CombinePath(Src, Folder), "m.eml"));
+    std::vector<std::string> Walked;
+    for (const auto& Call : R.Progress)
+        Walked.push_back(std::get<2>(Call));
+    EXPECT_EQ(Walked, Expected);
+
+    // FNV-1a over each mailbox with its separator lines masked.
+    const auto MaskedDigest = [](const std::string& Path) {
+        std::string Text = ReadBytes(Path);
+        for (std::size_t At = 0; (At = Text.find("From - ", At)) != std::string::npos;) {
+            const std::size_t End = Text.find("\r\n", At);
+            Text.replace(At, End - At, "From -");
+            At += 6;
+        }
+        std::uint64_t Hash = 14695981039346656037ull;
+        for (unsigned char C : Text)
+            Hash = (Hash ^ C) * 1099511628211ull;
+        char Hex[17];
+        std::snprintf(Hex, sizeof Hex, "%016llx", static_cast<unsigned long long>(Hash));
+        return std::string(Hex) + " " + std::to_string(Text.size());
+    };
+    const std::vector<std::pair<std::string, std::string>> Digests = {
+        {"Root", "4b48b75ffc850377 1144"},           {"Root.sbd/Alpha", "ad28665bfd15ecaa 103"},
+        {"Root.sbd/beta", "20e85b887807451c 101"},   {"Root.sbd/Zeta", "cabf06e12a3e8dfc 101"},
+        {"Root.sbd/_under", "8604d59cc43c98f8 105"},
+    };
+    for (const auto& [Mailbox, Digest] : Digests)
+        EXPECT_EQ(MaskedDigest(Dir / ("out/" + Mailbox)), Digest)
+            << Mailbox << ":\n"
+            << ReadBytes(Dir / ("out/" + Mailbox));
 }

@@ -35,9 +35,7 @@
 #endif
 
 using namespace BuilderTest;
-using ::testing::AnyOf;
 using ::testing::Contains;
-using ::testing::Eq;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -74,11 +72,11 @@ struct TRun {
 TRun Build(const std::string& Source, const std::string& Output,
            const std::function<void(const std::string&)>& OnProgress = {}) {
     TRun Run;
-    TMailboxOptions Options{true, Output, "Root"};
+    TMailboxOptions Options{true, Output, "Root", {}};
     try {
         RunMailboxBuild(
             Source, Options, [&](const std::string& Line) { Run.Log.push_back(Line); },
-            [&](std::int32_t Current, std::int32_t Total, const std::string& Path) {
+            [&](std::int32_t Current, std::int32_t Total, const std::string& Path, std::uint64_t) {
                 Run.Progress.emplace_back(Current, Total, Path);
                 if (OnProgress)
                     OnProgress(Path);
@@ -211,9 +209,9 @@ TEST(Faults, FileThatChangesBeforeItsTurnIsCountedAndTheRunGoesOn) {
              fs::remove(Path);
              fs::create_directory(Path);
          },
-         // The new directory is met as a subfolder too, without .eml files.
+         // The tree was listed before the run: the new directory is not walked.
          Unreadable, "Malformed EML (cannot read): ",
-         "Folders=3, Mailboxes=2, EML=3, MalformedRead=1, MalformedHeaders=0"},
+         "Folders=2, Mailboxes=2, EML=3, MalformedRead=1, MalformedHeaders=0"},
     };
 #ifndef _WIN32
     // A pipe with no writer must neither hang the open nor the read: it reads as empty.
@@ -241,8 +239,7 @@ TEST(Faults, FileThatChangesBeforeItsTurnIsCountedAndTheRunGoesOn) {
         EXPECT_EQ(Run.Error, "");
         const std::string Kept = EntryOf(Message("keep"));
         const std::string Placeholder = PlaceholderEntry(Case.Reason, "victim.eml");
-        EXPECT_THAT(ReadBytes(Dir / "out/Root"),
-                    AnyOf(Eq(Kept + Placeholder), Eq(Placeholder + Kept)));
+        EXPECT_EQ(ReadBytes(Dir / "out/Root"), Kept + Placeholder);
         EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Sub"), EntryOf(Message("later")));
         EXPECT_THAT(Run.Log, Contains(Case.LogLine + Victim));
         EXPECT_THAT(Run.Log, Contains("Summary: " + Case.Summary));
@@ -267,17 +264,15 @@ TEST(Faults, TreeThatGrowsDuringTheRunGivesASaneResult) {
     });
 
     ASSERT_EQ(Run.Error, "");
-    // What was listed before the change is converted as it was; what a later listing meets
-    // is converted too. The total stays the count made at the start.
+    // The tree is listed once, before the run: the walk converts what was counted, and what
+    // came later waits for the next run.
     EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(Message("a")));
-    EXPECT_THAT(ReadBytes(Dir / "out/Root.sbd/B"),
-                AnyOf(Eq(EntryOf(Message("b")) + EntryOf(Message("b2"))),
-                      Eq(EntryOf(Message("b2")) + EntryOf(Message("b")))));
-    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B.sbd/New"), EntryOf(Message("n")));
-    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Late"), EntryOf(Message("l")));
-    EXPECT_THAT(Run.Log, Contains("Summary: Folders=4, Mailboxes=4, EML=2, MalformedRead=0, "
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"), EntryOf(Message("b")));
+    EXPECT_FALSE(Exists(Dir / "out/Root.sbd/B.sbd"));
+    EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Late"));
+    EXPECT_THAT(Run.Log, Contains("Summary: Folders=2, Mailboxes=2, EML=2, MalformedRead=0, "
                                   "MalformedHeaders=0"));
-    ASSERT_EQ(Run.Progress.size(), 5u); // a, b, b2, n, l
+    ASSERT_EQ(Run.Progress.size(), 2u); // a, b
     for (std::size_t I = 0; I < Run.Progress.size(); ++I) {
         EXPECT_EQ(std::get<0>(Run.Progress[I]), static_cast<std::int32_t>(I + 1));
         EXPECT_EQ(std::get<1>(Run.Progress[I]), 2);

@@ -46,11 +46,11 @@ struct TRun {
 TRun Build(const std::string& Source, const std::string& Output,
            const std::string& RootName = "Root") {
     TRun Run;
-    TMailboxOptions Options{true, Output, RootName};
+    TMailboxOptions Options{true, Output, RootName, {}};
     try {
         RunMailboxBuild(
             Source, Options, [&](const std::string& Line) { Run.Log.push_back(Line); },
-            [&](std::int32_t Current, std::int32_t, const std::string&) {
+            [&](std::int32_t Current, std::int32_t, const std::string&, std::uint64_t) {
                 Run.LastProgress = Current;
             },
             FixedClock());

@@ -3,7 +3,7 @@
 
 #include "builder/MailboxNames.h"
 
-#include "builder/SimpleLowercase.h"
+#include "filesystem/SimpleCase.h"
 #include "filesystem/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +53,6 @@ TEST(MailboxNames, SanitizeKeepsNamesThunderbirdShowsAndAdjustsTheOthers) {
         {"!$%&'+,=@[]^`{}~x", "!$%&'+,=@[]^`{}~x", false},
         {"~tilde", "~tilde", false},
         {"Cafe" + Accent, "Cafe" + Accent, false},
-        {"CON", "CON", false},
-        {"nul", "nul", false},
-        {"com1", "com1", false},
         {"notes.dat", "notes.dat", false},
         {"page.html", "page.html", false},
         {"x.eml", "x.eml", false},
@@ -72,6 +69,42 @@ TEST(MailboxNames, SanitizeKeepsNamesThunderbirdShowsAndAdjustsTheOthers) {
          "b",
          "a_b", true},
         {"a" + NextLine + "b", "a_b", true},
+        // Bytes that are no part of a UTF-8 character, one "_" for each.
+        {"Br\xE9sil", "Br_sil", true},      // Latin-1
+        {"R\x82sum\x82s", "R_sum_s", true}, // CP437
+        {"a\xE2\x82"
+         "b",
+         "a__b", true},                            // a cut-off sequence
+        {"\xC0\xAF\xED\xA0\x80x", "_____x", true}, // overlong, surrogate
+        {"\xF4\x90\x80\x80"
+         "y",
+         "____y", true}, // beyond U+10FFFF
+        {".\xFF", "__", true},
+        // Device names: the part before the first full stop, trailing blanks dropped,
+        // gets "_" after it, in any letter case.
+        {"CON", "CON_", true},
+        {"nul", "nul_", true},
+        {"Aux", "Aux_", true},
+        {"prn", "prn_", true},
+        {"com1", "com1_", true},
+        {"COM0", "COM0_", true},
+        {"Lpt9", "Lpt9_", true},
+        {"Con.old", "Con_.old", true},
+        {"LPT9.txt", "LPT9_.txt", true},
+        {"aux .a.b", "aux_ .a.b", true},
+        {"COM\xC2\xB9", "COM\xC2\xB9_", true}, // COM¹
+        {"lpt\xC2\xB3.x", "lpt\xC2\xB3_.x", true},
+        {"CONIN$", "CONIN$_", true},
+        {"conout$.log", "conout$_.log", true},
+        {"CON.msf", "CON__msf", true},
+        {"COM10", "COM10", false},
+        {"COM\xC2\xB4", "COM\xC2\xB4", false}, // an acute accent, not a digit
+        {"CONIN", "CONIN", false},
+        {"xCON", "xCON", false},
+        {"CON-old", "CON-old", false},
+        {" NUL", "NUL_", true},
+        {"\xEF\xBC\xA3\xEF\xBC\xAF\xEF\xBC\xAE", "\xEF\xBC\xA3\xEF\xBC\xAF\xEF\xBC\xAE",
+         false}, // full-width
         {".hidden", "_hidden", true},
         {" .x. ", "_x", true},
         {"Backup~", "Backup_", true},

@@ -154,7 +154,7 @@ void TFormLogic::btnImportClick() {
     FView.ClearLog();
     const TLogCallback Log = [this](const std::string& Line) { AppendLogLine(Line); };
     const TProgressCallback Progress = [this](std::int32_t Current, std::int32_t Total,
-                                              const std::string& Path) {
+                                              const std::string& Path, std::uint64_t) {
         ShowProgress(Current, Total, Path);
     };
     FConverting = true;

@@ -1,0 +1,33 @@
+#include "builder/SourceTree.h"
+
+#include "filesystem/FileSystem.h"
+
+#include <optional>
+#include <utility>
+
+TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTrail& Trail) {
+    const TFolderTrail::TStep Step = Trail.Enter(Dir);
+    TFolderListing Listing = ListFolder(Dir, "*.eml");
+    TSourceFolder Folder;
+    Folder.Path = Dir;
+    Folder.FileNames = std::move(Listing.FileNames);
+    if (Depth == TListDepth::FolderOnly)
+        return Folder;
+    for (const std::string& Name : Listing.SubdirectoryNames) {
+        std::string Subdir = CombinePath(Dir, Name);
+        // A link back to a folder on the way down, or the output itself: walked, it would
+        // never end.
+        if (const std::optional<std::string> Refusal = Trail.Refusal(Subdir))
+            Folder.Skipped.push_back({std::move(Subdir), *Refusal});
+        else
+            Folder.Subfolders.push_back(ListSourceTree(Subdir, Depth, Trail));
+    }
+    return Folder;
+}
+
+std::int32_t CountEmlFiles(const TSourceFolder& Folder) {
+    auto Count = static_cast<std::int32_t>(Folder.FileNames.size());
+    for (const TSourceFolder& Subfolder : Folder.Subfolders)
+        Count += CountEmlFiles(Subfolder);
+    return Count;
+}
