@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -605,3 +606,67 @@ TEST(BuildRun, OneOrderOnEveryPlatform) {
             << Mailbox << ":\n"
             << ReadBytes(Dir / ("out/" + Mailbox));
 }
+
+// One enumeration of each folder gives the count and the walk both lists.
+TEST(BuildRun, EachFolderIsListedOnce) {
+    class TListingCounter : public TForwardingOsFileSystem {
+    public:
+        std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
+            ++Listed[Dir];
+            return TForwardingOsFileSystem::ListDirectory(Dir);
+        }
+        std::map<std::string, int> Listed;
+    } Counter;
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "src/Sub/b.eml", Message);
+    std::filesystem::create_directories(Dir / "src/Sub/Empty");
+    {
+        const TScopedOsFileSystem Scope(Counter);
+        BuildTree(Dir / "src", Dir / "out");
+    }
+    const std::string Src = Dir / "src";
+    const std::string Sub = CombinePath(Src, "Sub");
+    EXPECT_EQ(Counter.Listed,
+              (std::map<std::string, int>{{Src, 1}, {Sub, 1}, {CombinePath(Sub, "Empty"), 1}}));
+}
+
+#ifndef _WIN32 // neither kind of name can be made on Windows
+// A folder name of bytes that are no UTF-8 (Latin-1, CP437) would show as an empty folder
+// in Thunderbird, with everything below it; a device name opens the device on Windows.
+// Both are adjusted and logged, and every log line is UTF-8, a bad byte shown as "?".
+TEST(BuildRun, NamesThatAreNoUtf8OrDevicesAreAdjusted) {
+    TTempDir Dir;
+    const std::string Src = Dir / "R\x82sum\x82s";
+    for (const char* Folder : {"Br\xE9sil", "Aux", "Con.old", "nul.d\xFF"})
+        WriteBytes(Src + "/" + Folder + "/a.eml", Message);
+    WriteBytes(Src + "/Br\xE9sil/Child/a.eml", Message);
+
+    const TRecordedRun R = BuildTree(Src, Dir / "out", "");
+
+    EXPECT_EQ(Tree(Dir / "out"),
+              (std::vector<std::string>{
+                  "R_sum_s", "R_sum_s.msf", "R_sum_s.sbd/", "R_sum_s.sbd/Aux_",
+                  "R_sum_s.sbd/Aux_.msf", "R_sum_s.sbd/Br_sil", "R_sum_s.sbd/Br_sil.msf",
+                  "R_sum_s.sbd/Br_sil.sbd/", "R_sum_s.sbd/Br_sil.sbd/Child",
+                  "R_sum_s.sbd/Br_sil.sbd/Child.msf", "R_sum_s.sbd/Con_.old",
+                  "R_sum_s.sbd/Con_.old.msf", "R_sum_s.sbd/nul_.d_", "R_sum_s.sbd/nul_.d_.msf"}));
+    const std::string Shown = Dir / "R?sum?s";
+    std::vector<std::string> Renamed;
+    for (const std::string& Line : R.Log) {
+        if (Line.rfind("Renamed folder", 0) == 0)
+            Renamed.push_back(Line);
+        EXPECT_EQ(Line.find_first_of("\x82\xE9\xFF"), std::string::npos) << Line;
+    }
+    const auto Line = [&](const std::string& From, const std::string& To, const std::string& Path) {
+        return "Renamed folder \"" + From + "\" to \"" + To + "\" for Thunderbird: " + Path;
+    };
+    EXPECT_EQ(Renamed, (std::vector<std::string>{
+                           Line("R?sum?s", "R_sum_s", Shown),
+                           Line("Aux", "Aux_", Shown + "/Aux"),
+                           Line("Br?sil", "Br_sil", Shown + "/Br?sil"),
+                           Line("Con.old", "Con_.old", Shown + "/Con.old"),
+                           Line("nul.d?", "nul_.d_", Shown + "/nul.d?"),
+                       }));
+}
+#endif

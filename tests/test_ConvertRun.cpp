@@ -177,6 +177,47 @@ TEST(ConvertRun, DefaultNameIsTheRealFolderName) {
     }
 }
 
+// A name taken from the source folder gets the adjustments a child folder's name gets, with
+// the same log line, and is never refused; only a typed name is.
+TEST(ConvertRun, DefaultNameFollowsTheFolderRules) {
+    struct TCase {
+        std::string Folder, Root, Shown;
+    };
+    std::vector<TCase> Cases = {
+        {"aux", "aux_", "aux"},
+        {"Con.old", "Con_.old", "Con.old"},
+        {"C# Mail", "C_ Mail", "C# Mail"},
+        {"Plain", "Plain", ""},
+    };
+#ifndef _WIN32 // names that are no UTF-8, or devices, cannot be made on Windows
+    Cases.push_back({"Br\xE9sil", "Br_sil", "Br?sil"});
+    Cases.push_back({"LPT1", "LPT1_", "LPT1"});
+#endif
+    for (const TCase& Case : Cases) {
+        TTempDir Dir;
+        const std::string Source = Dir / Case.Folder;
+        WriteBytes(Dir / (Case.Folder + "/a.eml"), Message);
+        TFakeConsole Console;
+        EXPECT_EQ(RunQuillmereConvert({Source, Dir / "out"}, Console, NoDefaultTarget()),
+                  ExitSuccess)
+            << Case.Folder << ": " << Console.Err;
+        const std::vector<std::string> Out = Lines(Console.Out);
+        ASSERT_GE(Out.size(), 2u);
+        EXPECT_EQ(Out[0],
+                  "Starting Thunderbird mailbox build. Root=\"" + Case.Root + "\", Total EML=1");
+        if (Case.Shown.empty()) {
+            EXPECT_EQ(Out[1].rfind("Renamed folder", 0), std::string::npos) << Out[1];
+        } else {
+            std::string ShownSource = Source;
+            ShownSource.replace(ShownSource.size() - Case.Folder.size(), Case.Folder.size(),
+                                Case.Shown);
+            EXPECT_EQ(Out[1], "Renamed folder \"" + Case.Shown + "\" to \"" + Case.Root +
+                                  "\" for Thunderbird: " + ShownSource);
+        }
+        EXPECT_TRUE(Exists(Dir / ("out/" + Case.Root))) << Case.Folder;
+    }
+}
+
 // Without TARGET the default target is used; when finding it fails, the run has failed
 // (exit 1); when there is none, the user has to name one (exit 2).
 TEST(ConvertRun, DefaultTargetAndItsFailures) {
@@ -244,7 +285,11 @@ TEST(ConvertRun, AppliesTheRootFolderNameRules) {
           TRefused{"CON", "This name is reserved by Windows."},
           TRefused{"Mail.", "Folder name cannot end with a dot or space."},
           TRefused{"a|b", "Character \"|\" is not allowed."}, // not even in a Windows path
-          TRefused{"  ", "Folder name cannot be empty."}}) {
+          TRefused{"  ", "Folder name cannot be empty."},
+          // Cleaned first, then refused: written, the name would be the device's.
+          TRefused{" CON", "This name is reserved by Windows."},
+          TRefused{"CON\t", "This name is reserved by Windows."},
+          TRefused{"NUL\x1e", "This name is reserved by Windows."}}) {
         TFakeConsole Console;
         EXPECT_EQ(RunQuillmereConvert({Dir / "src", Dir / "refused", "--name", Case.Name}, Console,
                                       NoDefaultTarget()),

@@ -4,6 +4,7 @@
 #include "filesystem/DryRunFileSystem.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/NameOrder.h"
 #include "filesystem/OsFileSystem.h"
 #include "filesystem/Platform.h"
 #include "filesystem/WideText_windows.h"
@@ -114,6 +115,65 @@ TEST_F(FileSystemTest, ListsFilesByMaskAndSubdirectoriesIncludingHiddenOnes) {
     const std::string DirWithSep = At("sub") + Separator;
     WriteFile(CombinePath(At("sub"), "m.eml"), "x");
     EXPECT_EQ(ListFiles(DirWithSep, "*.eml"), std::vector<std::string>{DirWithSep + "m.eml"});
+}
+
+// The listing of a folder comes in name order whatever order the system enumerates it in,
+// and one enumeration gives both lists.
+TEST_F(FileSystemTest, ListFolderSortsOneEnumerationIntoFilesAndFolders) {
+    class TShuffledListing : public TForwardingOsFileSystem {
+    public:
+        std::vector<TOsDirEntry> ListDirectory(const std::string&) override {
+            ++Calls;
+            return {{"b.eml", TOsEntryKind::File},    {"Sub", TOsEntryKind::Directory},
+                    {"_x.eml", TOsEntryKind::File},   {"notes.txt", TOsEntryKind::File},
+                    {"A.eml", TOsEntryKind::File},    {"pipe.eml", TOsEntryKind::Other},
+                    {"a", TOsEntryKind::Directory},   {"a.eml", TOsEntryKind::File},
+                    {"_dir", TOsEntryKind::Directory}};
+        }
+        int Calls = 0;
+    } Shuffled;
+    const TScopedOsFileSystem Scope(Shuffled);
+
+    const TFolderListing Listing = ListFolder(Root(), "*.eml");
+
+    EXPECT_EQ(Listing.FileNames, (std::vector<std::string>{"A.eml", "a.eml", "b.eml", "_x.eml"}));
+    EXPECT_EQ(Listing.SubdirectoryNames, (std::vector<std::string>{"a", "Sub", "_dir"}));
+    EXPECT_EQ(Shuffled.Calls, 1);
+    EXPECT_EQ(ListFiles(Root(), "*.eml").front(), At("A.eml"));
+    EXPECT_EQ(ListSubdirectories(Root()).back(), At("_dir"));
+}
+
+// NTFS's order: UTF-16 code units after each character is upper-cased by its simple
+// mapping, ties broken by the names' own units.
+TEST(NameOrder, ComparesUpperCasedUtf16Units) {
+    struct TCase {
+        std::string First, Second;
+    };
+    const TCase Cases[] = {
+        {"a", "B"},                               // letter case ignored first
+        {"A", "a"},                               // and then decides a tie
+        {"b", "_"},                               // B (0x42) before _ (0x5F)
+        {"a", "a.b"},                             // a prefix first
+        {"A.eml", "a1.eml"},                      // . (0x2E) before 1
+        {"z", "\xC3\xA9"},                        // é is É (U+00C9)
+        {"\xC3\xA9", "\xC3\x9F"},                 // ß (U+00DF) has no capital of its own
+        {"h", "\xC4\xB1"},                        // ı is I
+        {"\xC4\xB1", "j"},                        //
+        {"\xC5\xBF", "t"},                        // ſ is S
+        {"\xCE\xA3", "\xCF\x82"},                 // Σ before ς, which is Σ too
+        {"\xE1\xBE\xB3", "\xE1\xBE\xBC"},         // ᾳ before ᾼ, its simple capital
+        {"\xF0\x9F\x93\xA7", "\xEF\xAC\x80"},     // U+1F4E7 (D83D DCE7) before U+FB00
+        {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x81"}, // Deseret: U+10428 is U+10400
+        {"\xEF\xAC\x80x", "\xEF\xAC\x80y"},       //
+        {"z", "\xE9"},                            // a byte that is no UTF-8: 0xDCE9
+        {"\xC3\xA9", "\xE9"},                     //
+        {"\xE9", "\xEF\xAC\x80"},                 //
+    };
+    for (const TCase& Case : Cases) {
+        EXPECT_TRUE(NameLess(Case.First, Case.Second)) << Case.First << " < " << Case.Second;
+        EXPECT_FALSE(NameLess(Case.Second, Case.First)) << Case.Second << " < " << Case.First;
+    }
+    EXPECT_FALSE(NameLess("same", "same"));
 }
 
 TEST(MatchesMask, FollowsWildcardRules) {
@@ -486,6 +546,45 @@ TEST_F(FileSystemTest, CreatingAFileNeverWritesThroughWhatStandsThere) {
             if (Expected.empty()) {
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PathOf(Target))));
                 EXPECT_EQ(ReadAll(Target), "new");
+            }
+        }
+    }
+}
+
+// The system layer's create modes make only new files, whatever the checks above it did:
+// an existing file, or a link (one that leads nowhere too), makes them fail untouched.
+TEST_F(FileSystemTest, TheSystemLayerCreatesNothingOverWhatIsThere) {
+    using TMode = TFileStream::TMode;
+    struct TCase {
+        std::string Name;
+        std::function<void(const std::string& At, const std::string& Outside)> Place;
+    };
+    std::vector<TCase> Cases = {
+        {"a file", [this](const std::string& At, const std::string&) { WriteFile(At, "earlier"); }},
+    };
+#ifndef _WIN32
+    Cases.push_back({"a link to a file", [](const std::string& At, const std::string& Outside) {
+                         fs::create_symlink(PathOf(Outside), PathOf(At));
+                     }});
+    Cases.push_back({"a link to nowhere", [](const std::string& At, const std::string& Outside) {
+                         fs::create_symlink(PathOf(Outside + ".new"), PathOf(At));
+                     }});
+#endif
+    for (const TCase& Case : Cases) {
+        for (const TMode Mode : {TMode::CreateWrite, TMode::CreateScratch}) {
+            SCOPED_TRACE(Case.Name);
+            const std::string Target = At("x.tmp");
+            const std::string Outside = At("outside");
+            fs::remove(PathOf(Target));
+            WriteFile(Outside, "precious");
+            Case.Place(Target, Outside);
+
+            EXPECT_THROW(NativeOsFileSystem().OpenFile(Target, Mode), EQuillmereError);
+
+            EXPECT_EQ(ReadAll(Outside), "precious");
+            EXPECT_FALSE(fs::exists(PathOf(Outside + ".new")));
+            if (Case.Name == "a file") {
+                EXPECT_EQ(ReadAll(Target), "earlier");
             }
         }
     }

@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,26 +147,54 @@ TEST_F(MakeUniqueRootNameTest, KeepsAFreeNameAndLeavesTheClockAlone) {
 }
 
 TEST_F(MakeUniqueRootNameTest, StampsANameThatIsTakenByAnyKindOfEntry) {
-    struct TCase {
-        std::string Entry;
-        bool IsDirectory;
-    };
-    const TCase Cases[] = {
-        {"Converted", true},      // the root mailbox's child directory layout of a former run
-        {"Converted.sbd", true},  // only the .sbd directory
-        {"Converted", false},     // a mailbox file of an earlier run without subfolders
-        {"Converted.sbd", false}, // a stray file of that name
-        {"Converted.msf", false}, // the summary of a mailbox Thunderbird would pair with it
-        {"CONVERTED", true},      // the same folder to Thunderbird
-    };
-    for (const TCase& Case : Cases) {
-        fs::remove_all(Target);
-        fs::create_directories(Target);
-        if (Case.IsDirectory)
-            fs::create_directories(Target / Case.Entry);
-        else
-            std::ofstream(Target / Case.Entry) << "x";
-        EXPECT_EQ(Unique("Converted"), "Converted-20270305-070903") << Case.Entry;
+    // Any kind of entry at any of the paths a run writes for the name, also where a listing
+    // does not show it: the run would fail there, or write through it.
+    enum class TKind { Directory, File, Pipe, Socket, DanglingLink };
+    std::vector<TKind> Kinds = {TKind::Directory, TKind::File};
+#ifndef _WIN32
+    Kinds.insert(Kinds.end(), {TKind::Pipe, TKind::Socket, TKind::DanglingLink});
+#endif
+    for (const char* Entry :
+         {"Converted", "Converted.sbd", "Converted.msf", "Converted.tmp", "CONVERTED"}) {
+        for (TKind Kind : Kinds) {
+            // Where the file system keeps letter cases apart, a pipe or socket of another
+            // case is in no one's way: Thunderbird shows no folder for it.
+            if (std::string(Entry) == "CONVERTED" && (Kind == TKind::Pipe || Kind == TKind::Socket))
+                continue;
+            fs::remove_all(Target);
+            fs::create_directories(Target);
+            const fs::path At = Target / Entry;
+            switch (Kind) {
+            case TKind::Directory:
+                fs::create_directories(At);
+                break;
+            case TKind::File:
+                std::ofstream(At) << "x";
+                break;
+#ifndef _WIN32
+            case TKind::Pipe:
+                ASSERT_EQ(::mkfifo(At.c_str(), 0600), 0);
+                break;
+            case TKind::Socket: {
+                const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un Address{};
+                Address.sun_family = AF_UNIX;
+                ASSERT_LT(At.string().size(), sizeof Address.sun_path);
+                std::strcpy(Address.sun_path, At.c_str());
+                ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+                ::close(Socket);
+                break;
+            }
+            case TKind::DanglingLink:
+                fs::create_symlink(Target / "gone", At);
+                break;
+#endif
+            default:
+                break;
+            }
+            EXPECT_EQ(Unique("Converted"), "Converted-20270305-070903")
+                << Entry << ", kind " << static_cast<int>(Kind);
+        }
     }
 }
 
@@ -212,6 +248,13 @@ TEST_F(MakeUniqueRootNameTest, NamesTheValidationRefusesComeBackAsTyped) {
         EXPECT_EQ(Unique(Name), Name);
         std::string Message;
         EXPECT_FALSE(ValidateFolderName(Name, Message)) << Name;
+    }
+    // A typed device name is cleaned first, then refused: written, " CON" would be "CON".
+    for (const char* Name : {" CON", "CON\t", "NUL\x1e", "\tlpt1 \x01"}) {
+        const std::string Cleaned = Unique(Name);
+        std::string Message;
+        EXPECT_FALSE(ValidateFolderName(Cleaned, Message)) << Name;
+        EXPECT_EQ(Message, Reserved) << Name;
     }
     EXPECT_EQ(ClockReads, 0);
 }

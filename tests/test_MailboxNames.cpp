@@ -3,8 +3,8 @@
 
 #include "builder/MailboxNames.h"
 
-#include "filesystem/SimpleCase.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/SimpleCase.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +209,16 @@ TEST(MailboxNames, ThunderbirdKeyLowersEachCharacterOnItsOwn) {
     EXPECT_EQ(SimpleLowercase(U'\U0001E900'), U'\U0001E922'); // Adlam
     EXPECT_EQ(SimpleLowercase(U'\U0010FFFF'), U'\U0010FFFF');
     EXPECT_EQ(SimpleLowercase(0x110000), char32_t{0x110000});
+    // The uppercase table, for the order of names: where the full mapping gives several
+    // characters, the simple one gives one or none.
+    EXPECT_EQ(SimpleUppercase(U'a'), U'A');
+    EXPECT_EQ(SimpleUppercase(U'\u00DF'), U'\u00DF');
+    EXPECT_EQ(SimpleUppercase(U'\u0131'), U'I');
+    EXPECT_EQ(SimpleUppercase(U'\u1FB3'), U'\u1FBC');
+    EXPECT_EQ(SimpleUppercase(U'\u1F88'), U'\u1F88');
+    EXPECT_EQ(SimpleUppercase(U'\u0345'), U'\u0399');
+    EXPECT_EQ(SimpleUppercase(U'\U00010428'), U'\U00010400'); // Deseret
+    EXPECT_EQ(SimpleUppercase(U'A'), U'A');
 }
 
 TEST(MailboxNames, SiblingsClashWithoutRegardToLetterCase) {
@@ -229,6 +239,8 @@ TEST(MailboxNames, SiblingsClashWithoutRegardToLetterCase) {
         EXPECT_EQ(Names.Claim("SENT"), "SENT (2)");
         EXPECT_EQ(Names.Claim("Box"), "Box");
         EXPECT_EQ(Names.Claim("box.SBD"), "box.SBD (2)");
+        EXPECT_EQ(Names.Claim("A.tmp"), "A.tmp");
+        EXPECT_EQ(Names.Claim("A"), "A (2)"); // A's scratch file would replace the mailbox A.tmp
         // The number fits within the limit; the name is cut short for it.
         EXPECT_EQ(Names.Claim(Repeat("x", 55)), Repeat("x", 55));
         EXPECT_EQ(Names.Claim(Repeat("X", 55)), Repeat("X", 51) + " (2)");
