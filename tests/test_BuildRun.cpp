@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -562,12 +563,18 @@ TEST(BuildRun, OneOrderOnEveryPlatform) {
         return "From: a@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\nSubject: " + Tag +
                "\r\n\r\nBody of " + Tag + "\r\n";
     };
+    // Paths made from UTF-8 as such, also where narrow paths are in another code page.
+    const auto Write = [](const std::string& Utf8Path, const std::string& Bytes) {
+        const std::filesystem::path Path(std::u8string(Utf8Path.begin(), Utf8Path.end()));
+        std::filesystem::create_directories(Path.parent_path());
+        std::ofstream(Path, std::ios::binary) << Bytes;
+    };
     // Written in reverse, so that a file system that lists in creation order lists them
     // backwards.
     for (auto Folder = Folders.rbegin(); Folder != Folders.rend(); ++Folder)
-        WriteBytes(Dir / ("src/" + *Folder + "/m.eml"), MessageFor(*Folder));
+        Write(CombinePath(CombinePath(Src, *Folder), "m.eml"), MessageFor(*Folder));
     for (std::size_t I = Files.size(); I-- > 0;)
-        WriteBytes(Dir / ("src/" + Files[I]), MessageFor(std::to_string(I)));
+        Write(CombinePath(Src, Files[I]), MessageFor(std::to_string(I)));
 
     const TRecordedRun R = BuildTree(Src, Dir / "out");
 

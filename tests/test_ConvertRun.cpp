@@ -184,14 +184,14 @@ TEST(ConvertRun, DefaultNameFollowsTheFolderRules) {
         std::string Folder, Root, Shown;
     };
     std::vector<TCase> Cases = {
-        {"aux", "aux_", "aux"},
-        {"Con.old", "Con_.old", "Con.old"},
         {"C# Mail", "C_ Mail", "C# Mail"},
         {"Plain", "Plain", ""},
     };
-#ifndef _WIN32 // names that are no UTF-8, or devices, cannot be made on Windows
-    Cases.push_back({"Br\xE9sil", "Br_sil", "Br?sil"});
+#ifndef _WIN32 // names Windows keeps for devices, or that are no UTF-8, cannot be made there
+    Cases.push_back({"aux", "aux_", "aux"});
+    Cases.push_back({"Con.old", "Con_.old", "Con.old"});
     Cases.push_back({"LPT1", "LPT1_", "LPT1"});
+    Cases.push_back({"Br\xE9sil", "Br_sil", "Br?sil"});
 #endif
     for (const TCase& Case : Cases) {
         TTempDir Dir;

@@ -94,13 +94,13 @@ endfunction()
 check_holds("${dst}/Import.sbd/Inbox" "\r\n>From here on\r\n") # escaped "From " line
 check_holds("${dst}/Import.sbd/Inbox" "\r\nLF only\r\n")       # LF file, CR LF out
 
-# "Archive" and "ARCHIVE" are one name on Windows: the later in listing order gets " (2)".
+# "Archive" and "ARCHIVE" are one name on Windows: the later in name order gets " (2)";
+# equal but for letter case, the names' own code units decide ("R" before "r").
 file(GLOB archives RELATIVE "${dst}/Import.sbd" "${dst}/Import.sbd/*")
 list(FILTER archives INCLUDE REGEX "^[Aa][Rr][Cc][Hh][Ii][Vv][Ee]")
 list(SORT archives)
 string(JOIN "|" archives ${archives})
-check("case-insensitive siblings kept apart: ${archives}"
-      archives STREQUAL "ARCHIVE (2)|ARCHIVE (2).msf|Archive|Archive.msf" OR
+check("case-insensitive siblings kept apart, in name order: ${archives}"
       archives STREQUAL "ARCHIVE|ARCHIVE.msf|Archive (2)|Archive (2).msf")
 
 # --- refusals: arguments, exit code, message on standard error ---
