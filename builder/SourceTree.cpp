@@ -5,12 +5,24 @@
 #include <optional>
 #include <utility>
 
+std::vector<std::string> TNameList::PathsIn(const std::string& Dir) const {
+    std::vector<std::string> Paths;
+    Paths.reserve(FCount);
+    for (std::size_t At = 0; At < FNames.size();) {
+        const std::size_t End = FNames.find('\0', At);
+        Paths.push_back(CombinePath(Dir, FNames.substr(At, End - At)));
+        At = End + 1;
+    }
+    return Paths;
+}
+
 TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTrail& Trail) {
     const TFolderTrail::TStep Step = Trail.Enter(Dir);
     TFolderListing Listing = ListFolder(Dir, "*.eml");
     TSourceFolder Folder;
     Folder.Path = Dir;
-    Folder.FileNames = std::move(Listing.FileNames);
+    for (const std::string& Name : Listing.FileNames)
+        Folder.FileNames.Add(Name);
     if (Depth == TListDepth::FolderOnly)
         return Folder;
     for (const std::string& Name : Listing.SubdirectoryNames) {
@@ -26,7 +38,7 @@ TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTr
 }
 
 std::int32_t CountEmlFiles(const TSourceFolder& Folder) {
-    auto Count = static_cast<std::int32_t>(Folder.FileNames.size());
+    auto Count = static_cast<std::int32_t>(Folder.FileNames.Size());
     for (const TSourceFolder& Subfolder : Folder.Subfolders)
         Count += CountEmlFiles(Subfolder);
     return Count;

@@ -6,9 +6,31 @@
 
 #include "builder/WalkGuards.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Bare file names packed one after the other, each ended by a NUL (which no file name
+// holds): the whole tree's names stay in memory until their folder's turn, and a tree of
+// 100,000 files takes about 2 MB so, three times as much as separate strings.
+class TNameList {
+public:
+    void Add(const std::string& Name) {
+        FNames += Name;
+        FNames += '\0';
+        ++FCount;
+    }
+    std::size_t Size() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
+    // Each name as CombinePath(Dir, name), in the order added.
+    std::vector<std::string> PathsIn(const std::string& Dir) const;
+    void Release() { *this = TNameList(); }
+
+private:
+    std::string FNames;
+    std::size_t FCount = 0;
+};
 
 struct TSourceFolder {
     // A subfolder the walk must not enter (a link back up the trail, the target), and why.
@@ -18,7 +40,7 @@ struct TSourceFolder {
     };
 
     std::string Path;                      // the top one as given, the others by CombinePath
-    std::vector<std::string> FileNames;    // the .eml files, bare names
+    TNameList FileNames;                   // the .eml files
     std::vector<TSkipped> Skipped;         // in name order
     std::vector<TSourceFolder> Subfolders; // the ones to walk, in name order
 };

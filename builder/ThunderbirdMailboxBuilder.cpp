@@ -112,16 +112,13 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     EnsureDirectoryInside(FOptions.OutputDir, RelativeDir);
     const std::string MailboxPath = CombinePath(LevelDir, MailboxName);
 
-    if (Folder.FileNames.empty()) {
+    if (Folder.FileNames.Empty()) {
         Log("No EML files in: " + SourceDir);
     } else {
         Log("Creating mailbox \"" + MailboxPath + "\" from " +
-            std::to_string(Folder.FileNames.size()) + " EML file(s) in \"" + SourceDir + "\"");
-        std::vector<std::string> Files;
-        Files.reserve(Folder.FileNames.size());
-        for (const std::string& Name : Folder.FileNames)
-            Files.push_back(CombinePath(SourceDir, Name));
-        std::vector<std::string>().swap(Folder.FileNames); // done with: the tree shrinks as it goes
+            std::to_string(Folder.FileNames.Size()) + " EML file(s) in \"" + SourceDir + "\"");
+        const std::vector<std::string> Files = Folder.FileNames.PathsIn(SourceDir);
+        Folder.FileNames.Release(); // the tree shrinks as the walk goes
         TMailboxWriter Writer(MailboxPath, FClock);
         try {
             TReadAhead::TFolder ReadAhead(FReadAhead, Files);

@@ -4,64 +4,69 @@
 #include "filesystem/Utf8.h"
 
 #include <algorithm>
-#include <utility>
+#include <optional>
 
 namespace {
 
 enum class TLetterCase { Upper, Own };
 
-void AppendUnits(std::u16string& Units, char32_t Code) {
-    if (Code >= 0x10000) {
-        Units += static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10));
-        Units += static_cast<char16_t>(0xDC00 + ((Code - 0x10000) & 0x3FF));
-    } else {
-        Units += static_cast<char16_t>(Code);
-    }
-}
+// The UTF-16 code units of a UTF-8 name, one at a time: names are compared where they are,
+// without a key made for each (a folder of 100,000 files would need megabytes of them).
+class TUnits {
+public:
+    TUnits(std::string_view Name, TLetterCase Case) : FName(Name), FCase(Case) {}
 
-std::u16string UnitsOf(std::string_view Name, TLetterCase Case) {
-    std::u16string Units;
-    Units.reserve(Name.size());
-    for (std::size_t At = 0; At < Name.size();) {
-        const TUtf8Character C = DecodeUtf8At(Name, At);
-        if (!C.Valid)
-            Units += static_cast<char16_t>(0xDC00 + C.Code);
-        else
-            AppendUnits(Units, Case == TLetterCase::Upper ? SimpleUppercase(C.Code) : C.Code);
-        At += C.Length;
+    std::optional<char16_t> Next() {
+        if (FLowSurrogate) {
+            const char16_t Unit = FLowSurrogate;
+            FLowSurrogate = 0;
+            return Unit;
+        }
+        if (FAt == FName.size())
+            return std::nullopt;
+        const TUtf8Character C = DecodeUtf8At(FName, FAt);
+        FAt += C.Length;
+        if (!C.Valid) // no character gives a lone low surrogate: a place of its own
+            return static_cast<char16_t>(0xDC00 + C.Code);
+        const char32_t Code = FCase == TLetterCase::Upper ? SimpleUppercase(C.Code) : C.Code;
+        if (Code < 0x10000)
+            return static_cast<char16_t>(Code);
+        FLowSurrogate = static_cast<char16_t>(0xDC00 + ((Code - 0x10000) & 0x3FF));
+        return static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10));
     }
-    return Units;
-}
 
-// What NameLess compares, in its order.
-struct TNameKey {
-    std::u16string Upper;
-    std::u16string Own;
-    friend auto operator<=>(const TNameKey&, const TNameKey&) = default;
+private:
+    std::string_view FName;
+    TLetterCase FCase;
+    std::size_t FAt = 0;
+    char16_t FLowSurrogate = 0;
 };
 
-TNameKey KeyOf(std::string_view Name) {
-    return {UnitsOf(Name, TLetterCase::Upper), UnitsOf(Name, TLetterCase::Own)};
+// Below zero when A comes first, above when B does.
+int CompareUnits(std::string_view A, std::string_view B, TLetterCase Case) {
+    TUnits UnitsA(A, Case);
+    TUnits UnitsB(B, Case);
+    for (;;) {
+        const std::optional<char16_t> UnitA = UnitsA.Next();
+        const std::optional<char16_t> UnitB = UnitsB.Next();
+        if (!UnitA || !UnitB)
+            return UnitA ? 1 : UnitB ? -1 : 0;
+        if (*UnitA != *UnitB)
+            return *UnitA < *UnitB ? -1 : 1;
+    }
 }
 
 } // namespace
 
 bool NameLess(std::string_view A, std::string_view B) {
-    return KeyOf(A) < KeyOf(B);
+    const int Upper = CompareUnits(A, B, TLetterCase::Upper);
+    if (Upper != 0)
+        return Upper < 0;
+    const int Own = CompareUnits(A, B, TLetterCase::Own);
+    return Own != 0 ? Own < 0 : A < B;
 }
 
 void SortByName(std::vector<std::string>& Names) {
-    if (Names.size() < 2)
-        return;
-    // Each key made once, not once per comparison.
-    std::vector<std::pair<TNameKey, std::size_t>> Keys;
-    Keys.reserve(Names.size());
-    for (std::size_t I = 0; I < Names.size(); ++I)
-        Keys.emplace_back(KeyOf(Names[I]), I);
-    std::sort(Keys.begin(), Keys.end());
-    std::vector<std::string> Sorted;
-    Sorted.reserve(Names.size());
-    for (auto& Key : Keys)
-        Sorted.push_back(std::move(Names[Key.second]));
-    Names = std::move(Sorted);
+    std::sort(Names.begin(), Names.end(),
+              [](const std::string& A, const std::string& B) { return NameLess(A, B); });
 }
