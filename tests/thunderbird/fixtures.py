@@ -202,7 +202,7 @@ NAMES = [
     ("!$%&'+,=@[]^`{}~x", "!$%&'+,=@[]^`{}~x"),
     (" Leading blank", "Leading blank"),
     ("notes.dat", "notes.dat"),
-    ("CON", "CON"),
+    ("CON", "CON_"),  # a device's name on Windows
     # Pairs Thunderbird takes as one folder, and pairs it keeps apart.
     ("Archive", "Archive"), ("ARCHIVE", "ARCHIVE"),
     ("Ärger", "Ärger"), ("äRGER", "äRGER"),

@@ -66,14 +66,25 @@ def convert(source, target, name, options=()):
     return int(started) * 1000, int(finished + 1) * 1000
 
 
+def name_order_key(name):
+    """NTFS's order, as the converter sorts: UTF-16 code units after each character is
+    upper-cased on its own (simple mapping; a character whose capital is several has
+    none), ties broken by the name's own units."""
+    upper = "".join(c.upper() if len(c.upper()) == 1 else c for c in name)
+    return (upper.encode("utf-16-be", "surrogatepass"),
+            name.encode("utf-16-be", "surrogatepass"))
+
+
 def listed(path, want_files):
     """A directory's .eml files or subfolders in the order the converter
-    lists them: the file system's enumeration order, as readdir gives it."""
+    takes them: by name, in NTFS's order."""
     with os.scandir(path) as entries:
         if want_files:
-            return [e.name for e in entries
-                    if e.is_file() and e.name.lower().endswith(".eml")]
-        return [e.name for e in entries if e.is_dir()]
+            names = [e.name for e in entries
+                     if e.is_file() and e.name.lower().endswith(".eml")]
+        else:
+            names = [e.name for e in entries if e.is_dir()]
+    return sorted(names, key=name_order_key)
 
 
 MAX_NAME_UNITS = 55  # the longest folder name Thunderbird keeps as its file name
