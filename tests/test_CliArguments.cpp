@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <regex>
+#include <string>
+#include <vector>
 
 TEST(CliArguments, ReadsSourceTargetAndOptions) {
     struct TCase {
@@ -71,5 +77,27 @@ TEST(CliArguments, RefusesWhatItCannotMean) {
          }) {
         EXPECT_EQ(ParseCliArguments(Case.Args).Error, Case.Error)
             << ::testing::PrintToString(Case.Args);
+    }
+}
+
+// The manual page is the full reference of the program: every option the help text names
+// must be described there too (roff writes a hyphen as "\-").
+TEST(CliArguments, ManualPageDescribesEveryOptionOfTheHelp) {
+    std::ifstream Page(QUILLMERE_MANUAL_PAGE, std::ios::binary);
+    ASSERT_TRUE(Page) << QUILLMERE_MANUAL_PAGE;
+    std::string Manual((std::istreambuf_iterator<char>(Page)), std::istreambuf_iterator<char>());
+    for (std::size_t At; (At = Manual.find("\\-")) != std::string::npos;)
+        Manual.erase(At, 1);
+
+    const std::string Help = CliUsageText;
+    const std::regex Option(R"((^|[\s,\[])(--?[a-z][a-z-]*))");
+    std::vector<std::string> Options;
+    for (std::sregex_iterator It(Help.begin(), Help.end(), Option), End; It != End; ++It)
+        Options.push_back((*It)[2]);
+    for (const char* Known : {"--name", "--quiet", "-q", "--version", "--help", "-h"})
+        EXPECT_NE(std::find(Options.begin(), Options.end(), Known), Options.end()) << Known;
+    for (const std::string& Name : Options) {
+        const std::regex Described("(^|[^a-z-])" + Name + "([^a-z-]|$)");
+        EXPECT_TRUE(std::regex_search(Manual, Described)) << Name << " is not in the manual page";
     }
 }
