@@ -1,10 +1,16 @@
 #include "app/ConversionSteps.h"
 
+#include "app/FileVersion.h"
 #include "app/FolderNameRules.h"
 #include "app/ThunderbirdLock.h"
 #include "app/ThunderbirdProfile.h"
+#include "builder/MailboxNames.h"
 #include "filesystem/AsciiText.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/PathRules.h"
+#include "filesystem/Platform.h"
+
+#include <vector>
 
 std::optional<std::string> DefaultTargetDir() {
     std::string Found = TrimBlanksAndControls(FindThunderbirdLocalFolders());
@@ -20,6 +26,31 @@ TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wa
     if (!ValidateFolderName(Step.Name, Reason))
         Step.Reason = Reason.empty() ? "Invalid name." : Reason; // a refusal always has one
     return Step;
+}
+
+std::string SourceFolderName(const std::string& Source) {
+    const std::string Absolute = AbsolutePath(Source);
+    std::vector<std::string> Parts;
+    std::string Part;
+    const auto EndPart = [&Parts, &Part] {
+        if (Part == "..") {
+            if (!Parts.empty())
+                Parts.pop_back();
+        } else if (!Part.empty() && Part != ".") {
+            Parts.push_back(Part);
+        }
+        Part.clear();
+    };
+    for (char C : Absolute) {
+        if (NativePathRules::IsDelimiter(C))
+            EndPart();
+        else
+            Part += C;
+    }
+    EndPart();
+    // A drive ("C:") is no folder name.
+    const bool OnlyTheDrive = Parts.size() == 1 && NativePathRules::DriveLetter(Absolute) != 0;
+    return Parts.empty() || OnlyTheDrive ? std::string() : Parts.back();
 }
 
 std::string RootNameRefusedText(const std::string& Reason) {
@@ -40,4 +71,8 @@ std::string ErrorBoxText(const std::string& Message) {
     if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
         return Message + '.';
     return Message;
+}
+
+std::string ProgramVersion() {
+    return GetFileVersionString(RunningExecutablePath());
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The steps that the window and the command-line program share around one conversion: the
 // default target, the root folder name, the restart hint after the run, and the text rules
-// of the messages they show. Plain C++; no window, no console.
+// of the messages they show; and TConversionServices, through which both front ends take
+// them. Plain C++; no window, no console.
 
+#include "builder/ThunderbirdMailboxBuilder.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +26,13 @@ struct TRootNameStep {
 };
 TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted);
 
+// The name of the folder Source stands for, which names the main folder when no name is
+// given: taken from its absolute path with "." and ".." resolved, so that ".", "src/" and
+// "src//" give the real folder's name; empty for a root directory. As the folder has it:
+// SanitizeMailboxName makes the main folder's name of it ("Mailbox" for a root directory),
+// the way a child folder's name is made, and that name is never refused.
+std::string SourceFolderName(const std::string& Source);
+
 // "Root Folder name is invalid: " followed by the reason.
 std::string RootNameRefusedText(const std::string& Reason);
 
@@ -32,3 +43,19 @@ std::optional<std::string> RestartHint(const std::string& TargetDir);
 // The text an error box shows for Message (UTF-8): a full stop is appended when the last
 // character lies above U+002E, so "…: C:\Mail" gets one and "…specified." or "…: " do not.
 std::string ErrorBoxText(const std::string& Message);
+
+// The version the programs show: the running executable's version resource; empty when it
+// cannot be read.
+std::string ProgramVersion();
+
+// What a front end takes from outside the form logic or the command line: the real steps
+// above by default; a test puts its own in place.
+struct TConversionServices {
+    std::function<std::optional<std::string>()> DefaultTargetDir = ::DefaultTargetDir; // may raise
+    std::function<TRootNameStep(const std::string&, const std::string&)> RootName = SettleRootName;
+    std::function<std::optional<std::string>(const std::string&)> RestartHint = ::RestartHint;
+    std::function<std::string()> VersionString = ProgramVersion; // never raises
+    std::function<void(const std::string&, const TMailboxOptions&, const TLogCallback&,
+                       const TProgressCallback&)>
+        BuildMailboxes = BuildThunderbirdMailboxes;
+};

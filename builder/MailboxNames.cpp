@@ -28,18 +28,8 @@ constexpr std::array<std::string_view, 5> ThunderbirdFileNames = {
 constexpr std::array<std::string_view, 6> DeviceNames = {"CON", "PRN",    "AUX",
                                                          "NUL", "CONIN$", "CONOUT$"};
 
-using TCharacter = TUtf8Character;
-
-TCharacter CharacterAt(const std::string& Text, std::size_t At) {
-    return DecodeUtf8At(Text, At);
-}
-
-std::size_t Utf16Units(const TCharacter& C) {
+std::size_t Utf16Units(const TUtf8Character& C) {
     return C.Valid && C.Code >= 0x10000 ? 2 : 1;
-}
-
-bool IsControl(char32_t Code) {
-    return Code < 0x20 || Code == 0x7F || (Code >= 0x80 && Code <= 0x9F);
 }
 
 bool IsThunderbirdFileName(std::string_view Name) {
@@ -77,8 +67,8 @@ std::string WithoutRefusedCharacters(const std::string& Name) {
     std::string Result;
     Result.reserve(Name.size());
     for (std::size_t At = 0; At < Name.size();) {
-        const TCharacter C = CharacterAt(Name, At);
-        if (!C.Valid || IsControl(C.Code) ||
+        const TUtf8Character C = DecodeUtf8At(Name, At);
+        if (!C.Valid || IsControlCharacter(C.Code) ||
             (C.Code < 0x80 &&
              RefusedCharacters.find(static_cast<char>(C.Code)) != std::string_view::npos))
             Result += '_';
@@ -145,7 +135,7 @@ std::string MailboxNameFromDirectory(const std::string& Path) {
 std::size_t Utf16Length(const std::string& Name) {
     std::size_t Units = 0;
     for (std::size_t At = 0; At < Name.size();) {
-        const TCharacter C = CharacterAt(Name, At);
+        const TUtf8Character C = DecodeUtf8At(Name, At);
         Units += Utf16Units(C);
         At += C.Length;
     }
@@ -155,7 +145,7 @@ std::size_t Utf16Length(const std::string& Name) {
 std::string FitMailboxName(const std::string& Name, std::size_t MaxUnits) {
     std::size_t End = 0;
     for (std::size_t Units = 0; End < Name.size();) {
-        const TCharacter C = CharacterAt(Name, End);
+        const TUtf8Character C = DecodeUtf8At(Name, End);
         Units += Utf16Units(C);
         if (Units > MaxUnits)
             break;
@@ -179,7 +169,7 @@ std::string ThunderbirdNameKey(const std::string& Name) {
     std::string Key;
     Key.reserve(Name.size());
     for (std::size_t At = 0; At < Name.size();) {
-        const TCharacter C = CharacterAt(Name, At);
+        const TUtf8Character C = DecodeUtf8At(Name, At);
         if (C.Valid)
             AppendUtf8(Key, SimpleLowercase(C.Code));
         else

@@ -3,6 +3,7 @@
 #include "builder/LineRuns.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/Utf8.h"
 
 #include <cstring>
 
@@ -10,12 +11,19 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// A file name as it may stand in a header line: no line breaks or other control bytes.
-std::string HeaderSafe(std::string Text) {
-    for (char& C : Text)
-        if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F)
-            C = '?';
-    return Text;
+// A file name as it may stand in a header line: no line breaks or other control characters.
+std::string HeaderSafe(const std::string& Text) {
+    std::string Safe;
+    Safe.reserve(Text.size());
+    for (std::size_t At = 0; At < Text.size();) {
+        const TUtf8Character C = DecodeUtf8At(Text, At);
+        if (C.Valid && IsControlCharacter(C.Code))
+            Safe += '?';
+        else
+            Safe.append(Text, At, C.Length);
+        At += C.Length;
+    }
+    return Safe;
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <numeric>
 #include <system_error>
+#include <utility>
 
-TReadAhead::TReadAhead(std::size_t FilesAhead, std::uint64_t BytesAhead)
-    : FFilesAhead(std::max<std::size_t>(FilesAhead, 1)), FBytesAhead(BytesAhead) {
+TReadAhead::TReadAhead(std::size_t FilesAhead, std::uint64_t BytesAhead, THint Hint)
+    : FFilesAhead(std::max<std::size_t>(FilesAhead, 1)), FBytesAhead(BytesAhead),
+      FHint(Hint ? std::move(Hint) : THint(HintFileRead)) {
     // Room for every file the window can hold: the thread never allocates for it.
     FHintedBytes.reserve(FFilesAhead + 2);
     try {
@@ -20,6 +22,7 @@ TReadAhead::~TReadAhead() {
     {
         const std::lock_guard<std::mutex> Lock(FMutex);
         FStop = true;
+        FWakeSent = true;
     }
     FWake.notify_one();
     if (FThread.joinable())
@@ -31,6 +34,13 @@ std::size_t TReadAhead::HintedFiles() {
     return FHintedFiles;
 }
 
+void TReadAhead::WaitUntilSettled() {
+    std::unique_lock<std::mutex> Lock(FMutex);
+    FSettled.wait(Lock, [this] {
+        return !FThread.joinable() || (FWaiting && !(FWakeSent && (FStop || MayHint())));
+    });
+}
+
 TReadAhead::TFolder::TFolder(TReadAhead& Owner, const std::vector<std::string>& Files)
     : FOwner(Owner) {
     {
@@ -40,6 +50,7 @@ TReadAhead::TFolder::TFolder(TReadAhead& Owner, const std::vector<std::string>& 
         FOwner.FReached = 0;
         FOwner.FNext = 1; // the first file is read at once: no time to fetch it ahead
         FOwner.FHintedBytes.assign(1, 0);
+        FOwner.FWakeSent = true;
     }
     FOwner.FWake.notify_one();
 }
@@ -68,6 +79,7 @@ void TReadAhead::TFolder::Reached(std::size_t Index) {
         // file: each wake-up costs two system calls, as much as a small file's hint.
         Wake = FOwner.FWaiting && FOwner.FNext - FOwner.FReached <= FOwner.FFilesAhead / 2 + 1 &&
                FOwner.BytesAhead() <= FOwner.FBytesAhead / 2;
+        FOwner.FWakeSent = FOwner.FWakeSent || Wake;
     }
     if (Wake)
         FOwner.FWake.notify_one();
@@ -81,13 +93,18 @@ bool TReadAhead::WindowFull() const {
     return FNext - FReached > FFilesAhead || BytesAhead() >= FBytesAhead;
 }
 
+bool TReadAhead::MayHint() const {
+    return FFiles && FNext < FFiles->size() && !WindowFull();
+}
+
 void TReadAhead::Work() {
     std::unique_lock<std::mutex> Lock(FMutex);
     for (;;) {
-        auto MayHint = [this] { return FFiles && FNext < FFiles->size() && !WindowFull(); };
         FWaiting = true;
-        FWake.wait(Lock, [&] { return FStop || MayHint(); });
+        FSettled.notify_all();
+        FWake.wait(Lock, [this] { return FStop || MayHint(); });
         FWaiting = false;
+        FWakeSent = false;
         if (FStop)
             return;
         const std::uint64_t Folder = FFolder;
@@ -99,7 +116,7 @@ void TReadAhead::Work() {
             return;
         }
         Lock.unlock();
-        const std::uint64_t Bytes = HintFileRead(Path, FBytesAhead);
+        const std::uint64_t Bytes = FHint(Path, FBytesAhead);
         Lock.lock();
         // Meanwhile the folder may have ended or the reading may have passed this file.
         if (FFiles && FFolder == Folder && FNext == Index) {

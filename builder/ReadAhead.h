@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,9 +22,12 @@ public:
     static constexpr std::size_t DefaultFilesAhead = 32;
     static constexpr std::uint64_t DefaultBytesAhead = 32 * 1024 * 1024;
 
+    // What hints one file: HintFileRead; tests give their own.
+    using THint = std::function<std::uint64_t(const std::string& Path, std::uint64_t MaxBytes)>;
+
     // Starts the thread; without one (the system refused it) nothing is hinted.
     explicit TReadAhead(std::size_t FilesAhead = DefaultFilesAhead,
-                        std::uint64_t BytesAhead = DefaultBytesAhead);
+                        std::uint64_t BytesAhead = DefaultBytesAhead, THint Hint = nullptr);
     // Stops and joins the thread.
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;
@@ -45,16 +49,22 @@ public:
 
     // The number of files hinted so far (for tests).
     std::size_t HintedFiles();
+    // Returns once the thread waits with nothing it may do or has been asked to do, so that
+    // nothing more happens until the reader moves on (for tests).
+    void WaitUntilSettled();
 
 private:
     void Work();
+    bool MayHint() const;
     std::uint64_t BytesAhead() const; // hinted beyond the file being read
     bool WindowFull() const;
 
     const std::size_t FFilesAhead;
     const std::uint64_t FBytesAhead;
+    const THint FHint;
     std::mutex FMutex;
     std::condition_variable FWake;
+    std::condition_variable FSettled; // the thread has begun to wait
     bool FStop = false;
     const std::vector<std::string>* FFiles = nullptr; // the folder being converted
     std::uint64_t FFolder = 0;                        // counts the folders
@@ -62,6 +72,7 @@ private:
     std::size_t FNext = 0;                            // the next file to hint
     std::vector<std::uint64_t> FHintedBytes;          // hinted bytes of the files FReached..FNext-1
     std::size_t FHintedFiles = 0;
-    bool FWaiting = false; // the thread waits for the reader to catch up
-    std::thread FThread;   // last: started once everything above is ready
+    bool FWaiting = false;  // the thread waits for the reader to catch up
+    bool FWakeSent = false; // and has been woken since
+    std::thread FThread;    // last: started once everything above is ready
 };

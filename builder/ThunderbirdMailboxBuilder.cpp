@@ -1,6 +1,5 @@
 #include "builder/ThunderbirdMailboxBuilder.h"
 
-#include "builder/BuildRun.h"
 #include "builder/EntryClock.h"
 #include "builder/MailboxNames.h"
 #include "builder/MailboxWriter.h"

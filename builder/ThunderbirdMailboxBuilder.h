@@ -2,6 +2,7 @@
 // The conversion engine: turns a tree of .eml files into Thunderbird's local-folder layout.
 
 #include "builder/ReadMark.h"
+#include "builder/EntryClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,3 +32,9 @@ using TProgressCallback = std::function<void(std::int32_t Current, std::int32_t 
 // line (or the nothing-to-convert line); raises EQuillmereError otherwise.
 void BuildThunderbirdMailboxes(const std::string& SourceDir, const TMailboxOptions& Options,
                                const TLogCallback& Log, const TProgressCallback& Progress);
+
+// The same with the clock and locale names of its separator lines given by the caller (tests
+// give fixed ones).
+void RunMailboxBuild(const std::string& SourceDir, const TMailboxOptions& Options,
+                     const TLogCallback& Log, const TProgressCallback& Progress,
+                     const TEntryClock& Clock);

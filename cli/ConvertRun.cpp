@@ -7,6 +7,7 @@
 #include "cli/ProgressLine.h"
 #include "filesystem/DryRunFileSystem.h"
 #include "filesystem/PathRules.h"
+#include "filesystem/Error.h"
 #include "filesystem/Platform.h"
 
 #include <exception>
@@ -16,10 +17,8 @@
 namespace {
 
 // Messages that name a path carry a CR LF before it; the console wants a plain line break.
-std::string ForConsole(std::string Text) {
-    for (std::size_t At; (At = Text.find("\r\n")) != std::string::npos;)
-        Text.erase(At, 1);
-    return Text;
+std::string ConsoleText(const std::string& Message) {
+    return FlattenLineBreaks(Message, "\n");
 }
 
 const char* const CompletionLine = "Thunderbird mailbox build completed.";
@@ -77,7 +76,7 @@ private:
 } // namespace
 
 int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Console,
-                        const TConvertSteps& Steps) {
+                        const TConversionServices& Services) {
     const TCliParseResult Parsed = ParseCliArguments(Args);
     if (!Parsed.Error.empty())
         return UsageError(Console, Parsed.Error);
@@ -88,7 +87,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     }
     if (Arguments.Version) {
         // The string the window's About panel shows: the executable's own version resource.
-        const std::string Version = GetFileVersionString(RunningExecutablePath());
+        const std::string Version = Services.VersionString();
         Console.WriteOutput("quillmere-convert " +
                             (Version.empty() ? "(unknown version)" : Version) + "\n");
         return ExitSuccess;
@@ -112,9 +111,9 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     } else {
         std::optional<std::string> Target;
         try {
-            Target = Steps.DefaultTarget();
+            Target = Services.DefaultTargetDir();
         } catch (const std::exception& Error) {
-            Console.WriteError(ForConsole(Error.what()) + "\n");
+            Console.WriteError(ConsoleText(Error.what()) + "\n");
             return ExitRunFailed;
         }
         if (!Target)
@@ -126,17 +125,17 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         // A name taken from the source folder gets the adjustments a child folder's name
         // gets, and so is never refused; a typed one is checked as typed.
         if (!Arguments.Name)
-            Options.RootFolderName = SourceFolderName(Arguments.Source);
+            Options.RootFolderName = SourceFolderName(Source);
         const std::string Wanted =
             Arguments.Name ? *Arguments.Name : SanitizeMailboxName(Options.RootFolderName);
-        const TRootNameStep Root = Steps.RootName(Options.OutputDir, Wanted);
+        const TRootNameStep Root = Services.RootName(Options.OutputDir, Wanted);
         if (!Root.Accepted()) {
             Console.WriteError(RootNameRefusedText(*Root.Reason) + "\n");
             return ExitUsage;
         }
         Options.RootMailboxName = Root.Name;
     } catch (const std::exception& Error) {
-        Console.WriteError(ForConsole(Error.what()) + "\n");
+        Console.WriteError(ConsoleText(Error.what()) + "\n");
         return ExitUsage;
     }
 
@@ -144,7 +143,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     if (Arguments.DryRun)
         Output.Show(DryRunFirstLine);
     try {
-        BuildThunderbirdMailboxes(
+        Services.BuildMailboxes(
             Source, Options,
             [&Output, &Arguments](const std::string& Line) {
                 if (!Arguments.DryRun || Line != CompletionLine)
@@ -158,7 +157,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         Output.Finish();
         if (Arguments.DryRun)
             Output.Show(DryRunLastLine);
-        Console.WriteError(ForConsole(Error.what()) + "\n");
+        Console.WriteError(ConsoleText(Error.what()) + "\n");
         return ExitRunFailed;
     }
     Output.Finish();
@@ -166,7 +165,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         Output.Show(DryRunLastLine);
         return ExitSuccess; // nothing new for a running Thunderbird to notice
     }
-    if (const std::optional<std::string> Hint = Steps.AfterRun(Options.OutputDir))
+    if (const std::optional<std::string> Hint = Services.RestartHint(Options.OutputDir))
         Console.WriteError(*Hint + "\n");
     return ExitSuccess;
 }

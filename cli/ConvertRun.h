@@ -2,8 +2,8 @@
 // quillmere-convert as a function: the command line in, the exit status out, every word
 // through a console. main() hands it the process's own console; tests hand it theirs.
 
+#include "app/ConversionSteps.h"
 #include "cli/CliConsole.h"
-#include "cli/ConvertSteps.h"
 
 #include <string>
 #include <vector>
@@ -14,4 +14,4 @@ constexpr int ExitUsage = 2;     // the arguments cannot be taken as they are
 
 // Runs the program with Args (argv[1] onwards, UTF-8) and returns its exit status.
 int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Console,
-                        const TConvertSteps& Steps = {});
+                        const TConversionServices& Services = {});

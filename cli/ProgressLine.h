@@ -1,33 +1,17 @@
 #pragma once
 // The one-line progress display of quillmere-convert: the text of the line (a pure function
-// of the figures and the terminal's width), the speed meter behind its rate and time left,
-// and the display that draws, redraws and erases the line on standard error.
+// of the figures and the terminal's width) and the display that draws, redraws and erases
+// the line on standard error. What the terminal draws of a text is TerminalText's, the rate
+// and time left the meter's (ProgressMeter).
 
 #include "cli/CliConsole.h"
+#include "cli/ProgressMeter.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
-
-// Text as the terminal may be given it: every byte that is not part of a valid UTF-8
-// sequence, every control character (C0, DEL, C1) and every bidirectional override becomes
-// "?", so that a file name can neither move the cursor nor turn the line around.
-std::string TerminalText(std::string_view Text);
-
-// The columns that TerminalText(Text) takes on a terminal: 2 for wide (East Asian wide and
-// full-width) characters and emoji, 0 for combining marks and other zero-width characters,
-// 1 for the rest.
-std::size_t DisplayColumns(std::string_view Text);
-
-// Path in at most Columns columns, shortened in the middle with "…" so that its end stays:
-// the file name and as many whole folders before it as fit, then as much of the path's start
-// as fits; where the file name alone is too long, its start and its end (the extension).
-// The result has passed through TerminalText.
-std::string ElidePath(std::string_view Path, std::size_t Columns);
 
 struct TProgressFigures {
     std::int32_t Current = 0; // the number of the file being read, 1-based
@@ -46,31 +30,6 @@ constexpr std::size_t DefaultTerminalColumns = 80;
 // count and percentage always come first; where the line is too narrow, the path goes
 // first, then the data read, then the rate, then the time left.
 std::string FormatProgressLine(const TProgressFigures& Figures, std::size_t Columns);
-
-// Rate and time left over the last few seconds of a run, from samples of the files done and
-// the bytes read at given times.
-class TProgressMeter {
-public:
-    using TClock = std::chrono::steady_clock;
-
-    explicit TProgressMeter(TClock::duration Window = std::chrono::seconds(5)) : FWindow(Window) {}
-    void Record(TClock::time_point Now, std::int32_t FilesDone, std::uint64_t BytesRead);
-    // Empty until the samples span half a second.
-    std::optional<double> BytesPerSecond() const;
-    // Empty until the samples span half a second with at least one file done in them.
-    std::optional<double> SecondsLeft(std::int32_t Total) const;
-
-private:
-    struct TSample {
-        TClock::time_point Time;
-        std::int32_t FilesDone;
-        std::uint64_t BytesRead;
-    };
-    std::optional<double> SpanSeconds() const;
-
-    TClock::duration FWindow;
-    std::deque<TSample> FSamples;
-};
 
 // Draws the progress line on standard error when that is a terminal, at most ten times a
 // second; the text of each drawing is FormatProgressLine for the terminal's width of the

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class EQuillmereError : public std::runtime_error {
 public:
@@ -12,3 +13,7 @@ public:
 // Appends Path to Message in the form every path-naming error uses:
 // Message, CR LF, "[", Path, "]".
 std::string MessageWithPath(const std::string& Message, const std::string& Path);
+
+// Message with each of its line breaks (CR LF, a lone CR or a lone LF) replaced by Break:
+// " " puts an error on one log line, "\n" gives a console its plain line ends.
+std::string FlattenLineBreaks(const std::string& Message, std::string_view Break);

@@ -2,6 +2,7 @@
 
 #include "filesystem/AsciiText.h"
 #include "filesystem/Platform.h"
+#include "filesystem/Utf8.h"
 
 #include <cerrno>
 #include <cstdlib>

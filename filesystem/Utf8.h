@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 encoding of code points and of UTF-16 text, shared by every reader of UTF-16 data,
-// and the strict decoding of one UTF-8 character.
+// UTF-8: the one strict decoder, the encoder of code points and of UTF-16 text, and the one
+// test for control characters. Every reader and writer of UTF-8 or UTF-16 text uses these.
 
 #include <array>
 #include <cstddef>
@@ -28,9 +28,9 @@ constexpr std::size_t Utf8SequenceLength(unsigned char Lead) {
     return 1;
 }
 
-// One character of a UTF-8 string. A byte that is not part of a well-formed sequence (a bad
-// lead byte, a cut-off, overlong or surrogate sequence, or one beyond U+10FFFF) is not
-// Valid: it stands for itself, one byte long, so that every byte is met once.
+// One character of UTF-8 text. A byte that does not begin a well-formed sequence (a bad
+// lead byte, a sequence cut off, overlong, a surrogate, or beyond U+10FFFF) is one invalid
+// character of Length 1 whose Code is the byte, so that decoding still advances.
 struct TUtf8Character {
     char32_t Code;
     std::size_t Length;
@@ -72,6 +72,22 @@ inline std::string WithBadUtf8Replaced(std::string_view Text, char Replacement) 
         At += C.Length;
     }
     return Result;
+}
+
+// True when all of Text is well-formed UTF-8 (true for empty text).
+constexpr bool IsValidUtf8(std::string_view Text) {
+    for (std::size_t At = 0; At < Text.size();) {
+        const TUtf8Character C = DecodeUtf8At(Text, At);
+        if (!C.Valid)
+            return false;
+        At += C.Length;
+    }
+    return true;
+}
+
+// The control characters: C0 (U+0000 to U+001F), DEL and C1 (U+0080 to U+009F).
+constexpr bool IsControlCharacter(char32_t Code) {
+    return Code < 0x20 || (Code >= 0x7F && Code <= 0x9F);
 }
 
 // Writes the UTF-8 form of Code (1 to 4 bytes) at Out and returns the position after it.

@@ -3,6 +3,8 @@
 // they are carried through UTF-8 in the generalised form (WTF-8: a surrogate encoded as an
 // ordinary three-byte sequence) so that every name listed can be opened again.
 
+#include "filesystem/Utf8.h"
+
 #include <string>
 #include <string_view>
 
@@ -58,28 +60,14 @@ inline std::string Utf8FromWide(std::wstring_view Text) {
     Out.reserve(Text.size());
     for (std::size_t I = 0; I < Text.size(); ++I) {
         char32_t Cp = static_cast<char16_t>(Text[I]);
-        if (Cp >= 0xD800 && Cp <= 0xDBFF && I + 1 < Text.size()) {
+        if (IsHighSurrogate(Cp) && I + 1 < Text.size()) {
             const char32_t Low = static_cast<char16_t>(Text[I + 1]);
-            if (Low >= 0xDC00 && Low <= 0xDFFF) {
+            if (IsLowSurrogate(Low)) {
                 Cp = 0x10000 + ((Cp - 0xD800) << 10) + (Low - 0xDC00);
                 ++I;
             }
         }
-        if (Cp < 0x80) {
-            Out += static_cast<char>(Cp);
-        } else if (Cp < 0x800) {
-            Out += static_cast<char>(0xC0 | (Cp >> 6));
-            Out += static_cast<char>(0x80 | (Cp & 0x3F));
-        } else if (Cp < 0x10000) {
-            Out += static_cast<char>(0xE0 | (Cp >> 12));
-            Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-            Out += static_cast<char>(0x80 | (Cp & 0x3F));
-        } else {
-            Out += static_cast<char>(0xF0 | (Cp >> 18));
-            Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-            Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-            Out += static_cast<char>(0x80 | (Cp & 0x3F));
-        }
+        AppendUtf8(Out, Cp); // an unpaired surrogate as it is (WTF-8)
     }
     return Out;
 }

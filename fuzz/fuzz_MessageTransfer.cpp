@@ -8,11 +8,11 @@
 //      re-read of a file whose header lines come late is taken.
 // Any difference is printed and aborts, which libFuzzer records as a crash.
 
-#include "builder/BuildRun.h"
 #include "builder/EntryLines.h"
 #include "builder/MailboxWriter.h"
 #include "builder/MessageReader.h"
 #include "builder/MessageTransfer.h"
+#include "builder/ThunderbirdMailboxBuilder.h"
 #include "filesystem/FileSystem.h"
 #include "fuzz/MailboxEntryModel.h"
 

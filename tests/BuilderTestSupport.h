@@ -3,6 +3,7 @@
 // writes, and a clock that always gives the same time.
 
 #include "builder/EntryClock.h"
+#include "tests/TempDir.h"
 
 #include <chrono>
 #include <filesystem>
@@ -13,32 +14,7 @@
 
 namespace BuilderTest {
 
-// A fresh directory under the system's temporary directory, removed with its content.
-class TTempDir {
-public:
-    TTempDir() {
-        std::random_device Random;
-        FPath = std::filesystem::temp_directory_path() /
-                ("quillmere-test-" + std::to_string(Random()) + std::to_string(Random()));
-        std::filesystem::create_directories(FPath);
-    }
-    ~TTempDir() {
-        std::error_code Ignored;
-        std::filesystem::remove_all(FPath, Ignored);
-    }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    // Path of Relative inside the directory ("" for the directory itself), as UTF-8.
-    std::string operator/(const std::string& Relative) const {
-        return Relative.empty()
-                   ? FPath.string()
-                   : (FPath / std::filesystem::path(Relative).make_preferred()).string();
-    }
-
-private:
-    std::filesystem::path FPath;
-};
+using ::TTempDir;
 
 inline void WriteBytes(const std::string& Path, const std::string& Bytes) {
     std::filesystem::create_directories(std::filesystem::path(Path).parent_path());

@@ -3,7 +3,7 @@
 // replays what a terminal would show of the bytes written to it.
 
 #include "cli/CliConsole.h"
-#include "cli/ProgressLine.h"
+#include "cli/TerminalText.h"
 
 #include <string>
 #include <string_view>

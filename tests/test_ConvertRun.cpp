@@ -4,6 +4,7 @@
 #include "app/FileVersion.h"
 #include "app/FolderNameRules.h"
 #include "cli/ConvertRun.h"
+#include "cli/TerminalText.h"
 #include "filesystem/Error.h"
 #include "filesystem/Platform.h"
 #include "tests/BuilderTestSupport.h"
@@ -26,15 +27,15 @@ namespace {
 
 const std::string Message = "From: a@example.com\r\nDate: d\r\n\r\nHello\r\n";
 
-// Steps that fail the test when the default target is asked for.
-TConvertSteps NoDefaultTarget() {
-    TConvertSteps Steps;
-    Steps.DefaultTarget = []() -> std::optional<std::string> {
+// Services that fail the test when the default target is asked for.
+TConversionServices NoDefaultTarget() {
+    TConversionServices Services;
+    Services.DefaultTargetDir = []() -> std::optional<std::string> {
         ADD_FAILURE() << "the default target was looked up";
         return std::nullopt;
     };
-    Steps.AfterRun = [](const std::string&) { return std::optional<std::string>(); };
-    return Steps;
+    Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    return Services;
 }
 
 std::vector<std::string> Lines(const std::string& Text) {
@@ -224,30 +225,30 @@ TEST(ConvertRun, DefaultTargetAndItsFailures) {
     TTempDir Dir;
     WriteBytes(Dir / "src/a.eml", Message);
     WriteBytes(Dir / "lf/keep", "");
-    TConvertSteps Steps = NoDefaultTarget();
+    TConversionServices Services = NoDefaultTarget();
     std::string Hinted;
-    Steps.DefaultTarget = [&Dir] { return std::optional<std::string>(Dir / "lf"); };
-    Steps.AfterRun = [&Hinted](const std::string& Target) {
+    Services.DefaultTargetDir = [&Dir] { return std::optional<std::string>(Dir / "lf"); };
+    Services.RestartHint = [&Hinted](const std::string& Target) {
         Hinted = Target;
         return std::string("Thunderbird is running: restart it to see the new folders.");
     };
     TFakeConsole Found;
-    EXPECT_EQ(RunQuillmereConvert({Dir / "src", "--name", "Conv"}, Found, Steps), ExitSuccess);
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src", "--name", "Conv"}, Found, Services), ExitSuccess);
     EXPECT_TRUE(Exists(Dir / "lf/Conv"));
     EXPECT_EQ(Hinted, Dir / "lf");
     EXPECT_EQ(Found.Err, "Thunderbird is running: restart it to see the new folders.\n");
 
-    Steps.DefaultTarget = []() -> std::optional<std::string> {
+    Services.DefaultTargetDir = []() -> std::optional<std::string> {
         throw EQuillmereError("Invalid characters in path");
     };
     TFakeConsole Broken;
-    EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, Broken, Steps), ExitRunFailed);
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, Broken, Services), ExitRunFailed);
     EXPECT_EQ(Broken.Err, "Invalid characters in path\n");
     EXPECT_EQ(Broken.Out, "");
 
-    Steps.DefaultTarget = [] { return std::optional<std::string>(); };
+    Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     TFakeConsole None;
-    EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, None, Steps), ExitUsage);
+    EXPECT_EQ(RunQuillmereConvert({Dir / "src"}, None, Services), ExitUsage);
     EXPECT_EQ(Lines(None.Err).at(0), "quillmere-convert: no TARGET given and no Thunderbird Local "
                                      "Folders directory found");
 }
@@ -394,11 +395,11 @@ TEST(ConvertRun, ProgressLineAndLogShareTheTerminal) {
     Console.ErrorTerminal = true;
     Console.Columns = 80;
     Console.Tick = std::chrono::milliseconds(30);
-    TConvertSteps Steps = NoDefaultTarget();
-    Steps.AfterRun = [](const std::string&) { return std::string("restart hint"); };
+    TConversionServices Services = NoDefaultTarget();
+    Services.RestartHint = [](const std::string&) { return std::string("restart hint"); };
     {
         const TWorkingDirectory Here(Dir / ""); // short paths: each log line fits in a row
-        EXPECT_EQ(RunQuillmereConvert({"src", "out"}, Console, Steps), ExitSuccess);
+        EXPECT_EQ(RunQuillmereConvert({"src", "out"}, Console, Services), ExitSuccess);
     }
 
     // Every drawing starts at the line's start with the count and share of the moment.
@@ -442,14 +443,14 @@ TEST(ConvertRun, DryRunPrintsWhatTheRunPrintsAndWritesNothing) {
     std::filesystem::create_directory_symlink("../..", Src + "/Work/Sub/Up");
 #endif
     // The main folder's name is stamped beside an earlier conversion: the same stamp for both.
-    TConvertSteps Steps = NoDefaultTarget();
-    Steps.RootName = [](const std::string& Target, const std::string& Wanted) {
+    TConversionServices Services = NoDefaultTarget();
+    Services.RootName = [](const std::string& Target, const std::string& Wanted) {
         return TRootNameStep{
             MakeUniqueRootName(Target, Wanted, [] { return UtcCalendarTime(FixedInstant); }),
             std::nullopt};
     };
     TFakeConsole Earlier;
-    ASSERT_EQ(RunQuillmereConvert({Src, Dir / "existing", "--name", "Conv"}, Earlier, Steps),
+    ASSERT_EQ(RunQuillmereConvert({Src, Dir / "existing", "--name", "Conv"}, Earlier, Services),
               ExitSuccess)
         << Earlier.Err;
 
@@ -462,14 +463,14 @@ TEST(ConvertRun, DryRunPrintsWhatTheRunPrintsAndWritesNothing) {
         const std::string& Target = Case.Target;
         const std::string Before = TreeDigest(Case.Top);
         TFakeConsole Dry;
-        EXPECT_EQ(RunQuillmereConvert({Src, Target, "--name", "Conv", "--dry-run"}, Dry, Steps),
+        EXPECT_EQ(RunQuillmereConvert({Src, Target, "--name", "Conv", "--dry-run"}, Dry, Services),
                   ExitSuccess)
             << Dry.Err;
         EXPECT_EQ(TreeDigest(Case.Top), Before);
         EXPECT_EQ(Dry.Err, "");
 
         TFakeConsole Real;
-        ASSERT_EQ(RunQuillmereConvert({Src, Target, "--name", "Conv"}, Real, Steps), ExitSuccess)
+        ASSERT_EQ(RunQuillmereConvert({Src, Target, "--name", "Conv"}, Real, Services), ExitSuccess)
             << Real.Err;
         const std::vector<std::string> DryLines = Lines(Dry.Out);
         const std::vector<std::string> RealLines = Lines(Real.Out);

@@ -9,6 +9,7 @@
 #include "filesystem/Platform.h"
 #include "filesystem/WideText_windows.h"
 #include "tests/ErrorText.h"
+#include "tests/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -67,19 +68,8 @@ std::string Utf8Of(const fs::path& Path) {
 // A fresh directory per test, removed afterwards; paths in it as UTF-8 strings.
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // A random part keeps runs of several builds at the same time apart.
-        FRoot = fs::temp_directory_path() / (std::string("quillmere-fs-") + Info->name() + "-" +
-                                             std::to_string(std::random_device{}()));
-        fs::remove_all(FRoot);
-        fs::create_directories(FRoot);
-    }
-    void TearDown() override {
-        std::error_code Ec;
-        fs::permissions(FRoot, fs::perms::owner_all, fs::perm_options::add, Ec);
-        fs::remove_all(FRoot, Ec);
-    }
+    TTempDir FTemp;
+    const fs::path& FRoot = FTemp.Path();
 
     std::string Root() const { return Utf8Of(FRoot); }
     const fs::path& FRootPath() const { return FRoot; }
@@ -93,9 +83,6 @@ protected:
         std::ifstream In(PathOf(Path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
     }
-
-private:
-    fs::path FRoot;
 };
 
 TEST_F(FileSystemTest, ListsFilesByMaskAndSubdirectoriesIncludingHiddenOnes) {

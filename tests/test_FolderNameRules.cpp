@@ -4,6 +4,7 @@
 #include "builder/MailboxNames.h"
 #include "builder/ThunderbirdMailboxBuilder.h"
 #include "filesystem/Error.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -104,15 +105,7 @@ TEST(ValidateFolderName, AcceptsOrRefusesWithTheMessageOfTheFirstFailedRule) {
 // A clean temporary target directory per test, removed afterwards.
 class MakeUniqueRootNameTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Target = fs::temp_directory_path() /
-                 ("quillmere-names-" + std::to_string(std::random_device{}()));
-        fs::create_directories(Target);
-    }
-    void TearDown() override {
-        fs::current_path(Previous);
-        fs::remove_all(Target);
-    }
+    void TearDown() override { fs::current_path(Previous); }
 
     std::string Unique(const std::string& Name) { return Unique(Name, Target); }
     std::string Unique(const std::string& Name, const fs::path& Dir) {
@@ -136,7 +129,8 @@ protected:
     }
 
     const fs::path Previous = fs::current_path();
-    fs::path Target;
+    TTempDir Temp;
+    const fs::path& Target = Temp.Path();
     int ClockReads = 0;
 };
 

@@ -142,8 +142,8 @@ std::string Message(int Number) {
 
 // The system's services, but no Thunderbird profile, a fixed version and no running
 // Thunderbird, so that the tests do not depend on the user's machine.
-TFormServices TestServices() {
-    TFormServices Services = TFormServices::System();
+TConversionServices TestServices() {
+    TConversionServices Services;
     Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
     Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
@@ -155,7 +155,7 @@ protected:
     TTempDir Work;
     TFakeView View;
 
-    std::unique_ptr<TFormLogic> Create(TFormServices Services = TestServices()) {
+    std::unique_ptr<TFormLogic> Create(TConversionServices Services = TestServices()) {
         auto Logic = std::make_unique<TFormLogic>(View, std::move(Services));
         Logic->Run([&] { Logic->FormCreate(); });
         return Logic;
@@ -199,7 +199,7 @@ TEST_F(FormLogic, StartUpDefaults) {
     for (const TStartUpCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         View = TFakeView();
-        TFormServices Services = TestServices();
+        TConversionServices Services = TestServices();
         Services.DefaultTargetDir = Case.Discovery;
         const auto Logic = Create(Services);
 
@@ -278,8 +278,8 @@ TEST_F(FormLogic, DefaultTargetIsAnExistingLocalFoldersDirectory) {
     EXPECT_EQ(DefaultTargetDir(), LocalFolders);
 
     View = TFakeView();
-    TFormServices Services = TestServices();
-    Services.DefaultTargetDir = TFormServices::System().DefaultTargetDir;
+    TConversionServices Services = TestServices();
+    Services.DefaultTargetDir = TConversionServices().DefaultTargetDir;
     Create(Services);
     EXPECT_EQ(View.Get(TComponent::edtTargetDir), LocalFolders);
 }
@@ -551,7 +551,7 @@ TEST_F(FormLogic, RestartHintAfterTheRun) {
     BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
     std::filesystem::create_directories(Work / "out");
     std::vector<std::string> AskedFor;
-    TFormServices Services = TestServices();
+    TConversionServices Services = TestServices();
     bool Running = true;
     Services.RestartHint = [&](const std::string& Target) -> std::optional<std::string> {
         AskedFor.push_back(Target);
@@ -574,7 +574,7 @@ TEST_F(FormLogic, RestartHintAfterTheRun) {
 
 // Each log message is one line of the log; line breaks inside it do not split it.
 TEST_F(FormLogic, LogMessagesStayOneLineEach) {
-    TFormServices Services = TestServices();
+    TConversionServices Services = TestServices();
     Services.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
                                  const TLogCallback& Log, const TProgressCallback&) {
         EXPECT_TRUE(Options.Recursive);
@@ -659,7 +659,7 @@ TEST_F(FormLogic, CloseDuringRunEndsTheProgramAfterTheRun) {
 TEST_F(FormLogic, CloseDuringARunThatFailsShowsTheErrorBoxFirst) {
     WriteMessages("src", 3);
     std::filesystem::create_directories(Work / "out");
-    TFormServices Services = TestServices();
+    TConversionServices Services = TestServices();
     TFormLogic* Running = nullptr;
     Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions&, const TLogCallback&,
                                   const TProgressCallback&) {

@@ -1,6 +1,7 @@
 // Our reader of INI files, which must read a profile list as the Windows service reads it.
 #include "app/IniFile.h"
 #include "filesystem/Error.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ TEST(IniFile, ListsEveryHeaderInFileOrderRepeatedOnesIncluded) {
 }
 
 TEST(IniFile, LoadReadsAFileAndRaisesWhenItCannotBeReadOrIsTooLarge) {
-    const auto Dir = std::filesystem::temp_directory_path() / "quillmere-ini-test";
-    std::filesystem::create_directories(Dir);
+    const TTempDir Temp;
+    const auto& Dir = Temp.Path();
     const auto File = Dir / "profiles.ini";
     const std::string Text = "[Install1]\nDefault=Profiles/x\n";
     std::ofstream(File, std::ios::binary) << Text;
@@ -111,7 +112,6 @@ TEST(IniFile, LoadReadsAFileAndRaisesWhenItCannotBeReadOrIsTooLarge) {
     EXPECT_THROW(TIniFile::Load(File.string(), Text.size() - 1), EQuillmereError);
     EXPECT_EQ(ReadFileUpTo(File.string(), Text.size() - 1), std::nullopt);
     EXPECT_THROW(TIniFile::Load((Dir / "missing.ini").string(), 1024), EQuillmereError);
-    std::filesystem::remove_all(Dir);
 }
 
 } // namespace

@@ -98,7 +98,7 @@ std::size_t ReferenceCrLfLinesLength(std::string_view Text) {
 
 TEST(LineRuns, LongTextsGiveTheRunThatLineByLineGives) {
     // Lines of random lengths, now and then one that ends the run or only looks like it,
-    // so that every kind meets the 64-byte steps at every offset.
+    // so that every kind meets the 16-byte steps of the break search at every offset.
     const std::vector<std::string> Odd = {"From x", ">From", "Fa", ">>b", "F",   ">",
                                           "x\n",    "x\r",   "\r", "\n",  "From"};
     unsigned Seed = 1;

@@ -2,6 +2,7 @@
 
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,19 +96,20 @@ TEST(ReadAhead, StaysTheGivenNumberOfFilesAheadOfTheReader) {
         TReadAhead::TFolder Folder(ReadAhead, Files);
         Folder.Reached(0);
         // Files 1 to 3; the first is read at once, hinting it would be too late.
-        ASSERT_TRUE(Eventually([&] { return ReadAhead.HintedFiles() == 3; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ReadAhead.WaitUntilSettled();
         EXPECT_EQ(ReadAhead.HintedFiles(), 3u) << "ran past the window";
         Folder.Reached(2); // files 4 and 5
-        ASSERT_TRUE(Eventually([&] { return ReadAhead.HintedFiles() == 5; }));
+        ReadAhead.WaitUntilSettled();
+        EXPECT_EQ(ReadAhead.HintedFiles(), 5u);
         Folder.Reached(10); // it fell behind: 11, the last
-        ASSERT_TRUE(Eventually([&] { return ReadAhead.HintedFiles() == 6; }));
+        ReadAhead.WaitUntilSettled();
+        EXPECT_EQ(ReadAhead.HintedFiles(), 6u);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ReadAhead.WaitUntilSettled();
     EXPECT_EQ(ReadAhead.HintedFiles(), 6u);
 }
 
-TEST(ReadAhead, GoesOnPastFilesItCannotHintAndStopsWithTheRun) {
+TEST(ReadAhead, GoesOnPastFilesItCannotHint) {
     TTempDir Dir;
     std::vector<std::string> Files = {Dir / "0.eml", Dir / "missing.eml", Dir / "", Dir / "3.eml"};
     WriteBytes(Files[0], "x");
@@ -113,16 +117,37 @@ TEST(ReadAhead, GoesOnPastFilesItCannotHintAndStopsWithTheRun) {
     TReadAhead ReadAhead(8);
     TReadAhead::TFolder Folder(ReadAhead, Files);
     Folder.Reached(0);
-    ASSERT_TRUE(Eventually([&] { return ReadAhead.HintedFiles() == 3; }));
+    ReadAhead.WaitUntilSettled();
+    EXPECT_EQ(ReadAhead.HintedFiles(), 3u);
+}
 
-    // A folder of many files: the run ends long before they could all be hinted, and the
-    // end does not wait for them.
-    std::vector<std::string> Many(100000, Dir / "3.eml");
-    const auto Start = std::chrono::steady_clock::now();
+// A folder of many files: the folder's end does not wait for the hint under way, and the
+// run stops with it, long before the files could all be hinted. The hint of the test holds
+// the thread inside the first file until the folder has ended. (How long the end of a run
+// takes is measured by the benchmark, quillmere-readahead-end.)
+TEST(ReadAhead, StopsWithTheFolderAndTheRun) {
+    TTempDir Dir;
+    const std::vector<std::string> Many(100000, Dir / "3.eml");
+    std::promise<void> Entered;
+    std::promise<void> Release;
+    std::shared_future<void> Released = Release.get_future().share();
+    std::atomic<std::size_t> Calls{0};
+    const auto Hint = [&](const std::string&, std::uint64_t) -> std::uint64_t {
+        if (Calls++ == 0) {
+            Entered.set_value();
+            Released.wait();
+        }
+        return 1;
+    };
     {
-        TReadAhead Run(1000000, ~std::uint64_t{0});
-        TReadAhead::TFolder Big(Run, Many);
-        Big.Reached(0);
+        TReadAhead Run(1000000, ~std::uint64_t{0}, Hint);
+        {
+            TReadAhead::TFolder Big(Run, Many);
+            Big.Reached(0);
+            Entered.get_future().wait();
+        }
+        Release.set_value();
+        Run.WaitUntilSettled();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(4));
+    EXPECT_EQ(Calls.load(), 1u);
 }

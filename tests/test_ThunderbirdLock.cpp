@@ -2,6 +2,7 @@
 // lock files made by the test itself, and one real Thunderbird on a throw-away profile.
 
 #include "app/ThunderbirdLock.h"
+#include "tests/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,24 +49,6 @@ std::string Utf8(const fs::path& P) {
     const auto U8 = P.u8string();
     return std::string(U8.begin(), U8.end());
 }
-
-// A directory of its own under the system's temporary directory, removed afterwards.
-class TTempDir {
-public:
-    TTempDir() {
-        std::random_device Random;
-        FPath = fs::temp_directory_path() / ("quillmere-tblock-" + std::to_string(Random()));
-        fs::create_directories(FPath);
-    }
-    ~TTempDir() {
-        std::error_code Ignored;
-        fs::remove_all(FPath, Ignored);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
 
 // ---- which profile a target belongs to ----
 

@@ -2,6 +2,8 @@
 #include "app/ThunderbirdProfile.h"
 #include "filesystem/Error.h"
 
+#include "tests/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,23 +25,6 @@ const std::string BadPathCharacter(1, '\0'); // the one character POSIX paths ca
 #endif
 
 const std::string LocalFolders = "Mail" + Sep + "Local Folders";
-
-class TTempDir {
-public:
-    TTempDir() {
-        FPath = fs::temp_directory_path() /
-                ("quillmere-profile-" + std::to_string(std::random_device{}()));
-        fs::create_directories(FPath);
-    }
-    ~TTempDir() {
-        std::error_code Ignored;
-        fs::remove_all(FPath, Ignored);
-    }
-    std::string Path() const { return FPath.string(); }
-
-private:
-    fs::path FPath;
-};
 
 void WriteFile(const fs::path& Path, const std::string& Bytes) {
     fs::create_directories(Path.parent_path());
@@ -130,30 +115,30 @@ TEST(FindLocalFoldersIn, TakesTheFirstUsableSectionOfTheRightPass) {
     for (const TScenario& Scenario : Scenarios) {
         const TTempDir Thunderbird, Elsewhere;
         auto Resolve = [&](const std::string& Text) {
-            return ReplaceAll(Text, "@ABS@", Elsewhere.Path());
+            return ReplaceAll(Text, "@ABS@", Elsewhere.Path().string());
         };
-        WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Resolve(Scenario.ProfilesIni));
+        WriteFile(Thunderbird.Path() / "profiles.ini", Resolve(Scenario.ProfilesIni));
         for (const std::string& Profile : Scenario.ProfilesWithLocalFolders) {
             const bool Absolute = Profile.starts_with("@ABS@");
-            MakeLocalFolders(Absolute ? fs::path(Resolve(Profile))
-                                      : fs::path(Thunderbird.Path()) / Profile);
+            MakeLocalFolders(Absolute ? fs::path(Resolve(Profile)) : Thunderbird.Path() / Profile);
         }
         std::string Expected;
         if (Scenario.ExpectedProfile.starts_with("@ABS@"))
             Expected = Resolve(Scenario.ExpectedProfile) + Sep + LocalFolders;
         else if (!Scenario.ExpectedProfile.empty())
-            Expected = Thunderbird.Path() + Sep + Scenario.ExpectedProfile + Sep + LocalFolders;
-        EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()), Expected) << Scenario.Name;
+            Expected =
+                Thunderbird.Path().string() + Sep + Scenario.ExpectedProfile + Sep + LocalFolders;
+        EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()), Expected) << Scenario.Name;
     }
 }
 
 TEST(FindLocalFoldersIn, NoProfileListGivesTheEmptyString) {
     const TTempDir Thunderbird;
-    MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "x");
-    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()), "");
-    fs::create_directories(fs::path(Thunderbird.Path()) / "profiles.ini"); // a directory
-    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()), "");
-    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path() + Sep + "missing"), "");
+    MakeLocalFolders(Thunderbird.Path() / "Profiles" / "x");
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()), "");
+    fs::create_directories(Thunderbird.Path() / "profiles.ini"); // a directory
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()), "");
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string() + Sep + "missing"), "");
 }
 
 TEST(FindLocalFoldersIn, SeesEverySectionOfAVeryLongList) {
@@ -162,10 +147,10 @@ TEST(FindLocalFoldersIn, SeesEverySectionOfAVeryLongList) {
     for (int I = 0; I < 5000; ++I)
         Ini += "[Unused" + std::to_string(I) + "WithALongerName]\nName=x\n";
     Ini += "[ProfileLast]\nDefault=1\nPath=Profiles/last\n";
-    WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Ini);
-    MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "last");
-    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()),
-              Thunderbird.Path() + Sep + "Profiles/last" + Sep + LocalFolders);
+    WriteFile(Thunderbird.Path() / "profiles.ini", Ini);
+    MakeLocalFolders(Thunderbird.Path() / "Profiles" / "last");
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()),
+              Thunderbird.Path().string() + Sep + "Profiles/last" + Sep + LocalFolders);
 }
 
 // A real profile list holds a few hundred bytes; a larger one than MaxProfileListBytes is
@@ -179,11 +164,11 @@ TEST(FindLocalFoldersIn, AProfileListOverTheSizeLimitCountsAsNone) {
             Ini += ";" + std::string(78, 'x') + "\n";
         Ini += ";" + std::string(Size - Ini.size() - 2, 'y') + "\n";
         ASSERT_EQ(Ini.size(), Size);
-        WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Ini);
-        MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "p");
-        EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()),
+        WriteFile(Thunderbird.Path() / "profiles.ini", Ini);
+        MakeLocalFolders(Thunderbird.Path() / "Profiles" / "p");
+        EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()),
                   Size <= MaxProfileListBytes
-                      ? Thunderbird.Path() + Sep + "Profiles/p" + Sep + LocalFolders
+                      ? Thunderbird.Path().string() + Sep + "Profiles/p" + Sep + LocalFolders
                       : "")
             << Size;
     }
@@ -192,8 +177,8 @@ TEST(FindLocalFoldersIn, AProfileListOverTheSizeLimitCountsAsNone) {
 #ifndef _WIN32
 TEST(FindLocalFoldersIn, AProfileListWithoutEndCountsAsNone) {
     const TTempDir Thunderbird;
-    fs::create_symlink("/dev/zero", fs::path(Thunderbird.Path()) / "profiles.ini");
-    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()), "");
+    fs::create_symlink("/dev/zero", Thunderbird.Path() / "profiles.ini");
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()), "");
 }
 #endif
 
@@ -206,11 +191,10 @@ TEST(FindLocalFoldersIn, CutsAValueAfter2047Characters) {
     Kept.resize(2047);
     ASSERT_EQ(Kept.back(), '/');
     const TTempDir Thunderbird;
-    WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini",
-              "[Install1]\nDefault=" + Kept + "missing\n");
-    MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "p");
-    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path()),
-              Thunderbird.Path() + Sep + Kept + LocalFolders);
+    WriteFile(Thunderbird.Path() / "profiles.ini", "[Install1]\nDefault=" + Kept + "missing\n");
+    MakeLocalFolders(Thunderbird.Path() / "Profiles" / "p");
+    EXPECT_EQ(FindLocalFoldersIn(Thunderbird.Path().string()),
+              Thunderbird.Path().string() + Sep + Kept + LocalFolders);
 }
 
 TEST(FindLocalFoldersIn, APathCharacterErrorOfAValueThatIsJoinedPropagates) {
@@ -227,14 +211,14 @@ TEST(FindLocalFoldersIn, APathCharacterErrorOfAValueThatIsJoinedPropagates) {
     };
     for (const std::string& Ini : Raising) {
         const TTempDir Thunderbird;
-        WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Ini);
-        EXPECT_THROW(FindLocalFoldersIn(Thunderbird.Path()), EQuillmereError) << Ini;
+        WriteFile(Thunderbird.Path() / "profiles.ini", Ini);
+        EXPECT_THROW(FindLocalFoldersIn(Thunderbird.Path().string()), EQuillmereError) << Ini;
     }
     for (const std::string& Ini : Quiet) {
         const TTempDir Thunderbird;
-        WriteFile(fs::path(Thunderbird.Path()) / "profiles.ini", Ini);
-        MakeLocalFolders(fs::path(Thunderbird.Path()) / "Profiles" / "ok");
-        EXPECT_NO_THROW(FindLocalFoldersIn(Thunderbird.Path())) << Ini;
+        WriteFile(Thunderbird.Path() / "profiles.ini", Ini);
+        MakeLocalFolders(Thunderbird.Path() / "Profiles" / "ok");
+        EXPECT_NO_THROW(FindLocalFoldersIn(Thunderbird.Path().string())) << Ini;
     }
 }
 
@@ -331,7 +315,7 @@ TEST(ThunderbirdDirectories, FollowTheUsersHomeOrApplicationData) {
 
 TEST(FindThunderbirdLocalFolders, TakesTheFirstThunderbirdDirectoryThatYieldsAProfile) {
     const TTempDir Home;
-    const TEnvironmentOverride Override(HomeVariable, Home.Path());
+    const TEnvironmentOverride Override(HomeVariable, Home.Path().string());
     const std::vector<std::string> Directories = ThunderbirdDirectories();
     ASSERT_FALSE(Directories.empty());
     EXPECT_EQ(FindThunderbirdLocalFolders(), "");

@@ -9,6 +9,8 @@
 #include "filesystem/Platform.h"
 #include "tests/CliTestConsole.h"
 
+#include "tests/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -111,23 +113,6 @@ private:
     }
     std::wstring FName;
     std::optional<std::wstring> FOld;
-};
-
-class TTempDir {
-public:
-    TTempDir()
-        : FPath(fs::temp_directory_path() /
-                ("quillmere-windows-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(FPath);
-    }
-    ~TTempDir() {
-        std::error_code Ignored;
-        fs::remove_all(FPath, Ignored);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
 };
 
 TEST(FileLayer, ReservedDeviceNamesAreEntriesOfTheirDirectory) {

@@ -2,41 +2,12 @@
 
 #include "app/ConversionSteps.h"
 #include "app/FileVersion.h"
+#include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/PathRules.h"
 #include "filesystem/Platform.h"
 
 #include <cmath>
-
-namespace {
-
-// A message that holds line breaks would spread over several lines of the log and look like
-// several messages; each break is shown as a space instead.
-std::string OneLine(const std::string& Message) {
-    std::string Line;
-    Line.reserve(Message.size());
-    for (std::size_t I = 0; I < Message.size(); ++I) {
-        const char C = Message[I];
-        if (C == '\r' && I + 1 < Message.size() && Message[I + 1] == '\n')
-            continue; // CR LF: one space, given for the LF
-        Line += (C == '\r' || C == '\n') ? ' ' : C;
-    }
-    return Line;
-}
-
-} // namespace
-
-TFormServices TFormServices::System() {
-    TFormServices Services;
-    Services.DefaultTargetDir = [] { return ::DefaultTargetDir(); };
-    Services.VersionString = [] { return GetFileVersionString(RunningExecutablePath()); };
-    Services.RestartHint = [](const std::string& TargetDir) { return ::RestartHint(TargetDir); };
-    Services.BuildMailboxes = [](const std::string& SourceDir, const TMailboxOptions& Options,
-                                 const TLogCallback& Log, const TProgressCallback& Progress) {
-        BuildThunderbirdMailboxes(SourceDir, Options, Log, Progress);
-    };
-    return Services;
-}
 
 int ProgressPercent(std::int32_t Current, std::int32_t Total) {
     // std::nearbyint rounds in the default mode: to nearest, halves to even.
@@ -47,7 +18,7 @@ std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const s
     return std::to_string(Current) + " / " + std::to_string(Total) + ": " + ExtractFileName(Path);
 }
 
-TFormLogic::TFormLogic(TFormView& View, TFormServices Services)
+TFormLogic::TFormLogic(TFormView& View, TConversionServices Services)
     : FView(View), FServices(std::move(Services)) {}
 
 void TFormLogic::ShowError(const std::exception& Error) noexcept {
@@ -129,7 +100,7 @@ void TFormLogic::btnImportClick() {
         NativePathRules::NormaliseTypedPath(FView.Text(TComponent::edtSourceDir));
     // Raises for a name or target with characters no path may hold: before anything changes.
     const TRootNameStep Step =
-        SettleRootName(TargetDir, FView.Text(TComponent::edtOutputFolderName));
+        FServices.RootName(TargetDir, FView.Text(TComponent::edtOutputFolderName));
     FView.SetText(TComponent::edtOutputFolderName, Step.Name);
     if (!Step.Accepted()) {
         FView.ShowMessage(RootNameRefusedText(*Step.Reason));
@@ -206,7 +177,9 @@ void TFormLogic::EndIfCloseRequested() noexcept {
 }
 
 void TFormLogic::AppendLogLine(const std::string& Message) {
-    FView.AppendLogLine(OneLine(Message));
+    // A message that holds line breaks would spread over several lines of the log and look
+    // like several messages; each break is shown as a space instead.
+    FView.AppendLogLine(FlattenLineBreaks(Message, " "));
 }
 
 void TFormLogic::ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path) {

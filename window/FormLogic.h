@@ -5,6 +5,7 @@
 // a run, and the error box text. Each window (the Qt one, the Win32 one) is a thin view that
 // implements TFormView and calls the handlers of TFormLogic from its events.
 
+#include "app/ConversionSteps.h"
 #include "builder/ThunderbirdMailboxBuilder.h"
 
 #include <cstdint>
@@ -71,20 +72,6 @@ public:
     virtual void Terminate() = 0;
 };
 
-// What the logic asks of the system; tests replace parts of it.
-struct TFormServices {
-    std::function<std::optional<std::string>()> DefaultTargetDir; // may raise
-    std::function<std::string()> VersionString;                   // never raises
-    std::function<std::optional<std::string>(const std::string&)> RestartHint;
-    std::function<void(const std::string&, const TMailboxOptions&, const TLogCallback&,
-                       const TProgressCallback&)>
-        BuildMailboxes;
-
-    // The real ones: the Thunderbird profile, the running executable's version resource,
-    // the Thunderbird lock, BuildThunderbirdMailboxes.
-    static TFormServices System();
-};
-
 // The application title: window caption, About title, caption of every message box.
 inline constexpr const char* ApplicationTitle = "Quillmere";
 inline constexpr int OutputFolderNameMaxLength = 50; // what can be typed into the name box
@@ -97,7 +84,7 @@ std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const s
 
 class TFormLogic {
 public:
-    explicit TFormLogic(TFormView& View, TFormServices Services = TFormServices::System());
+    explicit TFormLogic(TFormView& View, TConversionServices Services = {});
 
     // The handlers; each may raise. A view calls them through Run.
     void FormCreate();
@@ -148,7 +135,7 @@ private:
     void PickFolder(const std::string& Title, TComponent Box);
 
     TFormView& FView;
-    TFormServices FServices;
+    TConversionServices FServices;
     bool FConverting = false;
     bool FCloseRequested = false; // the window was asked to close during the run
     bool FInputsEnabled = true;

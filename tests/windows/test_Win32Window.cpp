@@ -3,6 +3,7 @@
 // shows (texts, log, message boxes, enabled controls) and what it writes on disk. Runs on
 // Windows, or under wine with an X display.
 
+#include "tests/TempDir.h"
 #include "tests/windows/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +36,12 @@ void WriteMessage(const fs::path& File, int Number) {
 class Win32Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device Random;
-        Work = fs::temp_directory_path() / ("quillmere-window-" + std::to_string(Random()));
         fs::create_directories(Work / "AppData"); // no Thunderbird profile list in there
         fs::create_directories(Work / "out");
         Program = std::make_unique<TProgram>(ProgramPath(), (Work / "AppData").wstring());
         ASSERT_NE(Program->Form, nullptr) << "the window did not appear";
     }
-    void TearDown() override {
-        Program.reset();
-        std::error_code Ignored;
-        fs::remove_all(Work, Ignored);
-    }
+    void TearDown() override { Program.reset(); } // the program first, then its folder
 
     HWND Control(int Id) const { return Program->Control(Id); }
     std::wstring TextOf(int Id) const { return ReadText(Control(Id)); }
@@ -81,7 +76,8 @@ protected:
         return Box;
     }
 
-    fs::path Work;
+    TTempDir Temp;
+    const fs::path& Work = Temp.Path();
     std::unique_ptr<TProgram> Program;
 };
 

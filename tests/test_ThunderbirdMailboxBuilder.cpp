@@ -1,11 +1,11 @@
 // The build run over small trees made in a temporary directory: layout, counters, log lines,
 // progress numbers, the header rule, rejected files, names, errors in the middle of a run.
 
-#include "builder/BuildRun.h"
 #include "builder/MailboxNames.h"
 #include "builder/MailboxWriter.h"
 #include "builder/MessageReader.h"
 #include "builder/MessageTransfer.h"
+#include "builder/ThunderbirdMailboxBuilder.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/OsFileSystem.h"
@@ -111,7 +111,7 @@ private:
 
 } // namespace
 
-TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
+TEST(ThunderbirdMailboxBuilder, BuildsTheFolderLayoutAndLogsEveryStep) {
     TTempDir Dir;
     const std::string Src = Dir / "src";
     const std::string Out = Dir / "out";
@@ -170,7 +170,7 @@ TEST(BuildRun, BuildsTheFolderLayoutAndLogsEveryStep) {
                             std::make_tuple(3, 3, CombinePath(SrcOld, "c.eml"), 2 * Size)));
 }
 
-TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
+TEST(ThunderbirdMailboxBuilder, TransfersEachFileByTheHeaderRule) {
     enum class TLines { Both, Missing }; // both "From:" and "Date:" seen, or not (counted)
     struct TCase {
         const char* Name;
@@ -249,7 +249,7 @@ TEST(BuildRun, TransfersEachFileByTheHeaderRule) {
     }
 }
 
-TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
+TEST(ThunderbirdMailboxBuilder, HeaderBufferPastItsLimitReadsTheFileAgain) {
     // A bounded buffer must give the same mailbox as an unbounded one, also when the limit
     // falls inside a line that comes in pieces.
     TTempDir Dir;
@@ -294,7 +294,7 @@ TEST(BuildRun, HeaderBufferPastItsLimitReadsTheFileAgain) {
                                                              FileTimeSeparator + Never + "\r\n"));
 }
 
-TEST(BuildRun, LogsLinesLeftOutBeforeTheHeaderAndAClearedDeletedFlag) {
+TEST(ThunderbirdMailboxBuilder, LogsLinesLeftOutBeforeTheHeaderAndAClearedDeletedFlag) {
     TTempDir Dir;
     WriteBytes(Dir / "src/1-preamble.eml",
                "From s@x Tue Jan  2 10:00:00 2024\r\nMicrosoft Mail Internet Headers Version "
@@ -326,7 +326,7 @@ TEST(BuildRun, LogsLinesLeftOutBeforeTheHeaderAndAClearedDeletedFlag) {
     EXPECT_EQ(Mailbox.find("Microsoft"), std::string::npos);
 }
 
-TEST(BuildRun, UnreadableFilesAreCountedAndTheRunGoesOn) {
+TEST(ThunderbirdMailboxBuilder, UnreadableFilesAreCountedAndTheRunGoesOn) {
     TTempDir Dir;
     WriteBytes(Dir / "src/locked.eml", Message);
     WriteBytes(Dir / "src/Sub/ok.eml", Message);
@@ -345,7 +345,7 @@ TEST(BuildRun, UnreadableFilesAreCountedAndTheRunGoesOn) {
     EXPECT_EQ(std::get<3>(R.Progress[1]), 0u); // nothing was read from the locked file
 }
 
-TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
+TEST(ThunderbirdMailboxBuilder, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
     TTempDir Dir;
     WriteBytes(Dir / "src/a.eml", Message);
     WriteBytes(Dir / "src/Sub/1-good.eml", Message);
@@ -377,7 +377,7 @@ TEST(BuildRun, AnErrorMidRunKeepsEarlierMailboxesAndRemovesTheTemporaryFile) {
 // Thunderbird cannot open a file whose full path is longer than 259 UTF-16 units: one log
 // line for such a mailbox. Names of two-byte characters (one unit each) and an emoji (four
 // bytes, two units) show that the length is counted in UTF-16 units, not bytes.
-TEST(BuildRun, LogsAMailboxWhosePathIsTooLongForThunderbird) {
+TEST(ThunderbirdMailboxBuilder, LogsAMailboxWhosePathIsTooLongForThunderbird) {
     const std::string U = "\xC3\xBC";             // one unit, two bytes
     const std::string Emoji = "\xF0\x9F\x93\xA7"; // two units, four bytes
     for (const std::size_t Units : {std::size_t{259}, std::size_t{260}}) {
@@ -427,7 +427,7 @@ TEST(BuildRun, LogsAMailboxWhosePathIsTooLongForThunderbird) {
     }
 }
 
-TEST(BuildRun, RefusesBadArgumentsBeforeDoingAnything) {
+TEST(ThunderbirdMailboxBuilder, RefusesBadArgumentsBeforeDoingAnything) {
     TTempDir Dir;
     WriteBytes(Dir / "src/Sub/a.eml", Message);
     struct TCase {
@@ -461,7 +461,7 @@ TEST(BuildRun, RefusesBadArgumentsBeforeDoingAnything) {
     EXPECT_TRUE(Tree(Dir / "out").empty());
 }
 
-TEST(BuildRun, SiblingsWithTheSameMailboxNameStayApart) {
+TEST(ThunderbirdMailboxBuilder, SiblingsWithTheSameMailboxNameStayApart) {
     TTempDir Dir;
     WriteBytes(Dir / "src/Inbox/a.eml", "From: one\nDate: d\n");
     WriteBytes(Dir / "src/ Inbox/a.eml", "From: two\nDate: d\n");
@@ -489,7 +489,7 @@ TEST(BuildRun, SiblingsWithTheSameMailboxNameStayApart) {
 
 // Folder names that Thunderbird would hide are adjusted, with one line each; the silent
 // trims and the numbering of a clash get none. Names that differ only in letter case clash.
-TEST(BuildRun, FolderNamesThunderbirdWouldHideAreRenamedAndLogged) {
+TEST(ThunderbirdMailboxBuilder, FolderNamesThunderbirdWouldHideAreRenamedAndLogged) {
     TTempDir Dir;
     const std::string Src = Dir / "src";
     const std::string Long(60, 'L');
@@ -540,7 +540,7 @@ TEST(BuildRun, FolderNamesThunderbirdWouldHideAreRenamedAndLogged) {
 // file system's own order: Linux and Windows give the same mailboxes, byte for byte apart
 // from the separator times. The digests below are checked by both test lanes (Linux, and
 // the Windows build under wine), so a difference between them fails one of the two.
-TEST(BuildRun, OneOrderOnEveryPlatform) {
+TEST(ThunderbirdMailboxBuilder, OneOrderOnEveryPlatform) {
     TTempDir Dir;
     const std::string Src = Dir / "src";
     // Upper-cased before comparing: "b" before "_x" (B is 0x42, _ 0x5F), "A.eml" before
@@ -615,7 +615,7 @@ TEST(BuildRun, OneOrderOnEveryPlatform) {
 }
 
 // One enumeration of each folder gives the count and the walk both lists.
-TEST(BuildRun, EachFolderIsListedOnce) {
+TEST(ThunderbirdMailboxBuilder, EachFolderIsListedOnce) {
     class TListingCounter : public TForwardingOsFileSystem {
     public:
         std::vector<TOsDirEntry> ListDirectory(const std::string& Dir) override {
@@ -642,7 +642,7 @@ TEST(BuildRun, EachFolderIsListedOnce) {
 // A folder name of bytes that are no UTF-8 (Latin-1, CP437) would show as an empty folder
 // in Thunderbird, with everything below it; a device name opens the device on Windows.
 // Both are adjusted and logged, and every log line is UTF-8, a bad byte shown as "?".
-TEST(BuildRun, NamesThatAreNoUtf8OrDevicesAreAdjusted) {
+TEST(ThunderbirdMailboxBuilder, NamesThatAreNoUtf8OrDevicesAreAdjusted) {
     TTempDir Dir;
     const std::string Src = Dir / "R\x82sum\x82s";
     for (const char* Folder : {"Br\xE9sil", "Aux", "Con.old", "nul.d\xFF"})

@@ -1,0 +1,39 @@
+#pragma once
+// The one temporary folder of the tests: a fresh directory under the system's temporary
+// directory, removed with its content (made writable first) when the object goes.
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+class TTempDir {
+public:
+    TTempDir() {
+        // A random name keeps tests of several builds running at the same time apart.
+        std::random_device Random;
+        FPath = std::filesystem::temp_directory_path() /
+                ("quillmere-test-" + std::to_string(Random()) + std::to_string(Random()));
+        std::filesystem::create_directories(FPath);
+    }
+    ~TTempDir() {
+        std::error_code Ignored;
+        std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, Ignored);
+        std::filesystem::remove_all(FPath, Ignored);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+
+    // Path of Relative inside the directory ("" for the directory itself), as text.
+    std::string operator/(const std::string& Relative) const {
+        return Relative.empty()
+                   ? FPath.string()
+                   : (FPath / std::filesystem::path(Relative).make_preferred()).string();
+    }
+
+private:
+    std::filesystem::path FPath;
+};
