@@ -37,16 +37,20 @@ int UsageError(TCliConsole& Console, const std::string& Message) {
     return ExitUsage;
 }
 
+// Which log lines go to standard output: all of them, or with --quiet only those that say
+// how the run ended.
+enum class TLogLines { All, HowTheRunEnded };
+
 // The log lines on standard output, and the progress line beside them. Once standard
 // output is closed (a reader such as "head" has gone), log lines are dropped and the
 // conversion goes on: stopping halfway would leave a half-written tree.
 class TRunOutput {
 public:
-    TRunOutput(TCliConsole& Console, bool Quiet)
-        : FConsole(Console), FQuiet(Quiet), FProgress(Console) {}
+    TRunOutput(TCliConsole& Console, TLogLines Shown)
+        : FConsole(Console), FShown(Shown), FProgress(Console) {}
 
     void Log(const std::string& Line) {
-        if (!FQuiet || ShownWhenQuiet(Line))
+        if (FShown == TLogLines::All || ShownWhenQuiet(Line))
             Show(Line);
     }
 
@@ -68,7 +72,7 @@ public:
 
 private:
     TCliConsole& FConsole;
-    bool FQuiet;
+    TLogLines FShown;
     TProgressDisplay FProgress;
     bool FOutputClosed = false;
 };
@@ -139,7 +143,7 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
         return ExitUsage;
     }
 
-    TRunOutput Output(Console, Arguments.Quiet);
+    TRunOutput Output(Console, Arguments.Quiet ? TLogLines::HowTheRunEnded : TLogLines::All);
     if (Arguments.DryRun)
         Output.Show(DryRunFirstLine);
     try {
