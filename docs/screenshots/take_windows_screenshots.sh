@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 repo=$PWD
 build=${1:-build/windows}
 program=$repo/$build/window/win32/quillmere.exe
-shooter=$repo/$build/tests/windows/quillmere-screenshots.exe
+shooter=$repo/$build/tests/window/quillmere-screenshots.exe
 for file in "$program" "$shooter"; do
     [ -f "$file" ] || { echo "missing $file (build the mingw-cross preset first)" >&2; exit 1; }
 done

@@ -4,7 +4,7 @@
 // Windows, or under wine with an X display.
 
 #include "tests/TempDir.h"
-#include "tests/windows/WindowDriver.h"
+#include "tests/window/WindowDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 //   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
 //                         [--high-contrast]
 
-#include "tests/windows/WindowDriver.h"
+#include "tests/window/WindowDriver.h"
 
 #include <cstdio>
 #include <optional>
