@@ -6,8 +6,8 @@
 #include "cli/CliArguments.h"
 #include "cli/ProgressLine.h"
 #include "filesystem/DryRunFileSystem.h"
-#include "filesystem/PathRules.h"
 #include "filesystem/Error.h"
+#include "filesystem/PathRules.h"
 #include "filesystem/Platform.h"
 
 #include <exception>
@@ -77,6 +77,87 @@ private:
     bool FOutputClosed = false;
 };
 
+// The target directory into Options: TARGET, or the default profile's Local Folders.
+// The exit status when there is none.
+std::optional<int> TakeTarget(const TCliArguments& Arguments, TCliConsole& Console,
+                              const TConversionServices& Services, TMailboxOptions& Options) {
+    if (Arguments.Target) {
+        Options.OutputDir = NativePathRules::NormaliseTypedPath(*Arguments.Target);
+        return std::nullopt;
+    }
+    std::optional<std::string> Target;
+    try {
+        Target = Services.DefaultTargetDir();
+    } catch (const std::exception& Error) {
+        Console.WriteError(ConsoleText(Error.what()) + "\n");
+        return ExitRunFailed;
+    }
+    if (!Target)
+        return UsageError(Console, "quillmere-convert: no TARGET given and no Thunderbird "
+                                   "Local Folders directory found");
+    Options.OutputDir = *Target;
+    return std::nullopt;
+}
+
+// The main folder's name into Options, made unique in the target and checked. The exit
+// status when it is refused.
+// A name taken from the source folder gets the adjustments a child folder's name gets, and
+// so is never refused; a typed one is checked as typed.
+std::optional<int> TakeRootName(const TCliArguments& Arguments, const std::string& Source,
+                                TCliConsole& Console, const TConversionServices& Services,
+                                TMailboxOptions& Options) {
+    try {
+        if (!Arguments.Name)
+            Options.RootFolderName = SourceFolderName(Source);
+        const std::string Wanted =
+            Arguments.Name ? *Arguments.Name : SanitizeMailboxName(Options.RootFolderName);
+        const TRootNameStep Root = Services.RootName(Options.OutputDir, Wanted);
+        if (!Root.Accepted()) {
+            Console.WriteError(RootNameRefusedText(*Root.Reason) + "\n");
+            return ExitUsage;
+        }
+        Options.RootMailboxName = Root.Name;
+    } catch (const std::exception& Error) {
+        Console.WriteError(ConsoleText(Error.what()) + "\n");
+        return ExitUsage;
+    }
+    return std::nullopt;
+}
+
+// The conversion itself, its log and progress on the console, framed by the dry run's
+// lines when it is one; false when it failed.
+bool Convert(const TCliArguments& Arguments, const std::string& Source, TCliConsole& Console,
+             const TConversionServices& Services, const TMailboxOptions& Options) {
+    TRunOutput Output(Console, Arguments.Quiet ? TLogLines::HowTheRunEnded : TLogLines::All);
+    if (Arguments.DryRun)
+        Output.Show(DryRunFirstLine);
+    bool Completed = true;
+    try {
+        Services.BuildMailboxes(
+            Source, Options,
+            [&Output, &Arguments](const std::string& Line) {
+                if (!Arguments.DryRun || Line != CompletionLine)
+                    Output.Log(Line);
+            },
+            [&Output](std::int32_t Current, std::int32_t Total, const std::string& Path,
+                      std::uint64_t BytesRead) {
+                Output.Progress(Current, Total, Path, BytesRead);
+            });
+    } catch (const std::exception& Error) {
+        Output.Finish();
+        if (Arguments.DryRun)
+            Output.Show(DryRunLastLine);
+        Console.WriteError(ConsoleText(Error.what()) + "\n");
+        Completed = false;
+    }
+    if (Completed) {
+        Output.Finish();
+        if (Arguments.DryRun)
+            Output.Show(DryRunLastLine);
+    }
+    return Completed;
+}
+
 } // namespace
 
 int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Console,
@@ -110,65 +191,15 @@ int RunQuillmereConvert(const std::vector<std::string>& Args, TCliConsole& Conso
     Options.Recursive = true;
     if (Arguments.MarkRead)
         Options.ReadMark = TReadMark::MarkRead;
-    if (Arguments.Target) {
-        Options.OutputDir = NativePathRules::NormaliseTypedPath(*Arguments.Target);
-    } else {
-        std::optional<std::string> Target;
-        try {
-            Target = Services.DefaultTargetDir();
-        } catch (const std::exception& Error) {
-            Console.WriteError(ConsoleText(Error.what()) + "\n");
-            return ExitRunFailed;
-        }
-        if (!Target)
-            return UsageError(Console, "quillmere-convert: no TARGET given and no Thunderbird "
-                                       "Local Folders directory found");
-        Options.OutputDir = *Target;
-    }
-    try {
-        // A name taken from the source folder gets the adjustments a child folder's name
-        // gets, and so is never refused; a typed one is checked as typed.
-        if (!Arguments.Name)
-            Options.RootFolderName = SourceFolderName(Source);
-        const std::string Wanted =
-            Arguments.Name ? *Arguments.Name : SanitizeMailboxName(Options.RootFolderName);
-        const TRootNameStep Root = Services.RootName(Options.OutputDir, Wanted);
-        if (!Root.Accepted()) {
-            Console.WriteError(RootNameRefusedText(*Root.Reason) + "\n");
-            return ExitUsage;
-        }
-        Options.RootMailboxName = Root.Name;
-    } catch (const std::exception& Error) {
-        Console.WriteError(ConsoleText(Error.what()) + "\n");
-        return ExitUsage;
-    }
-
-    TRunOutput Output(Console, Arguments.Quiet ? TLogLines::HowTheRunEnded : TLogLines::All);
-    if (Arguments.DryRun)
-        Output.Show(DryRunFirstLine);
-    try {
-        Services.BuildMailboxes(
-            Source, Options,
-            [&Output, &Arguments](const std::string& Line) {
-                if (!Arguments.DryRun || Line != CompletionLine)
-                    Output.Log(Line);
-            },
-            [&Output](std::int32_t Current, std::int32_t Total, const std::string& Path,
-                      std::uint64_t BytesRead) {
-                Output.Progress(Current, Total, Path, BytesRead);
-            });
-    } catch (const std::exception& Error) {
-        Output.Finish();
-        if (Arguments.DryRun)
-            Output.Show(DryRunLastLine);
-        Console.WriteError(ConsoleText(Error.what()) + "\n");
+    if (const std::optional<int> Stopped = TakeTarget(Arguments, Console, Services, Options))
+        return *Stopped;
+    if (const std::optional<int> Stopped =
+            TakeRootName(Arguments, Source, Console, Services, Options))
+        return *Stopped;
+    if (!Convert(Arguments, Source, Console, Services, Options))
         return ExitRunFailed;
-    }
-    Output.Finish();
-    if (Arguments.DryRun) {
-        Output.Show(DryRunLastLine);
+    if (Arguments.DryRun)
         return ExitSuccess; // nothing new for a running Thunderbird to notice
-    }
     if (const std::optional<std::string> Hint = Services.RestartHint(Options.OutputDir))
         Console.WriteError(*Hint + "\n");
     return ExitSuccess;
