@@ -4,6 +4,10 @@
 #                         target folder)
 #   window-converted.png  after converting the repository's sample tree (samples/mail)
 #   window-about.png      the About panel
+# The pictures show what a user sees: a made-up user whose home is /home/user, with the
+# export in "/home/user/Mail export" and the Local Folders of a Thunderbird profile as the
+# target. That home lives in a mount namespace of the script's own (a tmpfs over /home),
+# so the machine's /home is neither seen nor touched; this needs root.
 # Needs xvfb, xauth, xdotool and imagemagick, and a built window program:
 #   docs/screenshots/take_screenshots.sh [build-directory]     (default: build/release)
 set -euo pipefail
@@ -13,23 +17,30 @@ build=${1:-build/release}
 program=$repo/$build/window/qt/quillmere
 [ -x "$program" ] || { echo "no window program at $program" >&2; exit 1; }
 
+if [ -z "${QUILLMERE_IN_NAMESPACE:-}" ]; then
+    [ "$(id -u)" = 0 ] || { echo "needs root for a mount namespace of its own" >&2; exit 1; }
+    export QUILLMERE_IN_NAMESPACE=1
+    exec unshare --mount --propagation private "$0" "$@"
+fi
 if [ -z "${QUILLMERE_IN_XVFB:-}" ]; then
+    # The made-up home: a tmpfs over /home, seen only inside this namespace.
+    mount -t tmpfs -o mode=755 quillmere-home /home
     export QUILLMERE_IN_XVFB=1
     exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
 fi
 
-# A throw-away home with a Thunderbird profile list, so that the target box is filled in as
-# on a real desktop. Fixed path: it appears in the pictures.
-demo=/tmp/quillmere-demo
-rm -rf "$demo"
-home=$demo/home/alice
+# The user's home with a Thunderbird profile list, so that the target box is filled in as
+# on a real desktop, and the export to convert. Fixed paths: they appear in the pictures.
+home=/home/user
 profile=$home/.thunderbird/k3x9w2ab.default-release
-mkdir -p "$profile/Mail/Local Folders"
+source_dir="$home/Mail export"
+mkdir -p "$profile/Mail/Local Folders" "$source_dir"
 printf '[Profile0]\nName=default-release\nIsRelative=1\nPath=k3x9w2ab.default-release\nDefault=1\n' \
     >"$home/.thunderbird/profiles.ini"
+cp -r "$repo/samples/mail/." "$source_dir/"
 
-mkdir -m 700 "$demo/run"
-HOME=$home XDG_RUNTIME_DIR=$demo/run "$program" &
+mkdir -m 700 "$home/.run"
+HOME=$home XDG_RUNTIME_DIR=$home/.run "$program" &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
 window=
@@ -46,7 +57,7 @@ shot window-start.png
 # Type the sample tree into the source box (second row) and press Convert.
 read -r x y < <(xdotool getwindowgeometry "$window" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
 xdotool mousemove $((x + 300)) $((y + 158)) click 1
-xdotool type --delay 5 "$repo/samples/mail"
+xdotool type --delay 5 "$source_dir"
 xdotool mousemove $((x + 590)) $((y + 249)) click 1
 sleep 2
 shot window-converted.png
@@ -54,4 +65,5 @@ shot window-converted.png
 xdotool mousemove $((x + 65)) $((y + 9)) click 1
 sleep 1
 shot window-about.png
-echo "pictures written to docs/screenshots; converted tree in $profile/Mail/Local Folders"
+find "$profile/Mail/Local Folders" | sort
+echo "pictures written to docs/screenshots"
