@@ -54,7 +54,7 @@ check_layer "window/ files (form logic)" ':(glob)window/*.*' cli window/qt windo
 check_layer "window/qt/ files" 'window/qt/*' cli window/win32
 check_layer "window/win32/ files" 'window/win32/*' cli window/qt
 check_layer "cli/ files" 'cli/*' window
-offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/tst_*')
+offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/window/tst_*')
 if [ -n "$offences" ]; then
     echo "Only window/qt/ (and its tests) include Qt:"
     echo "$offences"
