@@ -40,3 +40,5 @@ enum TControlId : int {
 
 // The class of the main window.
 inline constexpr const wchar_t* FormClassName = L"QuillmereForm1";
+// The window property that holds a panel's background brush.
+inline constexpr const wchar_t* PanelBrushProperty = L"QuillmerePanelBrush";

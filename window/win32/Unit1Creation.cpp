@@ -1,0 +1,240 @@
+#include "window/win32/Unit1.h"
+
+#include "filesystem/Error.h"
+#include "window/win32/ControlIds.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr const wchar_t* PanelClassName = L"QuillmerePanel";
+constexpr const wchar_t* PictureClassName = L"QuillmerePicture";
+constexpr const wchar_t* HeaderPictureName = L"HEADER_PNG";
+constexpr const wchar_t* IconName = L"IDI_QUILLMERE";
+
+// Sizes at 96 dots per inch; Scale() turns them into pixels of the window's monitor.
+constexpr int ClientWidth = 629;
+constexpr int ClientHeight = 464; // menu bar not included, status bar included
+
+// Places Children in this order at the top of their parent's z-order, which is also the
+// order the Tab key follows.
+void StackInOrder(std::initializer_list<HWND> Children) {
+    HWND After = HWND_TOP;
+    for (HWND Child : Children) {
+        SetWindowPos(Child, After, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        After = Child;
+    }
+}
+
+} // namespace
+
+// --- creation ---
+
+TForm1::TForm1(HINSTANCE Instance)
+    : About1(IdAbout1), About2(IdAbout2), FInstance(Instance), FLogic(*this) {
+    const HICON Icon = LoadIconW(Instance, IconName);
+    WNDCLASSEXW Class{};
+    Class.cbSize = sizeof(Class);
+    Class.hInstance = Instance;
+    Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    Class.lpfnWndProc = FormProc;
+    Class.lpszClassName = FormClassName;
+    Class.hIcon = Icon;
+    Class.hIconSm = Icon;
+    RegisterClassExW(&Class);
+    Class.hIcon = Class.hIconSm = nullptr;
+    Class.lpfnWndProc = PanelProc;
+    Class.lpszClassName = PanelClassName;
+    RegisterClassExW(&Class);
+    Class.lpfnWndProc = PictureProc;
+    Class.lpszClassName = PictureClassName;
+    Class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassExW(&Class);
+
+    FWhite = CreateSolidBrush(RGB(255, 255, 255));
+    FPicture.Load(Instance, HeaderPictureName); // without it the header shows no picture
+
+    // A normal top-level window with a sizeable frame, placed where the system places new
+    // windows. Its size follows once the DPI of its monitor is known.
+    CreateWindowExW(0, FormClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance, this);
+    if (!Handle)
+        throw EQuillmereError("Cannot create the window.");
+    FDpi = GetDpiForWindow(Handle);
+    if (FDpi == 0)
+        FDpi = 96;
+    CreateFonts();
+    CreateComponents();
+    ApplyFonts();
+    RECT Frame{0, 0, Scale(ClientWidth), Scale(ClientHeight)};
+    AdjustWindowRectExForDpi(&Frame, WS_OVERLAPPEDWINDOW, TRUE, 0, FDpi);
+    SetWindowPos(Handle, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FCreated = true;
+    FLogic.Run([this] { FormCreate(Handle); });
+    Relayout();
+}
+
+TForm1::~TForm1() {
+    if (IsWindow(Handle))
+        DestroyWindow(Handle);
+    for (HGDIOBJ Object : {static_cast<HGDIOBJ>(FFont), static_cast<HGDIOBJ>(FFont13),
+                           static_cast<HGDIOBJ>(FFontInstruction),
+                           static_cast<HGDIOBJ>(FFontAboutTitle), static_cast<HGDIOBJ>(FWhite)})
+        if (Object)
+            DeleteObject(Object);
+}
+
+void TForm1::CreateComponents() {
+    const auto Child = [this](const wchar_t* Class, HWND Parent, int Id, DWORD Style,
+                              DWORD ExStyle = 0, const wchar_t* Text = L"") {
+        HWND Window =
+            CreateWindowExW(ExStyle, Class, Text, WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, Parent,
+                            reinterpret_cast<HMENU>(INT_PTR(Id)), FInstance, nullptr);
+        if (!Window)
+            throw EQuillmereError("Cannot create the window.");
+        return Window;
+    };
+    const auto Panel = [&](HWND Parent, int Id, DWORD Style = 0) {
+        return Child(PanelClassName, Parent, Id, WS_CLIPCHILDREN | WS_CLIPSIBLINGS | Style,
+                     WS_EX_CONTROLPARENT);
+    };
+    // Labels show their text as it is: no "&" mnemonics, since paths and file names may
+    // hold that character.
+    const auto Label = [&](HWND Parent, int Id, const wchar_t* Text = L"",
+                           DWORD Alignment = SS_LEFT) {
+        return Child(WC_STATICW, Parent, Id, Alignment | SS_NOPREFIX, 0, Text);
+    };
+    const auto Button = [&](HWND Parent, int Id) {
+        return Child(WC_BUTTONW, Parent, Id, WS_TABSTOP | BS_PUSHBUTTON);
+    };
+    const auto Edit = [&](HWND Parent, int Id, DWORD ExStyle = 0) {
+        return Child(WC_EDITW, Parent, Id, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | ExStyle);
+    };
+
+    // Header: white, with the picture and the two lines of text.
+    pnlTop = Panel(Handle, IdpnlTop);
+    SetPropW(pnlTop, PanelBrushProperty, HeaderBrush());
+    Image1 = Child(PictureClassName, pnlTop, IdImage1, 0);
+    lblInstruction1 = Label(pnlTop, IdlblInstruction1, L"Quillmere");
+    lblInstruction2 =
+        Label(pnlTop, IdlblInstruction2,
+              L"Automatically converts EML files into Thunderbird\u2011compatible folders.");
+
+    // The three rows, the status line and the progress row.
+    pnlMain = Panel(Handle, IdpnlMain);
+    Panel2 = Panel(pnlMain, IdPanel2);
+    lblOutputFolderName = Label(Panel2, IdlblOutputFolderName);
+    edtOutputFolderName = Edit(Panel2, IdedtOutputFolderName);
+    // The limit applies to typing only; a longer name set by the program stays whole.
+    SendMessageW(edtOutputFolderName, EM_SETLIMITTEXT, OutputFolderNameMaxLength, 0);
+    Panel3 = Panel(pnlMain, IdPanel3);
+    lblSourceDir = Label(Panel3, IdlblSourceDir);
+    edtSourceDir = Edit(Panel3, IdedtSourceDir, WS_EX_ACCEPTFILES);
+    btnSourceDir = Button(Panel3, IdbtnSourceDir);
+    Panel1 = Panel(pnlMain, IdPanel1);
+    lblTargetDir = Label(Panel1, IdlblTargetDir);
+    edtTargetDir = Edit(Panel1, IdedtTargetDir, WS_EX_ACCEPTFILES);
+    btnTargetDir = Button(Panel1, IdbtnTargetDir);
+    lblStatus = Label(pnlMain, IdlblStatus, L"", SS_LEFT | SS_ENDELLIPSIS);
+    pnlBottom = Panel(pnlMain, IdpnlBottom);
+    ProgressBar1 = Child(PROGRESS_CLASSW, pnlBottom, IdProgressBar1, 0);
+    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
+    SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
+    btnImport = Button(pnlBottom, IdbtnImport);
+
+    // The log, and the About panel that lies over it while it is shown.
+    pnlLog = Panel(Handle, IdpnlLog);
+    MemoLog = Child(WC_EDITW, pnlLog, IdMemoLog,
+                    WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOVSCROLL |
+                        ES_AUTOHSCROLL | ES_READONLY | ES_NOHIDESEL,
+                    WS_EX_CLIENTEDGE);
+    SendMessageW(MemoLog, EM_SETLIMITTEXT, 0, 0); // as much text as the control can hold
+    pnlAbout = Child(PanelClassName, pnlLog, IdpnlAbout, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                     WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME);
+    lblAboutTitle = Label(pnlAbout, IdlblAboutTitle, L"", SS_CENTER);
+    lblCopyright =
+        Label(pnlAbout, IdlblCopyright,
+              L"Copyright \u00a9 2026 The Quillmere developers. MIT License.", SS_CENTER);
+    lblVersion = Label(pnlAbout, IdlblVersion, L"", SS_CENTER);
+    Label2 = Label(pnlAbout, IdLabel2,
+                   L"1. Specify source directory containing EML files and folders to import");
+    Label3 =
+        Label(pnlAbout, IdLabel3,
+              L"2. Choose a directory to save converted Thunderbird mailboxes (Local Folders)");
+    Label1 = Label(pnlAbout, IdLabel1, L"3. Click Convert button to start the conversion");
+    btnClose = Button(pnlAbout, IdbtnClose);
+
+    StatusBar1 = Child(STATUSCLASSNAMEW, Handle, IdStatusBar1,
+                       SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
+
+    // Menu bar with its two commands directly on the bar.
+    MainMenu1 = CreateMenu();
+    AppendMenuW(MainMenu1, MF_STRING, About1, L"Exit");
+    AppendMenuW(MainMenu1, MF_STRING, About2, L"About");
+    SetMenu(Handle, MainMenu1);
+
+    // The hints of the edit boxes.
+    FToolTip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, FInstance, nullptr);
+
+    // A folder dragged from Explorer onto the source or target box.
+    for (HWND Box : {edtSourceDir, edtTargetDir}) {
+        SetWindowSubclass(Box, DropProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        DragAcceptFiles(Box, TRUE);
+    }
+
+    // Keyboard order: the log, the About panel's Close button while it is shown, then the
+    // three rows and Convert. The About panel lies over the log.
+    StackInOrder({pnlLog, pnlTop, pnlMain, StatusBar1});
+    StackInOrder({pnlAbout, MemoLog});
+    StackInOrder({Panel2, Panel3, Panel1, lblStatus, pnlBottom});
+    StackInOrder({lblOutputFolderName, edtOutputFolderName});
+    StackInOrder({lblSourceDir, edtSourceDir, btnSourceDir});
+    StackInOrder({lblTargetDir, edtTargetDir, btnTargetDir});
+    StackInOrder({ProgressBar1, btnImport});
+    StackInOrder({lblAboutTitle, lblCopyright, lblVersion, Label2, Label3, Label1, btnClose});
+}
+
+int TForm1::Scale(int Pixels) const {
+    return MulDiv(Pixels, static_cast<int>(FDpi), 96);
+}
+
+void TForm1::CreateFonts() {
+    for (HFONT* Font : {&FFont, &FFont13, &FFontInstruction, &FFontAboutTitle}) {
+        if (*Font)
+            DeleteObject(*Font);
+        *Font = nullptr;
+    }
+    // A negative height is the character height in pixels, a positive one the cell height.
+    const auto Make = [this](int Height, int Weight) {
+        return CreateFontW(Height < 0 ? -Scale(-Height) : Scale(Height), 0, 0, 0, Weight, FALSE,
+                           FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
+    };
+    FFont = Make(-12, FW_NORMAL); // Segoe UI 9 pt
+    FFont13 = Make(-13, FW_NORMAL);
+    FFontInstruction = Make(-16, FW_BOLD);
+    FFontAboutTitle = Make(18, FW_BOLD);
+}
+
+void TForm1::ApplyFonts() {
+    const auto Use = [](HFONT Font, std::initializer_list<HWND> Windows) {
+        for (HWND Window : Windows)
+            SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    };
+    Use(FFont, {MemoLog, btnClose, lblCopyright, lblVersion, Label1, Label2, Label3, StatusBar1,
+                FToolTip});
+    Use(FFont13,
+        {lblInstruction2, lblOutputFolderName, edtOutputFolderName, lblSourceDir, edtSourceDir,
+         btnSourceDir, lblTargetDir, edtTargetDir, btnTargetDir, lblStatus, btnImport});
+    Use(FFontInstruction, {lblInstruction1});
+    Use(FFontAboutTitle, {lblAboutTitle});
+    SendMessageW(FToolTip, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+}
