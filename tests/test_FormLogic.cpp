@@ -18,6 +18,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using BuilderTest::TTempDir;
@@ -223,6 +224,18 @@ TEST_F(FormLogic, StartUpDefaults) {
         EXPECT_EQ(View.Get(TComponent::btnSourceDir), "Browse");
         EXPECT_EQ(View.Get(TComponent::btnTargetDir), "Browse");
         EXPECT_EQ(View.Get(TComponent::btnClose), "Close");
+        EXPECT_EQ(View.Get(TComponent::About1), "Exit");
+        EXPECT_EQ(View.Get(TComponent::About2), "About");
+        EXPECT_EQ(View.Get(TComponent::lblInstruction1), "Quillmere");
+        EXPECT_EQ(View.Get(TComponent::lblInstruction2),
+                  "Automatically converts EML files into Thunderbird\u2011compatible folders.");
+        EXPECT_EQ(View.Get(TComponent::lblCopyright),
+                  "Copyright \u00a9 2026 The Quillmere developers. MIT License.");
+        EXPECT_EQ(View.Get(TComponent::Label2),
+                  "1. Specify source directory containing EML files and folders to import");
+        EXPECT_EQ(View.Get(TComponent::Label3),
+                  "2. Choose a directory to save converted Thunderbird mailboxes (Local Folders)");
+        EXPECT_EQ(View.Get(TComponent::Label1), "3. Click Convert button to start the conversion");
         EXPECT_EQ(View.Hints[TComponent::edtSourceDir],
                   "Folder containing the EML files to convert.");
         EXPECT_EQ(View.Hints[TComponent::edtTargetDir],
@@ -306,6 +319,56 @@ TEST_F(FormLogic, AboutPanelDisablesTheInputsUntilClosed) {
     EXPECT_EQ(View.EnabledInputs(), AllInputs);
 }
 
+// A command that arrives while the inputs are off is not carried out: a click queued before
+// the About panel opened or the run began, a message posted to a disabled control.
+TEST_F(FormLogic, CommandsWhileTheInputsAreOffAreIgnored) {
+    const std::pair<const char*, std::function<void(TFormLogic&)>> Commands[] = {
+        {"Exit", [](TFormLogic& Logic) { Logic.About1Click(); }},
+        {"About", [](TFormLogic& Logic) { Logic.About2Click(); }},
+        {"Convert", [](TFormLogic& Logic) { Logic.btnImportClick(); }},
+        {"Browse source", [](TFormLogic& Logic) { Logic.btnSourceDirClick(); }},
+        {"Browse target", [](TFormLogic& Logic) { Logic.btnTargetDirClick(); }},
+    };
+    WriteMessages("src", 2);
+    std::filesystem::create_directories(Work / "out");
+    for (const auto& [Name, Command] : Commands) {
+        SCOPED_TRACE(Name);
+        View = TFakeView();
+        const auto Logic = Create();
+        View.PickerAnswer = "/picked";
+
+        // While the About panel is shown.
+        Logic->About2Click();
+        View.CallOrder.clear();
+        Command(*Logic);
+        EXPECT_THAT(View.CallOrder, IsEmpty());
+        EXPECT_TRUE(View.Visible[TComponent::pnlAbout]);
+        Logic->btnCloseClick();
+
+        // During a run.
+        bool Sent = false;
+        View.OnProcessMessages = [&] {
+            if (!std::exchange(Sent, true))
+                Command(*Logic);
+        };
+        View.CallOrder.clear();
+        Convert(*Logic, Work / "src", Work / "out");
+        EXPECT_TRUE(Sent);
+        EXPECT_THAT(View.CallOrder, ElementsAre("disable", "clear log", "enable"));
+        EXPECT_FALSE(View.Visible[TComponent::pnlAbout]);
+        EXPECT_EQ(View.Log.back(), "Thunderbird mailbox build completed.");
+
+        EXPECT_EQ(View.TerminateCalls, 0);
+        EXPECT_THAT(View.PickerTitles, IsEmpty());
+        EXPECT_EQ(View.Get(TComponent::edtSourceDir), Work / "src");
+    }
+    // Close does nothing while the About panel is hidden.
+    const auto Logic = Create();
+    View.CallOrder.clear();
+    Logic->btnCloseClick();
+    EXPECT_THAT(View.CallOrder, IsEmpty());
+}
+
 TEST_F(FormLogic, ExitEndsTheMessageLoopWithoutAsking) {
     const auto Logic = Create();
     Logic->About1Click();
@@ -367,6 +430,23 @@ TEST_F(FormLogic, ProgressRoundsHalvesToEven) {
     }
     EXPECT_EQ(ProgressStatusText(3, 8, Work / "Inbox/note.eml"), "3 / 8: note.eml");
     EXPECT_EQ(ProgressStatusText(1, 1, "note.eml"), "1 / 1: note.eml");
+}
+
+// Both views size the label column of the three rows by this one rule.
+TEST(LabelColumnWidth, WidensOnlyForACaptionThatDoesNotFit) {
+    struct TCase {
+        int Minimum;
+        std::initializer_list<int> Captions;
+        int Expected;
+    };
+    const TCase Cases[] = {
+        {99, {74, 98, 93}, 99},    // Segoe UI: every caption fits
+        {99, {74, 99, 93}, 100},   // one pixel more than the caption, so that it is not clipped
+        {124, {131, 90, 12}, 132}, // 125 % scaling, a wider substitute font
+        {99, {}, 99},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(LabelColumnWidth(Case.Minimum, Case.Captions), Case.Expected) << Case.Minimum;
 }
 
 // A tree without messages: no progress report, the status line keeps its text.

@@ -7,6 +7,7 @@
 #include "filesystem/PathRules.h"
 #include "filesystem/Platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 int ProgressPercent(std::int32_t Current, std::int32_t Total) {
@@ -16,6 +17,13 @@ int ProgressPercent(std::int32_t Current, std::int32_t Total) {
 
 std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path) {
     return std::to_string(Current) + " / " + std::to_string(Total) + ": " + ExtractFileName(Path);
+}
+
+int LabelColumnWidth(int ScaledMinimum, std::initializer_list<int> CaptionWidths) {
+    int Width = ScaledMinimum;
+    for (const int Caption : CaptionWidths)
+        Width = std::max(Width, Caption + 1); // one pixel more: the last letter is not clipped
+    return Width;
 }
 
 TFormLogic::TFormLogic(TFormView& View, TConversionServices Services)
@@ -46,6 +54,18 @@ void TFormLogic::FormCreate() {
     FView.SetVisible(TComponent::pnlAbout, false);
     FView.SetText(TComponent::btnClose, "Close");
     FView.SetText(TComponent::lblAboutTitle, ApplicationTitle);
+    FView.SetText(TComponent::lblInstruction1, ApplicationTitle);
+    FView.SetText(TComponent::lblInstruction2,
+                  "Automatically converts EML files into Thunderbird\u2011compatible folders.");
+    FView.SetText(TComponent::lblCopyright,
+                  "Copyright \u00a9 2026 The Quillmere developers. MIT License.");
+    FView.SetText(TComponent::Label2,
+                  "1. Specify source directory containing EML files and folders to import");
+    FView.SetText(TComponent::Label3,
+                  "2. Choose a directory to save converted Thunderbird mailboxes (Local Folders)");
+    FView.SetText(TComponent::Label1, "3. Click Convert button to start the conversion");
+    FView.SetText(TComponent::About1, "Exit");
+    FView.SetText(TComponent::About2, "About");
 
     // May raise (a profile path with characters no path may hold): then the name, its label
     // and the version line stay unset and the target box stays empty.
@@ -79,20 +99,30 @@ void TFormLogic::ctrDisable() {
 }
 
 void TFormLogic::About1Click() {
+    if (!TakesCommands())
+        return;
     FView.Terminate();
 }
 
 void TFormLogic::About2Click() {
+    if (!TakesCommands())
+        return;
     ctrDisable();
     FView.SetVisible(TComponent::pnlAbout, true);
+    FAboutShown = true;
 }
 
 void TFormLogic::btnCloseClick() {
+    if (!FAboutShown)
+        return;
     FView.SetVisible(TComponent::pnlAbout, false);
+    FAboutShown = false;
     ctrEnable();
 }
 
 void TFormLogic::btnImportClick() {
+    if (!TakesCommands())
+        return;
     // Typed paths are read as the system reads them ("out." is "out" on Windows).
     const std::string TargetDir =
         NativePathRules::NormaliseTypedPath(FView.Text(TComponent::edtTargetDir));
@@ -138,10 +168,14 @@ void TFormLogic::btnImportClick() {
 }
 
 void TFormLogic::btnSourceDirClick() {
+    if (!TakesCommands())
+        return;
     PickFolder("Select a Source folder", TComponent::edtSourceDir);
 }
 
 void TFormLogic::btnTargetDirClick() {
+    if (!TakesCommands())
+        return;
     PickFolder("Select an Empty Target folder", TComponent::edtTargetDir);
 }
 
@@ -152,7 +186,7 @@ void TFormLogic::PickFolder(const std::string& Title, TComponent Box) {
 }
 
 void TFormLogic::FolderDropped(TComponent Box, const std::string& Path) {
-    if (!FInputsEnabled || FConverting)
+    if (!TakesDroppedFolders())
         return;
     if (Box != TComponent::edtSourceDir && Box != TComponent::edtTargetDir)
         return;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,12 @@ enum class TComponent {
     btnTargetDir,
     btnSourceDir,
     lblStatus,
+    lblInstruction1, // the header's two lines
+    lblInstruction2,
+    lblCopyright, // the About panel's fixed lines
+    Label1,
+    Label2,
+    Label3,
     About1, // menu "Exit"
     About2, // menu "About"
 };
@@ -46,8 +53,8 @@ public:
     virtual ~TFormView() = default;
 
     virtual std::string Text(TComponent Component) const = 0;
-    // Caption of a label, button or the window, text of an edit box. A text set here is
-    // kept whole, also beyond the length limit that applies to typing.
+    // Caption of a label, button, menu item or the window, text of an edit box. A text set
+    // here is kept whole, also beyond the length limit that applies to typing.
     virtual void SetText(TComponent Component, const std::string& Text) = 0;
     virtual void SetHint(TComponent Component, const std::string& Hint) = 0;
     virtual void SetEnabled(TComponent Component, bool Enabled) = 0;
@@ -76,6 +83,13 @@ public:
 inline constexpr const char* ApplicationTitle = "Quillmere";
 inline constexpr int OutputFolderNameMaxLength = 50; // what can be typed into the name box
 
+// The label column of the three rows is RowLabelWidth pixels at 96 DPI; ScaledMinimum is that
+// in the view's pixels. A caption wider than that (a substitute font wider than Segoe UI)
+// widens the column of all three rows, so that no caption is cut off. CaptionWidths are in
+// the same pixels.
+inline constexpr int RowLabelWidth = 99;
+int LabelColumnWidth(int ScaledMinimum, std::initializer_list<int> CaptionWidths);
+
 // Bar position for file Current of Total: Current * 100 / Total rounded to the nearest
 // whole number, halves to the even neighbour (1 of 8 gives 12, 3 of 8 gives 38).
 int ProgressPercent(std::int32_t Current, std::int32_t Total);
@@ -86,7 +100,9 @@ class TFormLogic {
 public:
     explicit TFormLogic(TFormView& View, TConversionServices Services = {});
 
-    // The handlers; each may raise. A view calls them through Run.
+    // The handlers; each may raise. A view calls them through Run. A command that arrives
+    // while the inputs are disabled or a run is on (a posted message, a click queued before
+    // the switch) is ignored here, so that no view needs to check.
     void FormCreate();
     void About1Click();       // menu "Exit"
     void About2Click();       // menu "About"
@@ -97,6 +113,8 @@ public:
     // A folder dropped onto the source or target box fills that box while the inputs are
     // enabled; anything that is not a directory is ignored.
     void FolderDropped(TComponent Box, const std::string& Path);
+    // Whether a folder dragged over a box would be taken: the view shows that to the user.
+    bool TakesDroppedFolders() const { return FInputsEnabled && !FConverting; }
 
     // The window asks whether it may close now: not during a run. A close request during
     // a run is kept and the run goes on; once the handler that runs it is done, whatever
@@ -133,10 +151,12 @@ private:
     void AppendLogLine(const std::string& Message);
     void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
     void PickFolder(const std::string& Title, TComponent Box);
+    bool TakesCommands() const { return FInputsEnabled && !FConverting; }
 
     TFormView& FView;
     TConversionServices FServices;
     bool FConverting = false;
     bool FCloseRequested = false; // the window was asked to close during the run
     bool FInputsEnabled = true;
+    bool FAboutShown = false;
 };

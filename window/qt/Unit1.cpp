@@ -42,7 +42,6 @@ namespace {
 // Sizes are in pixels at 96 dots per inch; Qt scales them for the screen.
 constexpr int ClientWidth = 629;
 constexpr int ClientHeight = 464; // menu bar not included, status bar included
-constexpr int RowLabelWidth = 99;
 
 enum class TWeight { Normal, Bold };
 
@@ -103,21 +102,34 @@ TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent), FLogic(*this) {
     ConnectHandlers();
     FLogic.Run([this] { FormCreate(this); });
     FitRowLabels();
+    // The menu bar's height follows its captions, which FormCreate sets.
+    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
 }
 
 void TForm1::CreateComponents() {
     setObjectName(QStringLiteral("Form1"));
     setFont(UiFont(12));
     setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.png")));
-    const QFont Font13 = UiFont(13);
-    const QMargins Margins3(3, 3, 3, 3);
-    const QMargins RowLabelMargins(5, 8, 3, 3);
-
     auto* Client = new QWidget(this);
     auto* ClientLayout = new TDockLayout(Client);
     setCentralWidget(Client);
+    ClientLayout->addDocked(CreateHeader(Client), TDock::Top, {}, 87);
+    ClientLayout->addDocked(CreateRows(Client), TDock::Top, {}, 158);
+    ClientLayout->addDocked(CreateLogAndAbout(Client), TDock::Client);
+    CreateMenuAndStatusBar();
 
-    // Header: white, with the picture and the two lines of text.
+    // Keyboard order; the hidden Close button is skipped while the panel is hidden.
+    QWidget::setTabOrder(MemoLog, btnClose);
+    QWidget::setTabOrder(btnClose, edtOutputFolderName);
+    QWidget::setTabOrder(edtOutputFolderName, edtSourceDir);
+    QWidget::setTabOrder(edtSourceDir, btnSourceDir);
+    QWidget::setTabOrder(btnSourceDir, edtTargetDir);
+    QWidget::setTabOrder(edtTargetDir, btnTargetDir);
+    QWidget::setTabOrder(btnTargetDir, btnImport);
+}
+
+// Header: white, with the picture and the two lines of text.
+QWidget* TForm1::CreateHeader(QWidget* Client) {
     pnlTop = Make<QWidget>(Client, "pnlTop");
     QPalette White = pnlTop->palette();
     White.setColor(QPalette::Window, Qt::white);
@@ -131,16 +143,18 @@ void TForm1::CreateComponents() {
     lblInstruction1->setGeometry(117, 10, 230, 21);
     lblInstruction1->setFont(UiFont(16, TWeight::Bold));
     lblInstruction1->setWordWrap(true);
-    lblInstruction1->setText(QStringLiteral("Quillmere"));
     lblInstruction2 = MakeLabel(pnlTop, "lblInstruction2");
     lblInstruction2->setGeometry(117, 37, 460, 34);
-    lblInstruction2->setFont(Font13);
+    lblInstruction2->setFont(UiFont(13));
     lblInstruction2->setWordWrap(true);
-    lblInstruction2->setText(QStringLiteral(
-        "Automatically converts EML files into Thunderbird\u2011compatible folders."));
-    ClientLayout->addDocked(pnlTop, TDock::Top, {}, 87);
+    return pnlTop;
+}
 
-    // The three rows, the status line and the progress row.
+// The three rows, the status line and the progress row.
+QWidget* TForm1::CreateRows(QWidget* Client) {
+    const QFont Font13 = UiFont(13);
+    const QMargins Margins3(3, 3, 3, 3);
+    const QMargins RowLabelMargins(5, 8, 3, 3);
     pnlMain = Make<QWidget>(Client, "pnlMain");
     auto* MainLayout = new TDockLayout(pnlMain);
 
@@ -196,9 +210,12 @@ void TForm1::CreateComponents() {
     BottomLayout->addDocked(btnImport, TDock::Right, Margins3, 70);
     BottomLayout->addDocked(ProgressBar1, TDock::Client, Margins3);
     MainLayout->addDocked(pnlBottom, TDock::Client);
-    ClientLayout->addDocked(pnlMain, TDock::Top, {}, 158);
+    return pnlMain;
+}
 
-    // The log, and the About panel that lies over it while it is shown.
+// The log, and the About panel that lies over it while it is shown.
+QWidget* TForm1::CreateLogAndAbout(QWidget* Client) {
+    const QMargins Margins3(3, 3, 3, 3);
     pnlLog = Make<QWidget>(Client, "pnlLog");
     auto* LogLayout = new TDockLayout(pnlLog);
     MemoLog = Make<QPlainTextEdit>(pnlLog, "MemoLog");
@@ -216,21 +233,14 @@ void TForm1::CreateComponents() {
     lblAboutTitle->setFont(UiFontForCellHeight(18, TWeight::Bold));
     AboutLayout->addDocked(lblAboutTitle, TDock::Top, QMargins(3, 10, 3, 3));
     lblCopyright = MakeLabel(pnlAbout, "lblCopyright", Qt::AlignHCenter);
-    lblCopyright->setText(
-        QStringLiteral("Copyright \u00a9 2026 The Quillmere developers. MIT License."));
     AboutLayout->addDocked(lblCopyright, TDock::Top);
     lblVersion = MakeLabel(pnlAbout, "lblVersion", Qt::AlignHCenter);
     AboutLayout->addDocked(lblVersion, TDock::Top, Margins3);
     Label2 = MakeLabel(pnlAbout, "Label2");
-    Label2->setText(
-        QStringLiteral("1. Specify source directory containing EML files and folders to import"));
     AboutLayout->addDocked(Label2, TDock::Top, QMargins(100, 15, 100, 3));
     Label3 = MakeLabel(pnlAbout, "Label3");
-    Label3->setText(QStringLiteral(
-        "2. Choose a directory to save converted Thunderbird mailboxes (Local Folders)"));
     AboutLayout->addDocked(Label3, TDock::Top, QMargins(100, 3, 100, 3));
     Label1 = MakeLabel(pnlAbout, "Label1");
-    Label1->setText(QStringLiteral("3. Click Convert button to start the conversion"));
     // One line each in Segoe UI; a wider font wraps them instead of cutting them off.
     for (QLabel* Label : {Label2, Label3, Label1})
         Label->setWordWrap(true);
@@ -239,29 +249,21 @@ void TForm1::CreateComponents() {
     AboutLayout->addDocked(btnClose, TDock::Bottom, QMargins(250, 3, 250, 20), 25);
     LogLayout->addDocked(pnlAbout, TDock::Client, Margins3);
     pnlAbout->raise();
-    ClientLayout->addDocked(pnlLog, TDock::Client);
+    return pnlLog;
+}
 
-    // Menu bar with its two commands directly on the bar, and the empty status bar.
+// Menu bar with its two commands directly on the bar (their captions come from the form
+// logic), and the empty status bar.
+void TForm1::CreateMenuAndStatusBar() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    About1 = MainMenu1->addAction(QStringLiteral("Exit"));
+    About1 = MainMenu1->addAction(QString());
     About1->setObjectName(QStringLiteral("About1"));
-    About2 = MainMenu1->addAction(QStringLiteral("About"));
+    About2 = MainMenu1->addAction(QString());
     About2->setObjectName(QStringLiteral("About2"));
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setFixedHeight(19);
     setStatusBar(StatusBar1);
-
-    // Keyboard order; the hidden Close button is skipped while the panel is hidden.
-    QWidget::setTabOrder(MemoLog, btnClose);
-    QWidget::setTabOrder(btnClose, edtOutputFolderName);
-    QWidget::setTabOrder(edtOutputFolderName, edtSourceDir);
-    QWidget::setTabOrder(edtSourceDir, btnSourceDir);
-    QWidget::setTabOrder(btnSourceDir, edtTargetDir);
-    QWidget::setTabOrder(edtTargetDir, btnTargetDir);
-    QWidget::setTabOrder(btnTargetDir, btnImport);
-
-    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
 }
 
 void TForm1::ConnectHandlers() {
@@ -292,14 +294,15 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FitRowLabels() {
-    // The captions fit into 99 pixels in Segoe UI; a wider user-interface font (DejaVu Sans
-    // on many Linux systems) widens the label column of all three rows instead of cutting
-    // the captions off.
+    // A wider user-interface font (DejaVu Sans on many Linux systems) widens the column.
     const std::pair<QWidget*, QLabel*> Rows[] = {
         {Panel2, lblOutputFolderName}, {Panel3, lblSourceDir}, {Panel1, lblTargetDir}};
-    int Width = RowLabelWidth;
-    for (const auto& [Row, Label] : Rows)
-        Width = std::max(Width, Label->fontMetrics().horizontalAdvance(Label->text()) + 1);
+    const auto CaptionWidth = [](const QLabel* Label) {
+        return Label->fontMetrics().horizontalAdvance(Label->text());
+    };
+    const int Width =
+        LabelColumnWidth(RowLabelWidth, {CaptionWidth(lblOutputFolderName),
+                                         CaptionWidth(lblSourceDir), CaptionWidth(lblTargetDir)});
     for (const auto& [Row, Label] : Rows)
         static_cast<TDockLayout*>(Row->layout())->setExtent(Label, Width);
 }
@@ -355,7 +358,7 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* Drag = static_cast<QDragMoveEvent*>(Event);
-        if (DraggedFolder(Drag->mimeData()).isEmpty() || !FLogic.InputsEnabled())
+        if (DraggedFolder(Drag->mimeData()).isEmpty() || !FLogic.TakesDroppedFolders())
             return false; // the box's own handling: text can still be dropped
         Drag->acceptProposedAction();
         return true;
@@ -412,6 +415,18 @@ QWidget* TForm1::Component(TComponent Which) const {
         return btnSourceDir;
     case TComponent::lblStatus:
         return lblStatus;
+    case TComponent::lblInstruction1:
+        return lblInstruction1;
+    case TComponent::lblInstruction2:
+        return lblInstruction2;
+    case TComponent::lblCopyright:
+        return lblCopyright;
+    case TComponent::Label1:
+        return Label1;
+    case TComponent::Label2:
+        return Label2;
+    case TComponent::Label3:
+        return Label3;
     case TComponent::About1:
     case TComponent::About2:
         return nullptr; // menu items are actions, not widgets
@@ -435,7 +450,9 @@ std::string TForm1::Text(TComponent Which) const {
 void TForm1::SetText(TComponent Which, const std::string& Text) {
     const QString Value = QString::fromStdString(Text);
     QWidget* Widget = Component(Which);
-    if (Which == TComponent::Form1) {
+    if (Which == TComponent::About1 || Which == TComponent::About2) {
+        (Which == TComponent::About1 ? About1 : About2)->setText(Value);
+    } else if (Which == TComponent::Form1) {
         // The application title: the caption of this window and of every message box.
         QGuiApplication::setApplicationDisplayName(Value);
         setWindowTitle(Value);

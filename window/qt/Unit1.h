@@ -86,6 +86,10 @@ protected:
 
 private:
     void CreateComponents();
+    QWidget* CreateHeader(QWidget* Client);
+    QWidget* CreateRows(QWidget* Client);
+    QWidget* CreateLogAndAbout(QWidget* Client);
+    void CreateMenuAndStatusBar();
     void ConnectHandlers();
     void FitRowLabels();
     QWidget* Component(TComponent Which) const;

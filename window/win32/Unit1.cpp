@@ -225,36 +225,26 @@ LRESULT TForm1::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
 }
 
 void TForm1::Command(int Id) {
-    // A command of a disabled control or menu item is not carried out, also when it comes
-    // as a posted message.
-    const auto Enabled = [](HWND Control) { return IsWindowEnabled(Control) != FALSE; };
-    const auto ItemEnabled = [this](UINT Item) {
-        return (GetMenuState(MainMenu1, Item, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
-    };
+    // Whether a command is carried out now (the control may have been disabled after the
+    // message was posted) is the form logic's decision.
     switch (Id) {
     case IdAbout1:
-        if (ItemEnabled(About1))
-            FLogic.Run([this] { About1Click(nullptr); });
+        FLogic.Run([this] { About1Click(nullptr); });
         break;
     case IdAbout2:
-        if (ItemEnabled(About2))
-            FLogic.Run([this] { About2Click(nullptr); });
+        FLogic.Run([this] { About2Click(nullptr); });
         break;
     case IdbtnClose:
-        if (Enabled(btnClose) && IsWindowVisible(pnlAbout))
-            FLogic.Run([this] { btnCloseClick(btnClose); });
+        FLogic.Run([this] { btnCloseClick(btnClose); });
         break;
     case IdbtnImport:
-        if (Enabled(btnImport))
-            FLogic.Run([this] { btnImportClick(btnImport); });
+        FLogic.Run([this] { btnImportClick(btnImport); });
         break;
     case IdbtnSourceDir:
-        if (Enabled(btnSourceDir))
-            FLogic.Run([this] { btnSourceDirClick(btnSourceDir); });
+        FLogic.Run([this] { btnSourceDirClick(btnSourceDir); });
         break;
     case IdbtnTargetDir:
-        if (Enabled(btnTargetDir))
-            FLogic.Run([this] { btnTargetDirClick(btnTargetDir); });
+        FLogic.Run([this] { btnTargetDirClick(btnTargetDir); });
         break;
     default:
         break;
@@ -346,6 +336,18 @@ HWND TForm1::Component(TComponent Which) const {
         return btnSourceDir;
     case TComponent::lblStatus:
         return lblStatus;
+    case TComponent::lblInstruction1:
+        return lblInstruction1;
+    case TComponent::lblInstruction2:
+        return lblInstruction2;
+    case TComponent::lblCopyright:
+        return lblCopyright;
+    case TComponent::Label1:
+        return Label1;
+    case TComponent::Label2:
+        return Label2;
+    case TComponent::Label3:
+        return Label3;
     case TComponent::About1:
     case TComponent::About2:
         return nullptr; // menu items have no window
@@ -359,16 +361,36 @@ std::string TForm1::Text(TComponent Which) const {
 }
 
 void TForm1::SetText(TComponent Which, const std::string& Text) {
+    const std::wstring Wide = WideFromUtf8(Text);
+    if (Which == TComponent::About1 || Which == TComponent::About2) {
+        SetMenuCaption(Which == TComponent::About1 ? About1 : About2, Wide);
+        return;
+    }
     HWND Window = Component(Which);
     if (!Window)
         return;
-    const std::wstring Wide = WideFromUtf8(Text);
     if (Which == TComponent::Form1)
         FTitle = Wide; // the application title
     SetWindowTextW(Window, Wide.c_str());
     if (Which == TComponent::lblOutputFolderName || Which == TComponent::lblSourceDir ||
-        Which == TComponent::lblTargetDir || Which == TComponent::lblVersion)
-        Relayout(); // the label column follows the widest caption
+        Which == TComponent::lblTargetDir || Which == TComponent::lblVersion ||
+        Which == TComponent::Label1 || Which == TComponent::Label2 || Which == TComponent::Label3)
+        Relayout(); // the label column and the About panel's lines follow their texts
+}
+
+void TForm1::SetMenuCaption(UINT Item, const std::wstring& Caption) {
+    if (GetMenuState(MainMenu1, Item, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
+        // The first caption adds the item: "Exit" first on the bar, "About" after it.
+        InsertMenuW(MainMenu1, Item == About1 ? 0 : static_cast<UINT>(-1),
+                    MF_BYPOSITION | MF_STRING, Item, Caption.c_str());
+    } else {
+        MENUITEMINFOW Info{};
+        Info.cbSize = sizeof(Info);
+        Info.fMask = MIIM_STRING;
+        Info.dwTypeData = const_cast<wchar_t*>(Caption.c_str());
+        SetMenuItemInfoW(MainMenu1, Item, FALSE, &Info);
+    }
+    DrawMenuBar(Handle);
 }
 
 void TForm1::SetHint(TComponent Which, const std::string& Hint) {

@@ -85,11 +85,17 @@ private:
     LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
     void Command(int Id);
 
+    struct TChildMaker;
     void CreateComponents();
+    void CreateHeader(const TChildMaker& Make);
+    void CreateRows(const TChildMaker& Make);
+    void CreateLogAndAbout(const TChildMaker& Make);
+    void CreateMenuAndStatusBar(const TChildMaker& Make);
     void CreateFonts();
     void ApplyFonts();
     void Relayout();
     int Scale(int Pixels) const;
+    void SetMenuCaption(UINT Item, const std::wstring& Caption);
     HWND Component(TComponent Which) const;
 
     // TFormView

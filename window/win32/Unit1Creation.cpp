@@ -89,94 +89,40 @@ TForm1::~TForm1() {
             DeleteObject(Object);
 }
 
-void TForm1::CreateComponents() {
-    const auto Child = [this](const wchar_t* Class, HWND Parent, int Id, DWORD Style,
-                              DWORD ExStyle = 0, const wchar_t* Text = L"") {
+// The child windows of the components. Labels show their text as it is: no "&" mnemonics,
+// since paths and file names may hold that character. Their texts come from the form logic.
+struct TForm1::TChildMaker {
+    HINSTANCE Instance;
+
+    HWND Child(const wchar_t* Class, HWND Parent, int Id, DWORD Style, DWORD ExStyle = 0) const {
         HWND Window =
-            CreateWindowExW(ExStyle, Class, Text, WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, Parent,
-                            reinterpret_cast<HMENU>(INT_PTR(Id)), FInstance, nullptr);
+            CreateWindowExW(ExStyle, Class, L"", WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, Parent,
+                            reinterpret_cast<HMENU>(INT_PTR(Id)), Instance, nullptr);
         if (!Window)
             throw EQuillmereError("Cannot create the window.");
         return Window;
-    };
-    const auto Panel = [&](HWND Parent, int Id, DWORD Style = 0) {
-        return Child(PanelClassName, Parent, Id, WS_CLIPCHILDREN | WS_CLIPSIBLINGS | Style,
-                     WS_EX_CONTROLPARENT);
-    };
-    // Labels show their text as it is: no "&" mnemonics, since paths and file names may
-    // hold that character.
-    const auto Label = [&](HWND Parent, int Id, const wchar_t* Text = L"",
-                           DWORD Alignment = SS_LEFT) {
-        return Child(WC_STATICW, Parent, Id, Alignment | SS_NOPREFIX, 0, Text);
-    };
-    const auto Button = [&](HWND Parent, int Id) {
+    }
+    HWND Panel(HWND Parent, int Id, DWORD ExStyle = 0) const {
+        return Child(PanelClassName, Parent, Id, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                     WS_EX_CONTROLPARENT | ExStyle);
+    }
+    HWND Label(HWND Parent, int Id, DWORD Alignment = SS_LEFT) const {
+        return Child(WC_STATICW, Parent, Id, Alignment | SS_NOPREFIX);
+    }
+    HWND Button(HWND Parent, int Id) const {
         return Child(WC_BUTTONW, Parent, Id, WS_TABSTOP | BS_PUSHBUTTON);
-    };
-    const auto Edit = [&](HWND Parent, int Id, DWORD ExStyle = 0) {
+    }
+    HWND Edit(HWND Parent, int Id, DWORD ExStyle = 0) const {
         return Child(WC_EDITW, Parent, Id, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | ExStyle);
-    };
+    }
+};
 
-    // Header: white, with the picture and the two lines of text.
-    pnlTop = Panel(Handle, IdpnlTop);
-    SetPropW(pnlTop, PanelBrushProperty, HeaderBrush());
-    Image1 = Child(PictureClassName, pnlTop, IdImage1, 0);
-    lblInstruction1 = Label(pnlTop, IdlblInstruction1, L"Quillmere");
-    lblInstruction2 =
-        Label(pnlTop, IdlblInstruction2,
-              L"Automatically converts EML files into Thunderbird\u2011compatible folders.");
-
-    // The three rows, the status line and the progress row.
-    pnlMain = Panel(Handle, IdpnlMain);
-    Panel2 = Panel(pnlMain, IdPanel2);
-    lblOutputFolderName = Label(Panel2, IdlblOutputFolderName);
-    edtOutputFolderName = Edit(Panel2, IdedtOutputFolderName);
-    // The limit applies to typing only; a longer name set by the program stays whole.
-    SendMessageW(edtOutputFolderName, EM_SETLIMITTEXT, OutputFolderNameMaxLength, 0);
-    Panel3 = Panel(pnlMain, IdPanel3);
-    lblSourceDir = Label(Panel3, IdlblSourceDir);
-    edtSourceDir = Edit(Panel3, IdedtSourceDir, WS_EX_ACCEPTFILES);
-    btnSourceDir = Button(Panel3, IdbtnSourceDir);
-    Panel1 = Panel(pnlMain, IdPanel1);
-    lblTargetDir = Label(Panel1, IdlblTargetDir);
-    edtTargetDir = Edit(Panel1, IdedtTargetDir, WS_EX_ACCEPTFILES);
-    btnTargetDir = Button(Panel1, IdbtnTargetDir);
-    lblStatus = Label(pnlMain, IdlblStatus, L"", SS_LEFT | SS_ENDELLIPSIS);
-    pnlBottom = Panel(pnlMain, IdpnlBottom);
-    ProgressBar1 = Child(PROGRESS_CLASSW, pnlBottom, IdProgressBar1, 0);
-    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
-    SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
-    btnImport = Button(pnlBottom, IdbtnImport);
-
-    // The log, and the About panel that lies over it while it is shown.
-    pnlLog = Panel(Handle, IdpnlLog);
-    MemoLog = Child(WC_EDITW, pnlLog, IdMemoLog,
-                    WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOVSCROLL |
-                        ES_AUTOHSCROLL | ES_READONLY | ES_NOHIDESEL,
-                    WS_EX_CLIENTEDGE);
-    SendMessageW(MemoLog, EM_SETLIMITTEXT, 0, 0); // as much text as the control can hold
-    pnlAbout = Child(PanelClassName, pnlLog, IdpnlAbout, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                     WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME);
-    lblAboutTitle = Label(pnlAbout, IdlblAboutTitle, L"", SS_CENTER);
-    lblCopyright =
-        Label(pnlAbout, IdlblCopyright,
-              L"Copyright \u00a9 2026 The Quillmere developers. MIT License.", SS_CENTER);
-    lblVersion = Label(pnlAbout, IdlblVersion, L"", SS_CENTER);
-    Label2 = Label(pnlAbout, IdLabel2,
-                   L"1. Specify source directory containing EML files and folders to import");
-    Label3 =
-        Label(pnlAbout, IdLabel3,
-              L"2. Choose a directory to save converted Thunderbird mailboxes (Local Folders)");
-    Label1 = Label(pnlAbout, IdLabel1, L"3. Click Convert button to start the conversion");
-    btnClose = Button(pnlAbout, IdbtnClose);
-
-    StatusBar1 = Child(STATUSCLASSNAMEW, Handle, IdStatusBar1,
-                       SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
-
-    // Menu bar with its two commands directly on the bar.
-    MainMenu1 = CreateMenu();
-    AppendMenuW(MainMenu1, MF_STRING, About1, L"Exit");
-    AppendMenuW(MainMenu1, MF_STRING, About2, L"About");
-    SetMenu(Handle, MainMenu1);
+void TForm1::CreateComponents() {
+    const TChildMaker Make{FInstance};
+    CreateHeader(Make);
+    CreateRows(Make);
+    CreateLogAndAbout(Make);
+    CreateMenuAndStatusBar(Make);
 
     // The hints of the edit boxes.
     FToolTip =
@@ -200,6 +146,65 @@ void TForm1::CreateComponents() {
     StackInOrder({lblTargetDir, edtTargetDir, btnTargetDir});
     StackInOrder({ProgressBar1, btnImport});
     StackInOrder({lblAboutTitle, lblCopyright, lblVersion, Label2, Label3, Label1, btnClose});
+}
+
+// Header: white, with the picture and the two lines of text.
+void TForm1::CreateHeader(const TChildMaker& Make) {
+    pnlTop = Make.Panel(Handle, IdpnlTop);
+    SetPropW(pnlTop, PanelBrushProperty, HeaderBrush());
+    Image1 = Make.Child(PictureClassName, pnlTop, IdImage1, 0);
+    lblInstruction1 = Make.Label(pnlTop, IdlblInstruction1);
+    lblInstruction2 = Make.Label(pnlTop, IdlblInstruction2);
+}
+
+// The three rows, the status line and the progress row.
+void TForm1::CreateRows(const TChildMaker& Make) {
+    pnlMain = Make.Panel(Handle, IdpnlMain);
+    Panel2 = Make.Panel(pnlMain, IdPanel2);
+    lblOutputFolderName = Make.Label(Panel2, IdlblOutputFolderName);
+    edtOutputFolderName = Make.Edit(Panel2, IdedtOutputFolderName);
+    // The limit applies to typing only; a longer name set by the program stays whole.
+    SendMessageW(edtOutputFolderName, EM_SETLIMITTEXT, OutputFolderNameMaxLength, 0);
+    Panel3 = Make.Panel(pnlMain, IdPanel3);
+    lblSourceDir = Make.Label(Panel3, IdlblSourceDir);
+    edtSourceDir = Make.Edit(Panel3, IdedtSourceDir, WS_EX_ACCEPTFILES);
+    btnSourceDir = Make.Button(Panel3, IdbtnSourceDir);
+    Panel1 = Make.Panel(pnlMain, IdPanel1);
+    lblTargetDir = Make.Label(Panel1, IdlblTargetDir);
+    edtTargetDir = Make.Edit(Panel1, IdedtTargetDir, WS_EX_ACCEPTFILES);
+    btnTargetDir = Make.Button(Panel1, IdbtnTargetDir);
+    lblStatus = Make.Label(pnlMain, IdlblStatus, SS_LEFT | SS_ENDELLIPSIS);
+    pnlBottom = Make.Panel(pnlMain, IdpnlBottom);
+    ProgressBar1 = Make.Child(PROGRESS_CLASSW, pnlBottom, IdProgressBar1, 0);
+    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
+    SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
+    btnImport = Make.Button(pnlBottom, IdbtnImport);
+}
+
+// The log, and the About panel that lies over it while it is shown.
+void TForm1::CreateLogAndAbout(const TChildMaker& Make) {
+    pnlLog = Make.Panel(Handle, IdpnlLog);
+    MemoLog = Make.Child(WC_EDITW, pnlLog, IdMemoLog,
+                         WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOVSCROLL |
+                             ES_AUTOHSCROLL | ES_READONLY | ES_NOHIDESEL,
+                         WS_EX_CLIENTEDGE);
+    SendMessageW(MemoLog, EM_SETLIMITTEXT, 0, 0); // as much text as the control can hold
+    pnlAbout = Make.Panel(pnlLog, IdpnlAbout, WS_EX_DLGMODALFRAME);
+    lblAboutTitle = Make.Label(pnlAbout, IdlblAboutTitle, SS_CENTER);
+    lblCopyright = Make.Label(pnlAbout, IdlblCopyright, SS_CENTER);
+    lblVersion = Make.Label(pnlAbout, IdlblVersion, SS_CENTER);
+    Label2 = Make.Label(pnlAbout, IdLabel2);
+    Label3 = Make.Label(pnlAbout, IdLabel3);
+    Label1 = Make.Label(pnlAbout, IdLabel1);
+    btnClose = Make.Button(pnlAbout, IdbtnClose);
+}
+
+// The menu bar, whose two commands the form logic names, and the empty status bar.
+void TForm1::CreateMenuAndStatusBar(const TChildMaker& Make) {
+    StatusBar1 = Make.Child(STATUSCLASSNAMEW, Handle, IdStatusBar1,
+                            SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
+    MainMenu1 = CreateMenu();
+    SetMenu(Handle, MainMenu1);
 }
 
 int TForm1::Scale(int Pixels) const {

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Sizes at 96 dots per inch; Scale() turns them into pixels of the window's monitor.
-constexpr int RowLabelWidth = 99;
-
 void Place(HWND Window, int X, int Y, int Width, int Height) {
     MoveWindow(Window, X, Y, std::max(Width, 0), std::max(Height, 0), TRUE);
 }
@@ -72,11 +69,9 @@ void TForm1::Relayout() {
 
     const int MainHeight = Scale(158);
     Place(pnlMain, 0, TopHeight, Width, MainHeight);
-    // The captions fit into 99 pixels in Segoe UI; a wider substitute font widens the label
-    // column of all three rows instead of cutting the captions off.
-    int LabelWidth = Scale(RowLabelWidth);
-    for (HWND Caption : {lblOutputFolderName, lblSourceDir, lblTargetDir})
-        LabelWidth = std::max(LabelWidth, TextWidth(Caption, FFont13) + 1);
+    const int LabelWidth = LabelColumnWidth(
+        Scale(RowLabelWidth), {TextWidth(lblOutputFolderName, FFont13),
+                               TextWidth(lblSourceDir, FFont13), TextWidth(lblTargetDir, FFont13)});
     int Y = 0;
     const auto Row = [&](HWND Row, int RowHeight, HWND Caption, HWND Box, HWND Browse) {
         Place(Row, 0, Y, Width, RowHeight);
