@@ -6,6 +6,7 @@
 
 #include "builder/ThunderbirdMailboxBuilder.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,4 +59,6 @@ struct TConversionServices {
     std::function<void(const std::string&, const TMailboxOptions&, const TLogCallback&,
                        const TProgressCallback&)>
         BuildMailboxes = BuildThunderbirdMailboxes;
+    // The clock by which a window spaces out its display and its message handling.
+    std::function<std::chrono::steady_clock::time_point()> Now = std::chrono::steady_clock::now;
 };

@@ -16,8 +16,11 @@ std::vector<std::string> TNameList::PathsIn(const std::string& Dir) const {
     return Paths;
 }
 
-TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTrail& Trail) {
+TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTrail& Trail,
+                             const std::function<void()>& EachFolder) {
     const TFolderTrail::TStep Step = Trail.Enter(Dir);
+    if (EachFolder)
+        EachFolder();
     TFolderListing Listing = ListFolder(Dir, "*.eml");
     TSourceFolder Folder;
     Folder.Path = Dir;
@@ -32,7 +35,7 @@ TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTr
         if (const std::optional<std::string> Refusal = Trail.Refusal(Subdir))
             Folder.Skipped.push_back({std::move(Subdir), *Refusal});
         else
-            Folder.Subfolders.push_back(ListSourceTree(Subdir, Depth, Trail));
+            Folder.Subfolders.push_back(ListSourceTree(Subdir, Depth, Trail, EachFolder));
     }
     return Folder;
 }

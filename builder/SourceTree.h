@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ struct TSourceFolder {
 enum class TListDepth { FolderOnly, WholeTree };
 
 // Lists Dir, and with WholeTree every folder below it that Trail lets the walk enter.
-// Raises the listing's errors.
-TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTrail& Trail);
+// Raises the listing's errors. EachFolder, when set, is called before each folder is
+// listed: a slow share can take long, and a window handles its messages meanwhile.
+TSourceFolder ListSourceTree(const std::string& Dir, TListDepth Depth, TFolderTrail& Trail,
+                             const std::function<void()>& EachFolder = nullptr);
 
 // The .eml files of Folder and of every folder below it.
 std::int32_t CountEmlFiles(const TSourceFolder& Folder);

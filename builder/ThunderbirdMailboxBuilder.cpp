@@ -72,7 +72,8 @@ void TBuildRun::Run(const std::string& SourceDir) {
     EnsureDirectory(FOptions.OutputDir);
     TFolderTrail Trail(DirectoryIdentity(FOptions.OutputDir));
     TSourceFolder Tree = ListSourceTree(
-        SourceDir, FOptions.Recursive ? TListDepth::WholeTree : TListDepth::FolderOnly, Trail);
+        SourceDir, FOptions.Recursive ? TListDepth::WholeTree : TListDepth::FolderOnly, Trail,
+        FOptions.WhileCounting);
 
     FTotal = CountEmlFiles(Tree);
     if (FTotal == 0) {

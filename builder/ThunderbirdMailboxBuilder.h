@@ -19,6 +19,9 @@ struct TMailboxOptions {
     // than from a name the user typed: where the mailbox-name rules changed it, the run logs
     // the "Renamed folder" line a child folder gets.
     std::string RootFolderName;
+    // Called for each folder the counting pass before the walk lists (a slow share can
+    // take long), so that a window can handle its messages meanwhile. May be empty.
+    std::function<void()> WhileCounting = nullptr;
 };
 
 // One complete log line (UTF-8), without a line break.

@@ -12,9 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -81,6 +83,16 @@ public:
     std::function<void()> OnProcessMessages;
     int ProcessMessagesCalls = 0;
     int TerminateCalls = 0;
+    std::vector<std::size_t> LogBatches; // how many lines each append brought
+    // With a clock: when the status line changed, a log batch came, messages were handled.
+    const std::chrono::steady_clock::time_point* Clock = nullptr;
+    std::vector<std::pair<std::string, std::chrono::milliseconds>> Timeline;
+
+    void Record(const char* Event) {
+        if (Clock)
+            Timeline.emplace_back(Event, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             Clock->time_since_epoch()));
+    }
     std::vector<std::string> CallOrder; // "disable", "enable", "box", "build" ...
 
     std::vector<std::string> EnabledInputs() const {
@@ -96,7 +108,11 @@ public:
     }
 
     std::string Text(TComponent Which) const override { return Get(Which); }
-    void SetText(TComponent Which, const std::string& Text) override { Texts[Which] = Text; }
+    void SetText(TComponent Which, const std::string& Text) override {
+        Texts[Which] = Text;
+        if (Which == TComponent::lblStatus)
+            Record("status");
+    }
     void SetHint(TComponent Which, const std::string& Hint) override { Hints[Which] = Hint; }
     void SetEnabled(TComponent Which, bool Enabled) override {
         Disabled[Which] = !Enabled;
@@ -108,7 +124,11 @@ public:
         Log.clear();
         CallOrder.push_back("clear log");
     }
-    void AppendLogLine(const std::string& Line) override { Log.push_back(Line); }
+    void AppendLogLines(const std::vector<std::string>& Lines) override {
+        Log.insert(Log.end(), Lines.begin(), Lines.end());
+        LogBatches.push_back(Lines.size());
+        Record("log");
+    }
     void SetProgress(int Percent) override { Progress.push_back(Percent); }
     void ShowMessage(const std::string& Text) override {
         Boxes.push_back({false, Text, EnabledInputs(), Log});
@@ -127,6 +147,7 @@ public:
     }
     void ProcessMessages() override {
         ++ProcessMessagesCalls;
+        Record("messages");
         if (OnProcessMessages)
             OnProcessMessages();
     }
@@ -142,12 +163,16 @@ std::string Message(int Number) {
 }
 
 // The system's services, but no Thunderbird profile, a fixed version and no running
-// Thunderbird, so that the tests do not depend on the user's machine.
+// Thunderbird, so that the tests do not depend on the user's machine. The clock moves on by
+// a second each time it is read, as on a very slow machine: every file is shown, and the
+// window's messages are handled for each file and each counted folder.
 TConversionServices TestServices() {
     TConversionServices Services;
     Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
     Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    auto Time = std::make_shared<std::chrono::steady_clock::time_point>();
+    Services.Now = [Time] { return *Time += std::chrono::seconds(1); };
     return Services;
 }
 
@@ -395,8 +420,10 @@ TEST_F(FormLogic, ConvertRunsTheBuilderAndShowsItsProgress) {
 
     Convert(*Logic, Work / "src", Work / "out");
 
+    // First while the three folders are counted, then for each file.
     EXPECT_THAT(SeenBetweenFiles,
-                ElementsAre("33 1 / 3: a.eml 0", "67 2 / 3: b.eml 0", "100 3 / 3: c.eml 0"));
+                ElementsAre("0 Status 0", "0 Status 0", "0 Status 0", "33 1 / 3: a.eml 0",
+                            "67 2 / 3: b.eml 0", "100 3 / 3: c.eml 0"));
     EXPECT_EQ(View.Progress.front(), 0); // set to 0 before the run
     EXPECT_THAT(View.Boxes, IsEmpty());
     ASSERT_FALSE(View.Log.empty());
@@ -417,6 +444,138 @@ TEST_F(FormLogic, ConvertRunsTheBuilderAndShowsItsProgress) {
     EXPECT_TRUE(std::regex_match(Used, std::regex("Converted-\\d{8}-\\d{6}.*"))) << Used;
     EXPECT_EQ(View.Log.front(),
               "Starting Thunderbird mailbox build. Root=\"" + Used + "\", Total EML=3");
+}
+
+// --- a fast run: what the window shows, and how often ---
+
+using namespace std::chrono_literals;
+
+// The times (in ms) at which Event happened, in order.
+std::vector<std::chrono::milliseconds> TimesOf(const TFakeView& View, const std::string& Event) {
+    std::vector<std::chrono::milliseconds> Times;
+    for (const auto& [What, When] : View.Timeline)
+        if (What == Event)
+            Times.push_back(When);
+    return Times;
+}
+
+// A builder that reports Files files and a log line for each, the clock moving on by Step
+// before each file; also Folders counted folders, the clock moving on by CountStep before
+// each.
+TConversionServices TimedServices(std::chrono::steady_clock::time_point& Clock, int Files,
+                            std::chrono::milliseconds Step, int Folders = 0,
+                            std::chrono::milliseconds CountStep = 0ms) {
+    TConversionServices Services = TestServices();
+    Services.Now = [&Clock] { return Clock; };
+    Services.BuildMailboxes = [&Clock, Files, Step, Folders, CountStep](
+                                  const std::string&, const TMailboxOptions& Options,
+                                  const TLogCallback& Log, const TProgressCallback& Progress) {
+        for (int Folder = 0; Folder < Folders; ++Folder) {
+            Clock += CountStep;
+            Options.WhileCounting();
+        }
+        Log("start");
+        for (int File = 1; File <= Files; ++File) {
+            Clock += Step;
+            Log("file " + std::to_string(File));
+            Progress(File, Files, "/src/m" + std::to_string(File) + ".eml");
+        }
+        Log("done");
+    };
+    return Services;
+}
+
+std::vector<std::string> ExpectedLog(int Files) {
+    std::vector<std::string> Lines{"start"};
+    for (int File = 1; File <= Files; ++File)
+        Lines.push_back("file " + std::to_string(File));
+    Lines.push_back("done");
+    return Lines;
+}
+
+// A file every millisecond: the window handles its messages every 15 ms and shows the
+// progress 40 times a second, with each new batch of log lines; the end shows everything.
+TEST_F(FormLogic, FastRunIsShownAFewDozenTimesASecond) {
+    std::chrono::steady_clock::time_point Clock;
+    View.Clock = &Clock;
+    const auto Logic = Create(TimedServices(Clock, 1000, 1ms));
+    View.CallOrder.clear();
+    View.Timeline.clear();
+
+    Convert(*Logic, "/src", Work / "out");
+
+    const auto Messages = TimesOf(View, "messages");
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_LE(Messages.front(), 20ms);
+    for (std::size_t I = 1; I < Messages.size(); ++I) {
+        EXPECT_GE(Messages[I] - Messages[I - 1], 10ms) << I;
+        EXPECT_LE(Messages[I] - Messages[I - 1], 20ms) << I;
+    }
+    EXPECT_GE(Messages.back(), 980ms);
+
+    const auto Shown = TimesOf(View, "status");
+    ASSERT_GE(Shown.size(), 2u);
+    EXPECT_EQ(Shown.front(), 1ms); // the first file at once
+    for (std::size_t I = 1; I + 1 < Shown.size(); ++I) {
+        EXPECT_GE(Shown[I] - Shown[I - 1], 1000ms / 60) << I;
+        EXPECT_LE(Shown[I] - Shown[I - 1], 1000ms / 30) << I;
+    }
+    // Log lines come in batches, each with a showing of the progress.
+    for (const auto Batch : TimesOf(View, "log"))
+        EXPECT_THAT(Shown, ::testing::Contains(Batch));
+    EXPECT_EQ(View.LogBatches.size(), TimesOf(View, "log").size());
+
+    // The end: the last file, 100 %, every line in order, then the inputs back.
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "1000 / 1000: m1000.eml");
+    EXPECT_EQ(View.Progress.back(), 100);
+    EXPECT_EQ(View.Log, ExpectedLog(1000));
+    EXPECT_THAT(View.CallOrder, ElementsAre("disable", "clear log", "enable"));
+}
+
+// A run quicker than one showing: the first file and then the last; no messages handled.
+// With a failing run, what was logged is shown before the inputs come back and the error.
+TEST_F(FormLogic, ShortRunShowsItsFirstAndLastState) {
+    std::chrono::steady_clock::time_point Clock;
+    TConversionServices Services = TimedServices(Clock, 3, 0ms);
+    const auto Logic = Create(Services);
+    Convert(*Logic, "/src", Work / "out");
+    EXPECT_THAT(View.Progress, ElementsAre(0, 33, 100));
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "3 / 3: m3.eml");
+    EXPECT_EQ(View.Log, ExpectedLog(3));
+    EXPECT_EQ(View.ProcessMessagesCalls, 0);
+
+    const auto Build = Services.BuildMailboxes;
+    Services.BuildMailboxes = [&Build](const std::string& Source, const TMailboxOptions& Options,
+                                       const TLogCallback& Log, const TProgressCallback& Progress) {
+        Build(Source, Options, Log, Progress);
+        throw EQuillmereError("Disk full");
+    };
+    View = TFakeView();
+    const auto Failing = Create(Services);
+    View.CallOrder.clear();
+    Convert(*Failing, "/src", Work / "out");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "3 / 3: m3.eml");
+    EXPECT_EQ(View.Progress.back(), 100);
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_EQ(View.Boxes[0].Log, ExpectedLog(3));
+    EXPECT_THAT(View.CallOrder, ElementsAre("disable", "clear log", "enable", "error box"));
+}
+
+// Counting the files of a slow share: the window's messages are handled meanwhile, at least
+// every 100 ms, although no file has been reported yet.
+TEST_F(FormLogic, MessagesAreHandledWhileCounting) {
+    std::chrono::steady_clock::time_point Clock;
+    View.Clock = &Clock;
+    const auto Logic = Create(TimedServices(Clock, 0, 0ms, 200, 4ms));
+    View.Timeline.clear();
+    Convert(*Logic, "/src", Work / "out");
+    const auto Messages = TimesOf(View, "messages");
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_LE(Messages.front(), 100ms);
+    for (std::size_t I = 1; I < Messages.size(); ++I)
+        EXPECT_LE(Messages[I] - Messages[I - 1], 20ms) << I;
+    EXPECT_GE(Messages.back(), 780ms);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "Status");
 }
 
 TEST_F(FormLogic, ProgressRoundsHalvesToEven) {
@@ -459,7 +618,7 @@ TEST_F(FormLogic, RunWithoutMessagesLeavesBarAndStatus) {
     EXPECT_EQ(View.Get(TComponent::lblStatus), "Status");
     EXPECT_THAT(View.Log,
                 ElementsAre("No EML files found in source (including subfolders). Nothing to do."));
-    EXPECT_EQ(View.ProcessMessagesCalls, 0);
+    EXPECT_EQ(View.ProcessMessagesCalls, 1); // while the one folder was counted
 }
 
 // Convert refused before the run, or ended by the builder's first checks.
@@ -730,7 +889,7 @@ TEST_F(FormLogic, CloseDuringRunEndsTheProgramAfterTheRun) {
     EXPECT_EQ(View.TerminateCalls, 1);
     EXPECT_EQ(View.Log.back(), "Thunderbird mailbox build completed.");
     EXPECT_EQ(View.EnabledInputs(), AllInputs);
-    EXPECT_EQ(View.ProcessMessagesCalls, 3); // the run went on to its end
+    EXPECT_EQ(View.Get(TComponent::lblStatus).rfind("3 / 3: ", 0), 0u); // on to its end
     EXPECT_TRUE(Logic->CloseQuery());
 }
 

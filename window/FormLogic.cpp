@@ -138,10 +138,16 @@ void TFormLogic::btnImportClick() {
     }
 
     ctrDisable();
-    // Whether the run returns or raises, the inputs come back before anything else is shown.
+    // Whether the run returns or raises, what it left to show is shown, and the inputs come
+    // back before anything else is shown.
     struct TRunGuard {
         TFormLogic& Logic;
         ~TRunGuard() {
+            try {
+                Logic.ShowPending();
+            } catch (...) {
+                // The window could not take it; the error of the run, if any, follows.
+            }
             Logic.FConverting = false;
             Logic.ctrEnable();
         }
@@ -151,6 +157,7 @@ void TFormLogic::btnImportClick() {
     Options.Recursive = true;
     Options.OutputDir = TargetDir;
     Options.RootMailboxName = Step.Name;
+    Options.WhileCounting = [this] { WhileCounting(); };
     FView.SetProgress(0);
     FView.ClearLog();
     const TLogCallback Log = [this](const std::string& Line) { AppendLogLine(Line); };
@@ -158,11 +165,13 @@ void TFormLogic::btnImportClick() {
                                               const std::string& Path, std::uint64_t) {
         ShowProgress(Current, Total, Path);
     };
-    FConverting = true;
+    StartRun();
     FServices.BuildMailboxes(SourceDir, Options, Log, Progress);
+    ShowPending(); // the last file and 100 %
 
     if (const std::optional<std::string> Hint = FServices.RestartHint(Options.OutputDir)) {
         AppendLogLine(*Hint);
+        ShowPending();
         FView.SetText(TComponent::lblStatus, *Hint);
     }
 }
@@ -210,16 +219,56 @@ void TFormLogic::EndIfCloseRequested() noexcept {
     FView.Terminate();
 }
 
+void TFormLogic::StartRun() {
+    FConverting = true;
+    FProgress = TRunProgress();
+    FLogLines.clear();
+    const TTime Start = FServices.Now();
+    FLastDisplay = Start - DisplayInterval; // the first file is shown at once
+    FLastMessages = Start;
+}
+
 void TFormLogic::AppendLogLine(const std::string& Message) {
     // A message that holds line breaks would spread over several lines of the log and look
     // like several messages; each break is shown as a space instead.
-    FView.AppendLogLine(FlattenLineBreaks(Message, " "));
+    FLogLines.push_back(FlattenLineBreaks(Message, " "));
 }
 
 void TFormLogic::ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path) {
-    if (Total > 0)
-        FView.SetProgress(ProgressPercent(Current, Total));
-    FView.SetText(TComponent::lblStatus, ProgressStatusText(Current, Total, Path));
-    // The window repaints and reacts to the user here, once per file.
+    FProgress.Current = Current;
+    FProgress.Total = Total;
+    FProgress.Path = Path;
+    FProgress.Shown = false;
+    const TTime Now = FServices.Now();
+    if (Now - FLastDisplay >= DisplayInterval) {
+        FLastDisplay = Now;
+        ShowPending();
+    }
+    HandleMessagesWhenDue(Now);
+}
+
+void TFormLogic::WhileCounting() {
+    HandleMessagesWhenDue(FServices.Now());
+}
+
+void TFormLogic::HandleMessagesWhenDue(TTime Now) {
+    if (Now - FLastMessages < MessageInterval)
+        return;
+    FLastMessages = Now;
+    // The window repaints what was shown and reacts to the user here.
     FView.ProcessMessages();
+}
+
+void TFormLogic::ShowPending() {
+    if (!FLogLines.empty()) {
+        FView.AppendLogLines(FLogLines);
+        FLogLines.clear();
+    }
+    if (FProgress.Shown)
+        return;
+    if (FProgress.Total > 0)
+        FView.SetProgress(ProgressPercent(FProgress.Current, FProgress.Total));
+    FView.SetText(TComponent::lblStatus,
+                  ProgressStatusText(FProgress.Current, FProgress.Total, FProgress.Path));
+    FProgress.Shown = true;
 }

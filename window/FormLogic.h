@@ -8,6 +8,7 @@
 #include "app/ConversionSteps.h"
 #include "builder/ThunderbirdMailboxBuilder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The components the logic reads or changes; each view maps them to its own controls of the
 // same name. Form1 is the window itself (its caption).
@@ -61,9 +63,9 @@ public:
     virtual void SetVisible(TComponent Component, bool Visible) = 0;
 
     virtual void ClearLog() = 0;
-    // Adds Line (without line breaks) as the log's new last line; an empty Line adds an
-    // empty line.
-    virtual void AppendLogLine(const std::string& Line) = 0;
+    // Adds Lines (each without line breaks) after the log's last line, in order, and shows
+    // the last of them; an empty line adds an empty line.
+    virtual void AppendLogLines(const std::vector<std::string>& Lines) = 0;
     virtual void SetProgress(int Percent) = 0;
 
     // The plain message box: application title as caption, no icon, OK; returns when closed.
@@ -73,7 +75,8 @@ public:
     // The system's folder picker with Title; true and the full path when the user chose a
     // folder, false when cancelled.
     virtual bool PickFolder(const std::string& Title, std::string& Folder) = 0;
-    // Handles every pending window message and returns when none is left.
+    // Handles every pending window message (repaints included) and returns when none is
+    // left.
     virtual void ProcessMessages() = 0;
     // Asks the message loop to end once control is back in it.
     virtual void Terminate() = 0;
@@ -89,6 +92,13 @@ inline constexpr int OutputFolderNameMaxLength = 50; // what can be typed into t
 // the same pixels.
 inline constexpr int RowLabelWidth = 99;
 int LabelColumnWidth(int ScaledMinimum, std::initializer_list<int> CaptionWidths);
+
+// During a run the window handles its messages (moves, clicks, closing, repaints) at most
+// every MessageInterval, also while the files are counted, and shows the current file, the
+// bar and the new log lines at most every DisplayInterval. Both are far cheaper than the
+// work of the widgets for every file; the last state of a run is always shown.
+inline constexpr std::chrono::milliseconds MessageInterval{15};
+inline constexpr std::chrono::milliseconds DisplayInterval{25};
 
 // Bar position for file Current of Total: Current * 100 / Total rounded to the nearest
 // whole number, halves to the even neighbour (1 of 8 gives 12, 3 of 8 gives 38).
@@ -148,8 +158,22 @@ private:
     // Asks the message loop to end when a close request came during a run now over.
     void EndIfCloseRequested() noexcept;
     void SetInputsEnabled(bool Enabled);
+    // What a run has to show: log lines are kept until the next showing, of the progress
+    // only the latest.
+    struct TRunProgress {
+        std::int32_t Current = 0;
+        std::int32_t Total = 0;
+        std::string Path;
+        bool Shown = true;
+    };
+    using TTime = std::chrono::steady_clock::time_point;
+
+    void StartRun();
     void AppendLogLine(const std::string& Message);
     void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
+    void WhileCounting();
+    void HandleMessagesWhenDue(TTime Now);
+    void ShowPending();
     void PickFolder(const std::string& Title, TComponent Box);
     bool TakesCommands() const { return FInputsEnabled && !FConverting; }
 
@@ -159,4 +183,8 @@ private:
     bool FCloseRequested = false; // the window was asked to close during the run
     bool FInputsEnabled = true;
     bool FAboutShown = false;
+    TRunProgress FProgress;
+    std::vector<std::string> FLogLines; // not yet shown
+    TTime FLastDisplay;
+    TTime FLastMessages;
 };

@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -112,6 +113,15 @@ QStringList EnabledInputs(const TForm1& Form) {
     return Names;
 }
 
+// The system's services on a very slow machine: the clock moves on by a second each time it
+// is read, so that the run shows every file and handles the window's events for each.
+TFormServices SlowMachine() {
+    TFormServices Services = TFormServices::System();
+    auto Time = std::make_shared<std::chrono::steady_clock::time_point>();
+    Services.Now = [Time] { return *Time += std::chrono::seconds(1); };
+    return Services;
+}
+
 const QStringList AllInputs = {"edtSourceDir", "edtTargetDir", "edtOutputFolderName",
                                "btnImport",    "btnSourceDir", "btnTargetDir",
                                "About1",       "About2"};
@@ -125,8 +135,8 @@ private:
     std::unique_ptr<QTemporaryDir> FHome; // HOME of the window under test: no real profile
     std::unique_ptr<QTemporaryDir> FWork; // source trees and targets
 
-    std::unique_ptr<TForm1> MakeForm() {
-        auto Form = std::make_unique<TForm1>();
+    std::unique_ptr<TForm1> MakeForm(TFormServices Services = TFormServices::System()) {
+        auto Form = std::make_unique<TForm1>(nullptr, std::move(Services));
         Form->show();
         return Form;
     }
@@ -343,7 +353,7 @@ private slots:
         WriteFile(WorkPath("src/Sub/b.eml"), Message(2));
         WriteFile(WorkPath("src/Sub/c.eml"), Message(3));
         QVERIFY(QDir().mkpath(WorkPath("out")));
-        const auto Form = MakeForm();
+        const auto Form = MakeForm(SlowMachine());
 
         // A zero-interval timer runs whenever pending events are processed: it shows what
         // the user sees between files.
@@ -549,7 +559,7 @@ private slots:
         for (int I = 1; I <= 3; ++I)
             WriteFile(WorkPath(QString("src/m%1.eml").arg(I)), Message(I));
         QVERIFY(QDir().mkpath(WorkPath("out")));
-        const auto Form = MakeForm();
+        const auto Form = MakeForm(SlowMachine());
         Form->edtSourceDir->setText(WorkPath("src"));
         Form->edtTargetDir->setText(WorkPath("out"));
 

@@ -96,7 +96,8 @@ QString DraggedFolder(const QMimeData* Data) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* Parent) : QMainWindow(Parent), FLogic(*this) {
+TForm1::TForm1(QWidget* Parent, TFormServices Services)
+    : QMainWindow(Parent), FLogic(*this, std::move(Services)) {
     InitResources();
     CreateComponents();
     ConnectHandlers();
@@ -497,15 +498,19 @@ void TForm1::ClearLog() {
     FLogHasLines = false;
 }
 
-void TForm1::AppendLogLine(const std::string& Line) {
+void TForm1::AppendLogLines(const std::vector<std::string>& Lines) {
     // Every message is a line of its own, an empty one included (appendPlainText would let
-    // an empty first line disappear).
+    // an empty first line disappear). One edit block for the batch: one layout, one scroll.
     QTextCursor Cursor(MemoLog->document());
     Cursor.movePosition(QTextCursor::End);
-    if (FLogHasLines)
-        Cursor.insertBlock();
-    Cursor.insertText(QString::fromStdString(Line));
-    FLogHasLines = true;
+    Cursor.beginEditBlock();
+    for (const std::string& Line : Lines) {
+        if (FLogHasLines)
+            Cursor.insertBlock();
+        Cursor.insertText(QString::fromStdString(Line));
+        FLogHasLines = true;
+    }
+    Cursor.endEditBlock();
     MemoLog->verticalScrollBar()->setValue(MemoLog->verticalScrollBar()->maximum());
 }
 

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -25,8 +26,8 @@ class TForm1 : public QMainWindow, private TFormView {
 
 public:
     // Builds the components, then runs FormCreate; an error there is shown in the error
-    // box and the window is usable all the same.
-    explicit TForm1(QWidget* Parent = nullptr);
+    // box and the window is usable all the same. Tests may hand the logic other services.
+    explicit TForm1(QWidget* Parent = nullptr, TFormServices Services = TFormServices::System());
 
     // The components; each one's objectName is its member name.
     QWidget* pnlLog;
@@ -101,7 +102,7 @@ private:
     void SetEnabled(TComponent Which, bool Enabled) override;
     void SetVisible(TComponent Which, bool Visible) override;
     void ClearLog() override;
-    void AppendLogLine(const std::string& Line) override;
+    void AppendLogLines(const std::vector<std::string>& Lines) override;
     void SetProgress(int Percent) override;
     void ShowMessage(const std::string& Text) override;
     void ShowErrorBox(const std::string& Text) override;

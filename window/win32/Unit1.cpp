@@ -433,9 +433,16 @@ void TForm1::ClearLog() {
     FLogHasLines = false;
 }
 
-void TForm1::AppendLogLine(const std::string& Line) {
-    // Every message is a line of its own, an empty one included.
-    const std::wstring Text = (FLogHasLines ? L"\r\n" : L"") + WideFromUtf8(Line);
+void TForm1::AppendLogLines(const std::vector<std::string>& Lines) {
+    // Every message is a line of its own, an empty one included. One replacement for the
+    // whole batch: the edit box redraws and scrolls once.
+    std::wstring Text;
+    for (const std::string& Line : Lines) {
+        if (FLogHasLines)
+            Text += L"\r\n";
+        Text += WideFromUtf8(Line);
+        FLogHasLines = true;
+    }
     const int End = GetWindowTextLengthW(MemoLog);
     SendMessageW(MemoLog, EM_SETSEL, End, End);
     SendMessageW(MemoLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
@@ -446,7 +453,6 @@ void TForm1::AppendLogLine(const std::string& Line) {
     const auto LineStart = SendMessageW(MemoLog, EM_LINEINDEX, LastLine, 0);
     SendMessageW(MemoLog, EM_SETSEL, LineStart, LineStart);
     SendMessageW(MemoLog, EM_SCROLLCARET, 0, 0);
-    FLogHasLines = true;
 }
 
 void TForm1::SetProgress(int Percent) {

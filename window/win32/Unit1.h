@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class TForm1 : private TFormView {
 public:
@@ -105,7 +106,7 @@ private:
     void SetEnabled(TComponent Which, bool Enabled) override;
     void SetVisible(TComponent Which, bool Visible) override;
     void ClearLog() override;
-    void AppendLogLine(const std::string& Line) override;
+    void AppendLogLines(const std::vector<std::string>& Lines) override;
     void SetProgress(int Percent) override;
     void ShowMessage(const std::string& Text) override;
     void ShowErrorBox(const std::string& Text) override;
