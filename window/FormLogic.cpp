@@ -99,13 +99,13 @@ void TFormLogic::ctrDisable() {
 }
 
 void TFormLogic::About1Click() {
-    if (!TakesCommands())
+    if (!TakesInput())
         return;
     FView.Terminate();
 }
 
 void TFormLogic::About2Click() {
-    if (!TakesCommands())
+    if (!TakesInput())
         return;
     ctrDisable();
     FView.SetVisible(TComponent::pnlAbout, true);
@@ -121,7 +121,7 @@ void TFormLogic::btnCloseClick() {
 }
 
 void TFormLogic::btnImportClick() {
-    if (!TakesCommands())
+    if (!TakesInput())
         return;
     // Typed paths are read as the system reads them ("out." is "out" on Windows).
     const std::string TargetDir =
@@ -177,13 +177,13 @@ void TFormLogic::btnImportClick() {
 }
 
 void TFormLogic::btnSourceDirClick() {
-    if (!TakesCommands())
+    if (!TakesInput())
         return;
     PickFolder("Select a Source folder", TComponent::edtSourceDir);
 }
 
 void TFormLogic::btnTargetDirClick() {
-    if (!TakesCommands())
+    if (!TakesInput())
         return;
     PickFolder("Select an Empty Target folder", TComponent::edtTargetDir);
 }
@@ -195,7 +195,7 @@ void TFormLogic::PickFolder(const std::string& Title, TComponent Box) {
 }
 
 void TFormLogic::FolderDropped(TComponent Box, const std::string& Path) {
-    if (!TakesDroppedFolders())
+    if (!TakesInput())
         return;
     if (Box != TComponent::edtSourceDir && Box != TComponent::edtTargetDir)
         return;

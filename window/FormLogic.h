@@ -123,8 +123,9 @@ public:
     // A folder dropped onto the source or target box fills that box while the inputs are
     // enabled; anything that is not a directory is ignored.
     void FolderDropped(TComponent Box, const std::string& Path);
-    // Whether a folder dragged over a box would be taken: the view shows that to the user.
-    bool TakesDroppedFolders() const { return FInputsEnabled && !FConverting; }
+    // Whether commands and dropped folders are taken now: the inputs are enabled and no run
+    // is on. A view shows it to the user while a folder is dragged over a box.
+    bool TakesInput() const { return FInputsEnabled && !FConverting; }
 
     // The window asks whether it may close now: not during a run. A close request during
     // a run is kept and the run goes on; once the handler that runs it is done, whatever
@@ -175,7 +176,6 @@ private:
     void HandleMessagesWhenDue(TTime Now);
     void ShowPending();
     void PickFolder(const std::string& Title, TComponent Box);
-    bool TakesCommands() const { return FInputsEnabled && !FConverting; }
 
     TFormView& FView;
     TConversionServices FServices;

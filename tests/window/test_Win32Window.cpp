@@ -142,6 +142,30 @@ TEST_F(Win32Window, ConvertWritesTheTreeAndTheLog) {
     EXPECT_TRUE(fs::is_regular_file(Work / "out" / Name));
 }
 
+// A log longer than its box: after the run it shows its last line.
+TEST_F(Win32Window, LongLogEndsWithItsLastLineInView) {
+    for (int Folder = 1; Folder <= 40; ++Folder)
+        WriteMessage(Work / ("src/Folder " + std::to_string(Folder) + "/a.eml"), Folder);
+    Fill(L"Converted", Work / "src", Work / "out");
+    ASSERT_TRUE(ConvertUntil(L"Thunderbird mailbox build completed."));
+
+    const auto Ask = [&](UINT Message, WPARAM WParam) {
+        DWORD_PTR Result = 0;
+        SendMessageTimeoutW(Control(IdMemoLog), Message, WParam, 0, SMTO_ABORTIFHUNG, 10000,
+                            &Result);
+        return static_cast<LRESULT>(Result);
+    };
+    const LRESULT Lines = Ask(EM_GETLINECOUNT, 0);
+    EXPECT_GT(Lines, 40);
+    EXPECT_GT(Ask(EM_GETFIRSTVISIBLELINE, 0), 0);
+    const LRESULT LastLineStart = Ask(EM_LINEINDEX, static_cast<WPARAM>(Lines - 1));
+    const int Top = static_cast<short>(HIWORD(Ask(EM_POSFROMCHAR, LastLineStart)));
+    RECT Box{};
+    GetClientRect(Control(IdMemoLog), &Box);
+    EXPECT_GE(Top, 0);
+    EXPECT_LT(Top, Box.bottom);
+}
+
 TEST_F(Win32Window, RefusedNameAndErrorBox) {
     WriteMessage(Work / "src/a.eml", 1);
 

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -398,6 +399,22 @@ private slots:
         QCOMPARE(LogLines(*Form).first(),
                  QString("Starting Thunderbird mailbox build. Root=\"%1\", Total EML=3")
                      .arg(Form->edtOutputFolderName->text()));
+    }
+
+    // A log longer than its box: after the run it holds every line and shows the last.
+    void longLogEndsInView() {
+        for (int I = 1; I <= 40; ++I)
+            WriteFile(WorkPath(QString("src/Folder %1/a.eml").arg(I)), Message(I));
+        QVERIFY(QDir().mkpath(WorkPath("out")));
+        const auto Form = MakeForm();
+        Convert(*Form, WorkPath("src"), WorkPath("out"));
+        QCoreApplication::processEvents(); // the layout after the last lines
+        const QStringList Lines = LogLines(*Form);
+        QCOMPARE(Lines.filter("Created mailbox and MSF: ").size(), 41);
+        QCOMPARE(Lines.last(), QString("Thunderbird mailbox build completed."));
+        const QScrollBar* Bar = Form->MemoLog->verticalScrollBar();
+        QVERIFY(Bar->maximum() > 0);
+        QCOMPARE(Bar->value(), Bar->maximum());
     }
 
     // Convert refused before the run, or ended by the builder's first checks.

@@ -359,7 +359,7 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* Drag = static_cast<QDragMoveEvent*>(Event);
-        if (DraggedFolder(Drag->mimeData()).isEmpty() || !FLogic.TakesDroppedFolders())
+        if (DraggedFolder(Drag->mimeData()).isEmpty() || !FLogic.TakesInput())
             return false; // the box's own handling: text can still be dropped
         Drag->acceptProposedAction();
         return true;
