@@ -32,6 +32,7 @@ import time
 
 # Scenario name: the quillmere-bench generate arguments of its tree.
 SCENARIOS = {
+    "3k-small": ["small-files", "--messages", "3000"],
     "30k-small": ["small-files", "--messages", "30000"],
     "realistic": ["realistic"],
 }
@@ -185,7 +186,7 @@ def main():
     parser.add_argument("--window", required=True)
     parser.add_argument("--cli", required=True)
     parser.add_argument("--generator", required=True, help="quillmere-bench (Linux)")
-    parser.add_argument("--scenarios", default=",".join(SCENARIOS))
+    parser.add_argument("--scenarios", default="30k-small,realistic")
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--verbose", action="store_true", help="print every run")
     args = parser.parse_args()
