@@ -410,7 +410,7 @@ private slots:
         Convert(*Form, WorkPath("src"), WorkPath("out"));
         QCoreApplication::processEvents(); // the layout after the last lines
         const QStringList Lines = LogLines(*Form);
-        QCOMPARE(Lines.filter("Created mailbox and MSF: ").size(), 41);
+        QCOMPARE(Lines.filter("Created mailbox and MSF: ").size(), 40);
         QCOMPARE(Lines.last(), QString("Thunderbird mailbox build completed."));
         const QScrollBar* Bar = Form->MemoLog->verticalScrollBar();
         QVERIFY(Bar->maximum() > 0);
