@@ -116,8 +116,8 @@ QStringList EnabledInputs(const TForm1& Form) {
 
 // The system's services on a very slow machine: the clock moves on by a second each time it
 // is read, so that the run shows every file and handles the window's events for each.
-TFormServices SlowMachine() {
-    TFormServices Services = TFormServices::System();
+TConversionServices SlowMachine() {
+    TConversionServices Services = {};
     auto Time = std::make_shared<std::chrono::steady_clock::time_point>();
     Services.Now = [Time] { return *Time += std::chrono::seconds(1); };
     return Services;
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<QTemporaryDir> FHome; // HOME of the window under test: no real profile
     std::unique_ptr<QTemporaryDir> FWork; // source trees and targets
 
-    std::unique_ptr<TForm1> MakeForm(TFormServices Services = TFormServices::System()) {
+    std::unique_ptr<TForm1> MakeForm(TConversionServices Services = {}) {
         auto Form = std::make_unique<TForm1>(nullptr, std::move(Services));
         Form->show();
         return Form;

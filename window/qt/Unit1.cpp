@@ -96,7 +96,7 @@ QString DraggedFolder(const QMimeData* Data) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* Parent, TFormServices Services)
+TForm1::TForm1(QWidget* Parent, TConversionServices Services)
     : QMainWindow(Parent), FLogic(*this, std::move(Services)) {
     InitResources();
     CreateComponents();

@@ -27,7 +27,7 @@ class TForm1 : public QMainWindow, private TFormView {
 public:
     // Builds the components, then runs FormCreate; an error there is shown in the error
     // box and the window is usable all the same. Tests may hand the logic other services.
-    explicit TForm1(QWidget* Parent = nullptr, TFormServices Services = TFormServices::System());
+    explicit TForm1(QWidget* Parent = nullptr, TConversionServices Services = {});
 
     // The components; each one's objectName is its member name.
     QWidget* pnlLog;
