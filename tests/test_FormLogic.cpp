@@ -478,7 +478,7 @@ TConversionServices TimedServices(std::chrono::steady_clock::time_point& Clock, 
         for (int File = 1; File <= Files; ++File) {
             Clock += Step;
             Log("file " + std::to_string(File));
-            Progress(File, Files, "/src/m" + std::to_string(File) + ".eml");
+            Progress(File, Files, "/src/m" + std::to_string(File) + ".eml", 0);
         }
         Log("done");
     };

@@ -613,7 +613,9 @@ private slots:
             WriteFile(WorkPath(QString("src/m%1.eml").arg(I)), Message(I));
         WriteFile(WorkPath("src/Sub/s.eml"), Message(4));
         QVERIFY(QDir().mkpath(WorkPath("out")));
-        const auto Form = MakeForm();
+        // A slow machine: the window handles its events while the tree is still listed,
+        // before the run makes the subfolders' directory.
+        const auto Form = MakeForm(SlowMachine());
         Form->edtOutputFolderName->setText("Converted");
         Form->edtSourceDir->setText(WorkPath("src"));
         Form->edtTargetDir->setText(WorkPath("out"));
