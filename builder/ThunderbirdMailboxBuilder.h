@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+// How Thunderbird stores the messages of a folder: all in one mailbox file ("File per
+// folder"), or one file per message in the folder's "cur" directory ("File per message").
+enum class TMailStore { Mbox, Maildir };
+
 struct TMailboxOptions {
     bool Recursive = false;
     std::string OutputDir;
@@ -22,6 +26,7 @@ struct TMailboxOptions {
     // Called for each folder the counting pass before the walk lists (a slow share can
     // take long), so that a window can handle its messages meanwhile. May be empty.
     std::function<void()> WhileCounting = nullptr;
+    TMailStore Store = TMailStore::Mbox;
 };
 
 // One complete log line (UTF-8), without a line break.

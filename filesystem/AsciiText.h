@@ -3,6 +3,7 @@
 // left as it is, so UTF-8 text passes through untouched: these are the rules of file names,
 // INI keys and typed paths, not of language.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,24 @@ constexpr char LowerAscii(char C) {
 
 constexpr char UpperAscii(char C) {
     return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+constexpr bool IsAsciiDigit(char C) {
+    return C >= '0' && C <= '9';
+}
+
+// A-Z, a-z, 0-9 and "_": the characters of a word in a script or configuration file.
+constexpr bool IsAsciiWordCharacter(char C) {
+    return IsAsciiDigit(C) || (LowerAscii(C) >= 'a' && LowerAscii(C) <= 'z') || C == '_';
+}
+
+// The value of a hexadecimal digit (0-9, a-f, A-F), or nothing.
+constexpr std::optional<unsigned> AsciiHexDigitValue(char C) {
+    if (IsAsciiDigit(C))
+        return static_cast<unsigned>(C - '0');
+    if (const char Lower = LowerAscii(C); Lower >= 'a' && Lower <= 'f')
+        return static_cast<unsigned>(Lower - 'a' + 10);
+    return std::nullopt;
 }
 
 std::string LowerAsciiText(std::string_view Text);

@@ -66,18 +66,27 @@ run_cppcheck() {
     return $rc
 }
 
-run_fuzzer() {
-    # New inputs go to a scratch corpus (or QUILLMERE_FUZZ_CORPUS); the seeds stay as they are.
-    local corpus=${QUILLMERE_FUZZ_CORPUS:-$(mktemp -d)}
+run_fuzz_target() { # target, seed corpus, seconds, corpus to keep (empty: none)
+    local target=$1 seeds=$2 seconds=$3 kept=$4
+    # New inputs go to a scratch corpus (or the one kept); the seeds stay as they are.
+    local corpus=${kept:-$(mktemp -d)}
     local artifacts=$build/fuzz-artifacts/
     mkdir -p "$corpus" "$artifacts"
-    "$build/fuzz/fuzz_MessageTransfer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-        -artifact_prefix="$artifacts" "$corpus" fuzz/corpus 2>&1 |
+    "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$artifacts" "$corpus" "$seeds" 2>&1 |
         grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|MISMATCH|CHECK FAILED|.*runtime error|SUMMARY|artifact_prefix|Test unit written)|^  (expected|actual)'
     local rc=${PIPESTATUS[0]}
-    [ -z "${QUILLMERE_FUZZ_CORPUS:-}" ] && rm -rf "$corpus"
-    [ "$rc" -eq 0 ] || echo "fuzz_MessageTransfer found a fault; the input is in $artifacts"
+    [ -z "$kept" ] && rm -rf "$corpus"
+    [ "$rc" -eq 0 ] || echo "$target found a fault; the input is in $artifacts"
     return "$rc"
+}
+
+# The engine gets the run's time; the prefs.js reader, a small grammar, a quarter of it.
+run_fuzzer() {
+    local kept=${QUILLMERE_FUZZ_CORPUS:-}
+    run_fuzz_target fuzz_MessageTransfer fuzz/corpus "$fuzz_seconds" "$kept" &&
+        run_fuzz_target fuzz_PrefsFile fuzz/corpus-prefs "$(((fuzz_seconds + 3) / 4))" \
+            "${kept:+$kept-prefs}"
 }
 
 if ! configure_and_build; then

@@ -52,6 +52,21 @@ TEST(AsciiText, CaseChangesOnlyTheLettersAToZ) {
     }
 }
 
+TEST(AsciiText, DigitsWordCharactersAndHexDigitsAreAsciiOnly) {
+    const std::string Hex = "0123456789abcdef";
+    for (int C = 0; C < 256; ++C) {
+        const char Byte = static_cast<char>(C);
+        const bool Digit = C >= '0' && C <= '9';
+        const bool Letter = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+        EXPECT_EQ(IsAsciiDigit(Byte), Digit) << C;
+        EXPECT_EQ(IsAsciiWordCharacter(Byte), Digit || Letter || C == '_') << C;
+        const std::size_t At = Hex.find(LowerAscii(Byte));
+        const std::optional<unsigned> Expected =
+            C != 0 && At != std::string::npos ? std::optional<unsigned>(At) : std::nullopt;
+        EXPECT_EQ(AsciiHexDigitValue(Byte), Expected) << C;
+    }
+}
+
 TEST(AsciiText, ComparesWithoutRegardToAsciiCase) {
     struct TCase {
         const char* A;

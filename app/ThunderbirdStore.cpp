@@ -1,0 +1,114 @@
+#include "app/ThunderbirdStore.h"
+
+#include "filesystem/Error.h"
+#include "filesystem/FileSystem.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view MaildirStoreContract = "@mozilla.org/msgstore/maildirstore;1";
+constexpr std::string_view ProfileDirPrefix = "[ProfD]";
+constexpr std::string_view ServerPrefix = "mail.server.";
+
+std::string ServerPref(const std::string& Key, std::string_view Name) {
+    return std::string(ServerPrefix) + Key + "." + std::string(Name);
+}
+
+// The directory of a server as Thunderbird resolves it: the path relative to the profile
+// first, the absolute one when that is missing.
+std::optional<std::string> ServerDirectory(const TPrefsFile& Prefs, const std::string& Key,
+                                           const std::string& ProfileDir) {
+    if (const std::optional<std::string> Relative = Prefs.String(ServerPref(Key, "directory-rel"));
+        Relative && Relative->starts_with(ProfileDirPrefix))
+        return CombinePath(ProfileDir, Relative->substr(ProfileDirPrefix.size()));
+    return Prefs.String(ServerPref(Key, "directory"));
+}
+
+bool IsServerOf(const TPrefsFile& Prefs, const std::string& Key, const std::string& ProfileDir,
+                const TFileIdentity& Target) {
+    try {
+        const std::optional<std::string> Directory = ServerDirectory(Prefs, Key, ProfileDir);
+        return Directory && DirectoryIdentity(*Directory) == Target;
+    } catch (const EQuillmereError&) { // a path no file system takes: not the target
+        return false;
+    }
+}
+
+// The keys of every server that has a directory, in a fixed order.
+std::vector<std::string> ServerKeys(const TPrefsFile& Prefs) {
+    std::vector<std::string> Keys;
+    Prefs.ForEachName([&Keys](const std::string& Name) {
+        if (!Name.starts_with(ServerPrefix))
+            return;
+        for (const std::string_view Ending : {".directory", ".directory-rel"})
+            if (Name.ends_with(Ending) && Name.size() > ServerPrefix.size() + Ending.size())
+                Keys.push_back(Name.substr(ServerPrefix.size(),
+                                           Name.size() - ServerPrefix.size() - Ending.size()));
+    });
+    std::sort(Keys.begin(), Keys.end());
+    Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
+    return Keys;
+}
+
+// The profile directory of TargetDir: two levels up, after "." and ".." are resolved.
+std::optional<std::string> ProfileDirOf(const std::string& TargetDir) {
+    const std::string Absolute = AbsolutePath(TargetDir);
+    std::filesystem::path Path =
+        std::filesystem::path(std::u8string(Absolute.begin(), Absolute.end())).lexically_normal();
+    if (!Path.has_filename()) // a trailing separator
+        Path = Path.parent_path();
+    const std::filesystem::path Profile = Path.parent_path().parent_path();
+    if (Profile.empty() || Profile == Path)
+        return std::nullopt;
+    const std::u8string Text = Profile.u8string();
+    return std::string(Text.begin(), Text.end());
+}
+
+} // namespace
+
+TMailStore MailStoreInPrefs(const TPrefsFile& Prefs, const std::string& ProfileDir,
+                            const std::string& TargetDir) {
+    const std::optional<TFileIdentity> Target = DirectoryIdentity(TargetDir);
+    if (!Target)
+        return TMailStore::Mbox;
+    std::optional<std::string> Server;
+    if (const std::optional<std::string> LocalFolders =
+            Prefs.String("mail.accountmanager.localfoldersserver");
+        LocalFolders && IsServerOf(Prefs, *LocalFolders, ProfileDir, *Target)) {
+        Server = LocalFolders;
+    } else {
+        for (const std::string& Key : ServerKeys(Prefs))
+            if (IsServerOf(Prefs, Key, ProfileDir, *Target)) {
+                Server = Key;
+                break;
+            }
+    }
+    if (!Server)
+        return TMailStore::Mbox;
+    std::optional<std::string> Contract = Prefs.String(ServerPref(*Server, "storeContractID"));
+    if (!Contract)
+        Contract = Prefs.String("mail.serverDefaultStoreContractID");
+    return Contract == MaildirStoreContract ? TMailStore::Maildir : TMailStore::Mbox;
+}
+
+TMailStore MailStoreOfTarget(const std::string& TargetDir) {
+    try {
+        const std::optional<std::string> ProfileDir = ProfileDirOf(TargetDir);
+        if (!ProfileDir)
+            return TMailStore::Mbox;
+        const std::optional<TPrefsFile> Prefs = TPrefsFile::Load(CombinePath(*ProfileDir, "prefs.js"));
+        if (!Prefs)
+            return TMailStore::Mbox;
+        return MailStoreInPrefs(*Prefs, *ProfileDir, TargetDir);
+    } catch (const std::system_error&) { // the path as the C++ library refuses it
+        return TMailStore::Mbox;
+    } catch (const EQuillmereError&) { // a target the path layer refuses: the run will say so
+        return TMailStore::Mbox;
+    }
+}

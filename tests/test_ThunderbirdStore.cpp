@@ -1,0 +1,132 @@
+// Which store a target's profile uses, from the profile's prefs.js.
+#include "app/ThunderbirdStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Maildir = "@mozilla.org/msgstore/maildirstore;1";
+const std::string Mbox = "@mozilla.org/msgstore/berkeleystore;1";
+
+std::string ServerPref(const std::string& Key, const std::string& Name, const std::string& Value) {
+    return "user_pref(\"mail.server." + Key + "." + Name + "\", \"" + Value + "\");\n";
+}
+
+std::string LocalFoldersIs(const std::string& Key) {
+    return "user_pref(\"mail.accountmanager.localfoldersserver\", \"" + Key + "\");\n";
+}
+
+std::string DefaultStore(const std::string& Contract) {
+    return "user_pref(\"mail.serverDefaultStoreContractID\", \"" + Contract + "\");\n";
+}
+
+// A path as a prefs.js string: backslashes doubled.
+std::string Quoted(const fs::path& Path) {
+    std::string Text;
+    for (const char C : Path.string()) {
+        if (C == '\\')
+            Text += '\\';
+        Text += C;
+    }
+    return Text;
+}
+
+class ThunderbirdStore : public testing::Test {
+protected:
+    void SetUp() override {
+        FProfile = fs::temp_directory_path() /
+                   ("quillmere-store-" + std::to_string(std::random_device{}()));
+        fs::create_directories(FProfile / "Mail" / "Local Folders");
+        fs::create_directories(FProfile / "Mail" / "Elsewhere");
+    }
+    void TearDown() override {
+        std::error_code Ignored;
+        fs::remove_all(FProfile, Ignored);
+    }
+    void WritePrefs(const std::string& Text) {
+        std::ofstream(FProfile / "prefs.js", std::ios::binary) << Text;
+    }
+    std::string Target() const { return (FProfile / "Mail" / "Local Folders").string(); }
+
+    fs::path FProfile;
+};
+
+TEST_F(ThunderbirdStore, FollowsTheServerWhoseDirectoryIsTheTarget) {
+    const std::string Rel = "[ProfD]Mail/Local Folders";
+    struct TCase {
+        const char* What;
+        std::string Prefs;
+        TMailStore Expected;
+    };
+    const TCase Cases[] = {
+        {"the Local Folders server set to maildir",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", Rel) +
+             ServerPref("server1", "storeContractID", Maildir),
+         TMailStore::Maildir},
+        {"the Local Folders server set to mbox",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", Rel) +
+             ServerPref("server1", "storeContractID", Mbox) + DefaultStore(Maildir),
+         TMailStore::Mbox},
+        {"no store of its own: the default store",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", Rel) +
+             DefaultStore(Maildir),
+         TMailStore::Maildir},
+        {"no store at all", LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", Rel),
+         TMailStore::Mbox},
+        {"the absolute directory when there is no relative one",
+         LocalFoldersIs("server1") +
+             ServerPref("server1", "directory", Quoted(FProfile / "Mail" / "Local Folders")) +
+             ServerPref("server1", "storeContractID", Maildir),
+         TMailStore::Maildir},
+        {"the relative directory before the absolute one",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
+             ServerPref("server1", "directory", Quoted(FProfile / "Mail" / "Local Folders")) +
+             ServerPref("server1", "storeContractID", Maildir),
+         TMailStore::Mbox},
+        {"another server whose directory is the target",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
+             ServerPref("server1", "storeContractID", Mbox) +
+             ServerPref("server7", "directory-rel", Rel) +
+             ServerPref("server7", "storeContractID", Maildir),
+         TMailStore::Maildir},
+        {"no server's directory is the target",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
+             ServerPref("server1", "storeContractID", Maildir),
+         TMailStore::Mbox},
+        {"a malformed file",
+         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", Rel) +
+             ServerPref("server1", "storeContractID", Maildir) + "user_pref(\"broken\"",
+         TMailStore::Mbox},
+        {"an empty file", "", TMailStore::Mbox},
+    };
+    for (const TCase& Case : Cases) {
+        WritePrefs(Case.Prefs);
+        EXPECT_EQ(MailStoreOfTarget(Target()), Case.Expected) << Case.What;
+    }
+}
+
+TEST_F(ThunderbirdStore, FindsTheProfileHoweverTheTargetIsWritten) {
+    WritePrefs(LocalFoldersIs("server1") +
+               ServerPref("server1", "directory-rel", "[ProfD]Mail/Local Folders") +
+               ServerPref("server1", "storeContractID", Maildir));
+    const std::string Sep(1, fs::path::preferred_separator);
+    EXPECT_EQ(MailStoreOfTarget(Target() + Sep), TMailStore::Maildir);
+    EXPECT_EQ(MailStoreOfTarget(Target() + Sep + "." + Sep), TMailStore::Maildir);
+    EXPECT_EQ(MailStoreOfTarget((FProfile / "Mail" / "Elsewhere" / ".." / "Local Folders").string()),
+              TMailStore::Maildir);
+    // Not the profile's Local Folders directory, or not there at all: nothing to follow.
+    EXPECT_EQ(MailStoreOfTarget((FProfile / "Mail" / "Elsewhere").string()), TMailStore::Mbox);
+    EXPECT_EQ(MailStoreOfTarget((FProfile / "Mail" / "Missing").string()), TMailStore::Mbox);
+    fs::remove(FProfile / "prefs.js");
+    EXPECT_EQ(MailStoreOfTarget(Target()), TMailStore::Mbox);
+}
+
+} // namespace
