@@ -11,21 +11,6 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// A file name as it may stand in a header line: no line breaks or other control characters.
-std::string HeaderSafe(const std::string& Text) {
-    std::string Safe;
-    Safe.reserve(Text.size());
-    for (std::size_t At = 0; At < Text.size();) {
-        const TUtf8Character C = DecodeUtf8At(Text, At);
-        if (C.Valid && IsControlCharacter(C.Code))
-            Safe += '?';
-        else
-            Safe.append(Text, At, C.Length);
-        At += C.Length;
-    }
-    return Safe;
-}
-
 } // namespace
 
 std::string CannotCreateFileMessage(const std::string& Path, const std::string& Reason) {
@@ -191,9 +176,7 @@ void TMailboxWriter::WriteBlankLine() {
 void TMailboxWriter::WriteMalformed(const std::string& Reason, const std::string& FileName) {
     const TTimeStamp Stamp = FClock.Now();
     WriteSeparator(Stamp.Local);
-    Put("Subject: " + Reason);
-    if (!FileName.empty())
-        Put(" (" + HeaderSafe(FileName) + ")");
+    Put(PlaceholderSubjectLine(Reason, FileName));
     PutLineEnd();
     Put("Date: " + FormatRfc5322Date(Stamp.Utc));
     PutLineEnd();

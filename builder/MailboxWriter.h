@@ -5,6 +5,7 @@
 // Commit; until then the final path is never touched.
 
 #include "builder/EntryClock.h"
+#include "builder/EntrySink.h"
 #include "builder/PieceEnd.h"
 
 #include <chrono>
@@ -20,7 +21,7 @@ class TFileStream;
 // made absolute so that the message names the file wherever the program was started.
 std::string CannotCreateFileMessage(const std::string& Path, const std::string& Reason);
 
-class TMailboxWriter {
+class TMailboxWriter : public TEntrySink {
 public:
     // Bytes collected before they are handed to the file in one write.
     static constexpr std::size_t BufferSize = 256 * 1024;
@@ -36,7 +37,7 @@ public:
                             TEntryClock Clock = TEntryClock::System());
     // Hands what is buffered to the temporary file and closes it; never commits, deletes or
     // raises.
-    virtual ~TMailboxWriter();
+    ~TMailboxWriter() override;
     TMailboxWriter(const TMailboxWriter&) = delete;
     TMailboxWriter& operator=(const TMailboxWriter&) = delete;
 
@@ -45,26 +46,29 @@ public:
     void WriteSeparator();
     void WriteSeparator(const TLocalTime& Time);
     void WriteSeparator(std::chrono::sys_seconds Instant);
+    void BeginEntry() override { WriteSeparator(); }
+    // The empty line that closes an entry.
+    void EndEntry() override { WriteBlankLine(); }
     // One whole text line; ">" is put before a line that matches ^>*From (mboxrd), so that
     // Thunderbird, which removes one ">" from such lines, shows the line as it came.
     void WriteEscapedLine(std::string_view Line);
     // The same for a line handed over in pieces: the escaping is decided across pieces, and
     // the line ends with the piece marked EndsLine.
-    void WriteLinePiece(std::string_view Piece, TPieceEnd Ending);
+    void WriteLinePiece(std::string_view Piece, TPieceEnd Ending) override;
     // At the start of a line: writes the longest start of Text made of whole lines that
     // need no escaping and end in CR LF or LF alone (written with CR LF), and returns its
     // length. Lines already in mailbox form go out in runs, long runs without being copied.
-    std::size_t WritePlainLines(std::string_view Text);
+    std::size_t WritePlainLines(std::string_view Text) override;
     // An empty line: CR LF alone.
     void WriteBlankLine();
     // A placeholder entry for a source file that could not be used: a minimal message whose
     // Subject gives the reason and the file's name, with the time of conversion as its Date,
     // and ">" + Reason as its text. Thunderbird shows it as a message of its own.
-    void WriteMalformed(const std::string& Reason, const std::string& FileName = {});
+    void WriteMalformed(const std::string& Reason, const std::string& FileName = {}) override;
     // Closes the temporary file (a write error is raised before any old mailbox is touched)
     // and, when an entry was written, puts it in place of the mailbox in one step and
     // writes the empty ".msf"; otherwise deletes it. Call once, write nothing after it.
-    void Commit();
+    void Commit() override;
     // For a run that ends in an error: closes and deletes the temporary file unless Commit
     // has put it in place already, so that no scratch file stays behind (Thunderbird would
     // list it as a folder of its own). Never raises; write nothing after it.

@@ -1,0 +1,38 @@
+#pragma once
+// Where the entries of one folder go: one mailbox file (TMailboxWriter) or one file per
+// message (TMaildirWriter). The transfer hands every entry over the same way; what only a
+// mailbox file needs (the separator line, the ">From " escaping, the blank line after each
+// entry) is the mailbox writer's own business.
+
+#include "builder/PieceEnd.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class TEntrySink {
+public:
+    virtual ~TEntrySink() = default;
+
+    // Opens an entry.
+    virtual void BeginEntry() = 0;
+    // One piece of a text line; the line ends with the piece marked EndsLine.
+    virtual void WriteLinePiece(std::string_view Piece, TPieceEnd Ending) = 0;
+    void WriteLine(std::string_view Line) { WriteLinePiece(Line, TPieceEnd::EndsLine); }
+    // At the start of a line: writes the longest start of Text made of whole lines that go
+    // out as they are, each ending in CR LF or LF alone (written with CR LF), and returns
+    // its length. Lines already in their final form go out in runs.
+    virtual std::size_t WritePlainLines(std::string_view Text) = 0;
+    // Closes the entry opened last.
+    virtual void EndEntry() = 0;
+    // A placeholder entry for a source file that could not be used: a minimal message whose
+    // Subject gives the reason and the file's name, with the time of conversion as its Date,
+    // and ">" + Reason as its text. Thunderbird shows it as a message of its own.
+    virtual void WriteMalformed(const std::string& Reason, const std::string& FileName = {}) = 0;
+    // Completes the folder: its entries become visible where they were not yet, and the
+    // empty ".msf" is written. Call once, write nothing after it.
+    virtual void Commit() = 0;
+};
+
+// The header lines of a placeholder entry (WriteMalformed), without line ends.
+std::string PlaceholderSubjectLine(const std::string& Reason, const std::string& FileName);
