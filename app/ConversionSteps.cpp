@@ -5,6 +5,7 @@
 #include "app/ThunderbirdLock.h"
 #include "app/ThunderbirdProfile.h"
 #include "builder/MailboxNames.h"
+#include "app/ThunderbirdStore.h"
 #include "filesystem/AsciiText.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/PathRules.h"
@@ -17,6 +18,10 @@ std::optional<std::string> DefaultTargetDir() {
     if (Found.empty() || !DirectoryExists(Found))
         return std::nullopt;
     return Found;
+}
+
+TMailStore TargetMailStore(const std::string& TargetDir) {
+    return MailStoreOfTarget(TargetDir);
 }
 
 TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted) {

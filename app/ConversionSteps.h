@@ -10,11 +10,22 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The default target directory: the Local Folders directory of the user's default
 // Thunderbird profile, blanks trimmed, when that directory exists; otherwise nothing. Raises
 // the discovery's "Invalid characters in path" error.
 std::optional<std::string> DefaultTargetDir();
+
+// The store a conversion into TargetDir writes: the one TargetDir's Thunderbird profile uses
+// (MailStoreOfTarget), mbox where it cannot be told. Never raises.
+TMailStore TargetMailStore(const std::string& TargetDir);
+
+// The log line before a run whose store was chosen so and is maildir: otherwise Thunderbird
+// would show none of the folders, and the user wonders why no mailbox files appear.
+inline constexpr std::string_view MaildirTargetLine =
+    "Thunderbird keeps one file per message in this profile (maildir): writing one file per "
+    "message.";
 
 // The root folder name a conversion into TargetDir uses when Wanted is asked for: made
 // unique against what is already in TargetDir, then checked. Name is the made-unique name
@@ -61,4 +72,6 @@ struct TConversionServices {
         BuildMailboxes = BuildThunderbirdMailboxes;
     // The clock by which a window spaces out its display and its message handling.
     std::function<std::chrono::steady_clock::time_point()> Now = std::chrono::steady_clock::now;
+    // The store a conversion into a target writes (mbox, or maildir for such a profile).
+    std::function<TMailStore(const std::string&)> MailStore = TargetMailStore;
 };

@@ -17,6 +17,22 @@ std::string TakeName(TCliArguments& Result, const std::string& Value) {
     return std::string();
 }
 
+constexpr std::string_view FormatOption = "--format";
+constexpr std::string_view FormatOptionWithValue = "--format=";
+
+// Records the value of --format; an error text when it cannot be taken.
+std::string TakeFormat(TCliArguments& Result, const std::string& Value) {
+    if (Result.Format)
+        return "quillmere-convert: --format given more than once";
+    if (Value == "mbox")
+        Result.Format = TMailStore::Mbox;
+    else if (Value == "maildir")
+        Result.Format = TMailStore::Maildir;
+    else
+        return "quillmere-convert: --format takes mbox or maildir, not \"" + Value + "\"";
+    return std::string();
+}
+
 } // namespace
 
 TCliParseResult ParseCliArguments(const std::vector<std::string>& Args) {
@@ -47,6 +63,13 @@ TCliParseResult ParseCliArguments(const std::vector<std::string>& Args) {
                 Result.Error = TakeName(Parsed, Args[++I]);
         } else if (Arg.starts_with(NameOptionWithValue)) {
             Result.Error = TakeName(Parsed, Arg.substr(NameOptionWithValue.size()));
+        } else if (Arg == FormatOption) {
+            if (I + 1 == Args.size())
+                Result.Error = "quillmere-convert: --format needs a value";
+            else
+                Result.Error = TakeFormat(Parsed, Args[++I]);
+        } else if (Arg.starts_with(FormatOptionWithValue)) {
+            Result.Error = TakeFormat(Parsed, Arg.substr(FormatOptionWithValue.size()));
         } else {
             Result.Error = "quillmere-convert: unknown option " + Arg;
         }
@@ -81,10 +104,18 @@ const char* const CliUsageText =
     "When TARGET already holds a folder or mailbox NAME, a time stamp is appended to NAME\n"
     "(NAME-yyyymmdd-hhnnss), so nothing there is replaced. SOURCE is only read.\n"
     "\n"
+    "Thunderbird keeps a folder's messages either in one mailbox file or as one file per\n"
+    "message (maildir), as each profile is set. When TARGET is a profile's Local Folders\n"
+    "directory, the conversion writes the form that profile reads; anywhere else, mailbox\n"
+    "files.\n"
+    "\n"
     "Options:\n"
     "  --name NAME  name of the top mailbox (default: the name of the folder SOURCE, also\n"
     "               when it is given as \".\" or with a trailing slash, adjusted as a\n"
     "               subfolder's name is)\n"
+    "  --format mbox|maildir\n"
+    "               write mailbox files (mbox) or one file per message (maildir), whatever\n"
+    "               TARGET's profile uses\n"
     "  --quiet, -q  print only the summary line and the completion line\n"
     "  --dry-run    show what the conversion would do: read what it reads and print what\n"
     "               it prints, but write nothing at all (no folder, mailbox or .msf)\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of quillmere-convert: its arguments as a record, and the usage text.
 
+#include "builder/ThunderbirdMailboxBuilder.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@ struct TCliArguments {
     std::string Source;
     std::optional<std::string> Target; // empty optional: the default target
     std::optional<std::string> Name;   // empty optional: named after the source
+    std::optional<TMailStore> Format;  // empty optional: the store of the target's profile
     bool Quiet = false;
     bool DryRun = false;   // run the conversion over a file layer that writes nothing
     bool MarkRead = false; // every message entry marked read for Thunderbird

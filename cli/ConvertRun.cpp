@@ -127,10 +127,19 @@ std::optional<int> TakeRootName(const TCliArguments& Arguments, const std::strin
 // The conversion itself, its log and progress on the console, framed by the dry run's
 // lines when it is one; false when it failed.
 bool Convert(const TCliArguments& Arguments, const std::string& Source, TCliConsole& Console,
-             const TConversionServices& Services, const TMailboxOptions& Options) {
+             const TConversionServices& Services, TMailboxOptions& Options) {
     TRunOutput Output(Console, Arguments.Quiet ? TLogLines::HowTheRunEnded : TLogLines::All);
     if (Arguments.DryRun)
         Output.Show(DryRunFirstLine);
+    // The store: as asked, or the one the target's profile uses (said when it is maildir:
+    // no mailbox files will appear).
+    if (Arguments.Format) {
+        Options.Store = *Arguments.Format;
+    } else {
+        Options.Store = Services.MailStore(Options.OutputDir);
+        if (Options.Store == TMailStore::Maildir)
+            Output.Log(std::string(MaildirTargetLine));
+    }
     bool Completed = true;
     try {
         Services.BuildMailboxes(

@@ -20,6 +20,7 @@ TEST(CliArguments, ReadsSourceTargetAndOptions) {
         std::optional<std::string> Target;
         std::optional<std::string> Name;
         bool Quiet = false;
+        std::optional<TMailStore> Format = std::nullopt;
     };
     for (const TCase& Case : {
              TCase{{"src"}, "src", std::nullopt, std::nullopt},
@@ -31,6 +32,10 @@ TEST(CliArguments, ReadsSourceTargetAndOptions) {
              TCase{{"src", "--quiet", "tgt"}, "src", "tgt", std::nullopt, true},
              TCase{{"--", "-src", "--name"}, "-src", "--name", std::nullopt},
              TCase{{"-", "tgt"}, "-", "tgt", std::nullopt},
+             TCase{{"src", "--format", "maildir"}, "src", std::nullopt, std::nullopt, false,
+                   TMailStore::Maildir},
+             TCase{{"--format=mbox", "src"}, "src", std::nullopt, std::nullopt, false,
+                   TMailStore::Mbox},
          }) {
         const TCliParseResult R = ParseCliArguments(Case.Args);
         ASSERT_EQ(R.Error, "") << Case.Args[0];
@@ -38,6 +43,7 @@ TEST(CliArguments, ReadsSourceTargetAndOptions) {
         EXPECT_EQ(R.Arguments.Target, Case.Target);
         EXPECT_EQ(R.Arguments.Name, Case.Name);
         EXPECT_EQ(R.Arguments.Quiet, Case.Quiet);
+        EXPECT_EQ(R.Arguments.Format, Case.Format);
         EXPECT_FALSE(R.Arguments.Help || R.Arguments.Version);
     }
 
@@ -74,6 +80,13 @@ TEST(CliArguments, RefusesWhatItCannotMean) {
                    "quillmere-convert: --name given more than once"},
              TCase{{"src", "tgt", "--name"}, "quillmere-convert: --name needs a value"},
              TCase{{"src", "tgt", "--nme", "z"}, "quillmere-convert: unknown option --nme"},
+             TCase{{"src", "--format"}, "quillmere-convert: --format needs a value"},
+             TCase{{"src", "--format=Maildir"},
+                   "quillmere-convert: --format takes mbox or maildir, not \"Maildir\""},
+             TCase{{"src", "--format", ""},
+                   "quillmere-convert: --format takes mbox or maildir, not \"\""},
+             TCase{{"src", "--format=mbox", "--format=mbox"},
+                   "quillmere-convert: --format given more than once"},
          }) {
         EXPECT_EQ(ParseCliArguments(Case.Args).Error, Case.Error)
             << ::testing::PrintToString(Case.Args);

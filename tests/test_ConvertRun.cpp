@@ -302,6 +302,45 @@ TEST(ConvertRun, AppliesTheRootFolderNameRules) {
     }
 }
 
+// The store written is the one the target's profile uses, unless --format names one; the log
+// says so when the profile's store is maildir.
+TEST(ConvertRun, WritesTheStoreOfTheTargetOrTheOneAskedFor) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", Message);
+    struct TCase {
+        std::vector<std::string> Options;
+        TMailStore ProfileStore;
+        TMailStore Written;
+        bool Announced;
+    };
+    const TCase Cases[] = {
+        {{}, TMailStore::Maildir, TMailStore::Maildir, true},
+        {{}, TMailStore::Mbox, TMailStore::Mbox, false},
+        {{"--format", "mbox"}, TMailStore::Maildir, TMailStore::Mbox, false},
+        {{"--format=maildir"}, TMailStore::Mbox, TMailStore::Maildir, false},
+    };
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        const std::string Target = Dir / ("out" + std::to_string(++Number));
+        SCOPED_TRACE(Target);
+        std::vector<std::string> AskedFor;
+        TConvertSteps Steps = NoDefaultTarget();
+        Steps.MailStore = [&](const std::string& Asked) {
+            AskedFor.push_back(Asked);
+            return Case.ProfileStore;
+        };
+        std::vector<std::string> Args = {Dir / "src", Target, "--name", "Conv"};
+        Args.insert(Args.end(), Case.Options.begin(), Case.Options.end());
+        TFakeConsole Console;
+        EXPECT_EQ(RunQuillmereConvert(Args, Console, Steps), ExitSuccess);
+        const bool Maildir = Case.Written == TMailStore::Maildir;
+        EXPECT_EQ(ReadBytes(Target + "/Conv/cur/00000001.eml"), Maildir ? Message : "");
+        EXPECT_EQ(std::filesystem::is_regular_file(Target + "/Conv"), !Maildir);
+        EXPECT_EQ(Lines(Console.Out).at(0) == MaildirTargetLine, Case.Announced);
+        EXPECT_EQ(AskedFor.size(), Case.Options.empty() ? 1u : 0u);
+    }
+}
+
 // --quiet: only how the run ended goes to standard output; failures still reach standard
 // error.
 TEST(ConvertRun, QuietPrintsOnlyTheSummaryAndTheCompletionLine) {

@@ -811,6 +811,35 @@ TEST_F(FormLogic, RestartHintAfterTheRun) {
     EXPECT_EQ(AskedFor, std::vector<std::string>(2, Work / "out"));
 }
 
+// The run writes the store of the target's profile; the log's first line says so when it is
+// maildir.
+TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
+    std::filesystem::create_directories(Work / "out");
+    for (const TMailStore Store : {TMailStore::Mbox, TMailStore::Maildir}) {
+        View = TFakeView();
+        std::vector<std::string> AskedFor;
+        std::optional<TMailStore> Written;
+        TFormServices Services = TestServices();
+        Services.TargetMailStore = [&](const std::string& Target) {
+            AskedFor.push_back(Target);
+            return Store;
+        };
+        Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions& Options,
+                                      const TLogCallback& Log, const TProgressCallback&) {
+            Written = Options.Store;
+            Log("run");
+        };
+        const auto Logic = Create(Services);
+        Convert(*Logic, Work / "src", Work / "out");
+        EXPECT_EQ(Written, Store);
+        EXPECT_EQ(AskedFor, std::vector<std::string>{Work / "out"});
+        if (Store == TMailStore::Maildir)
+            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirTargetLine), "run"));
+        else
+            EXPECT_THAT(View.Log, ElementsAre("run"));
+    }
+}
+
 // Each log message is one line of the log; line breaks inside it do not split it.
 TEST_F(FormLogic, LogMessagesStayOneLineEach) {
     TConversionServices Services = TestServices();

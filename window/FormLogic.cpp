@@ -158,6 +158,7 @@ void TFormLogic::btnImportClick() {
     Options.OutputDir = TargetDir;
     Options.RootMailboxName = Step.Name;
     Options.WhileCounting = [this] { WhileCounting(); };
+    Options.Store = FServices.MailStore(TargetDir);
     FView.SetProgress(0);
     FView.ClearLog();
     const TLogCallback Log = [this](const std::string& Line) { AppendLogLine(Line); };
@@ -166,6 +167,9 @@ void TFormLogic::btnImportClick() {
         ShowProgress(Current, Total, Path);
     };
     StartRun();
+    // No mailbox files will appear in such a profile: the user is told why.
+    if (Options.Store == TMailStore::Maildir)
+        AppendLogLine(std::string(MaildirTargetLine));
     FServices.BuildMailboxes(SourceDir, Options, Log, Progress);
     ShowPending(); // the last file and 100 %
 
