@@ -172,11 +172,12 @@ int Usage() {
         "  quillmere-bench generate SCENARIO DIR [--mb N] [--messages N] [--seed N]\n"
         "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N] [--cold]\n"
         "                  [--mb N] [--messages N] [--seed N] [--keep] [--reuse]\n"
-        "                  [--copy PATH]\n"
+        "                  [--copy PATH] [--format mbox|maildir]\n"
         "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
         "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
-        "message without a Date line).\n",
+        "message without a Date line).\n"
+        "--format is handed to the converter (default: none, which writes mailbox files).\n",
         stderr);
     return 2;
 }
@@ -241,7 +242,8 @@ int main(int argc, char** argv) {
         Scenarios.push_back(Name);
     const int Repeat = static_cast<int>(Option("repeat", 5));
 
-    std::printf("%s page cache\n", Cold ? "Cold" : "Warm");
+    std::printf("%s page cache%s\n", Cold ? "Cold" : "Warm",
+                Options.count("format") ? (", --format " + Options["format"]).c_str() : "");
     std::printf("%-12s %8s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %6s %6s %7s | %7s %7s | %6s\n",
                 "scenario", "messages", "MiB", "copy s", "peakMiB", "cat s", "peakMiB", "conv s",
                 "cpu s", "peakMiB", "/copy", "/cat", "MB/s", "dry s", "peakMiB", "gen s");
@@ -269,7 +271,9 @@ int main(int argc, char** argv) {
         const std::vector<std::string> Cat = {
             "/bin/sh", "-c",   "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
             "sh",      Source, CatOut};
-        const std::vector<std::string> Convert = {Converter, Source, Output, "--name", "Bench"};
+        std::vector<std::string> Convert = {Converter, Source, Output, "--name", "Bench"};
+        if (Options.count("format"))
+            Convert.insert(Convert.end(), {"--format", Options["format"]});
         // The same conversion writing nothing: its memory must stay where the real one's is.
         std::vector<std::string> DryRun = Convert;
         DryRun.push_back("--dry-run");
