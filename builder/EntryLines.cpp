@@ -1,7 +1,7 @@
 #include "builder/EntryLines.h"
 
 #include "builder/HeaderFields.h"
-#include "builder/MailboxWriter.h"
+#include "builder/EntrySink.h"
 #include "filesystem/AsciiText.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ bool IsIdentityEncoding(const std::string& Encoding) {
 
 } // namespace
 
-void TEntryLines::Start(TMailboxWriter& Writer, bool DecodedFromUtf16, TReadMark ReadMark) {
+void TEntryLines::Start(TEntrySink& Writer, bool DecodedFromUtf16, TReadMark ReadMark) {
     FWriter = &Writer;
     FUtf16 = DecodedFromUtf16;
     FReadMark = ReadMark;
@@ -63,7 +63,7 @@ void TEntryLines::HeaderPiece(std::string_view Text, TPieceEnd Ending) {
     if (EndsLine && FLineLength == 0 && Text.empty()) { // the empty line that ends the block
         if (!FBlockTooLarge)
             WriteBlock();
-        FWriter->WriteEscapedLine({});
+        FWriter->WriteLine({});
         FMode = FUtf16 ? TMode::Body : TMode::Through;
         FHead.clear();
         FTailBlank = true;
@@ -93,7 +93,7 @@ void TEntryLines::WriteBlockAsItCame() {
             Held.remove_prefix(End + 1);
         }
         if (!HasStatus)
-            FWriter->WriteEscapedLine(ReadStatusLine);
+            FWriter->WriteLine(ReadStatusLine);
         Held = FBlock;
     }
     for (std::size_t End; (End = Held.find('\n')) != std::string_view::npos;) {
@@ -101,9 +101,9 @@ void TEntryLines::WriteBlockAsItCame() {
         if (Mark && IsMozillaStatusLine(Line)) {
             std::string Marked(Line);
             SetReadFlag(Marked);
-            FWriter->WriteEscapedLine(Marked);
+            FWriter->WriteLine(Marked);
         } else {
-            FWriter->WriteEscapedLine(Line);
+            FWriter->WriteLine(Line);
         }
         Held.remove_prefix(End + 1);
     }
@@ -125,7 +125,7 @@ void TEntryLines::WriteBlock() {
     if (FUtf16)
         MendUtf16Block(Lines);
     for (const std::string& Line : Lines)
-        FWriter->WriteEscapedLine(Line);
+        FWriter->WriteLine(Line);
     FBlock.clear();
 }
 
@@ -141,7 +141,7 @@ void TEntryLines::MendStatus(std::vector<std::string>& Lines) {
             SetReadFlag(Line);
     }
     if (FReadMark == TReadMark::MarkRead && !HasStatus) {
-        FWriter->WriteEscapedLine(ReadStatusLine);
+        FWriter->WriteLine(ReadStatusLine);
         return;
     }
     // Thunderbird takes a separator for the start of a message only when at least two
@@ -149,7 +149,7 @@ void TEntryLines::MendStatus(std::vector<std::string>& Lines) {
     // single field line from being glued onto the one before.
     if (std::count_if(Lines.begin(), Lines.end(),
                       [](const std::string& Line) { return IsHeaderFieldLine(Line); }) < 2)
-        FWriter->WriteEscapedLine(HasStatus ? NoMoreFlagsLine : UnreadStatusLine);
+        FWriter->WriteLine(HasStatus ? NoMoreFlagsLine : UnreadStatusLine);
 }
 
 void TEntryLines::MendUtf16Block(std::vector<std::string>& Lines) {

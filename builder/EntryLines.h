@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-class TMailboxWriter;
+class TEntrySink;
 
 class TEntryLines {
 public:
@@ -38,14 +38,14 @@ public:
     static constexpr std::size_t MaxBoundaries = 64;
     static constexpr std::size_t MaxBoundaryLength = 200;
 
-    // Begins an entry; the separator line has been written already.
-    void Start(TMailboxWriter& Writer, bool DecodedFromUtf16,
+    // Begins an entry; Writer has opened it already.
+    void Start(TEntrySink& Writer, bool DecodedFromUtf16,
                TReadMark ReadMark = TReadMark::AsInSource);
     // One piece of a line, as TMessageReader gives them.
     void WritePiece(std::string_view Text, TPieceEnd Ending);
     void WriteLine(std::string_view Line) { WritePiece(Line, TPieceEnd::EndsLine); }
     // From here on every line goes to the writer unchanged: whole lines may then be handed
-    // to it in runs (TMailboxWriter::WritePlainLines).
+    // to it in runs (TEntrySink::WritePlainLines).
     bool PassesThrough() const { return FMode == TMode::Through; }
     std::size_t WritePlainLines(std::string_view Text);
     // The end of the file: writes what is still held.
@@ -64,7 +64,7 @@ private:
     bool IsDelimiterLine() const;
     void StartBlock(TMode Mode);
 
-    TMailboxWriter* FWriter = nullptr;
+    TEntrySink* FWriter = nullptr;
     bool FUtf16 = false;
     TReadMark FReadMark = TReadMark::AsInSource;
     bool FClearedExpunged = false;

@@ -5,7 +5,9 @@
 // entry) is the mailbox writer's own business.
 
 #include "builder/PieceEnd.h"
+#include "filesystem/Platform.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,8 +16,12 @@ class TEntrySink {
 public:
     virtual ~TEntrySink() = default;
 
-    // Opens an entry.
+    // Opens an entry dated by the time of writing, by a local time or by an instant. A
+    // mailbox file dates it in its separator line, which Thunderbird reads only for a
+    // message without a Date: field.
     virtual void BeginEntry() = 0;
+    virtual void BeginEntry(const TLocalTime& Date) = 0;
+    virtual void BeginEntry(std::chrono::sys_seconds Date) = 0;
     // One piece of a text line; the line ends with the piece marked EndsLine.
     virtual void WriteLinePiece(std::string_view Piece, TPieceEnd Ending) = 0;
     void WriteLine(std::string_view Line) { WriteLinePiece(Line, TPieceEnd::EndsLine); }
@@ -32,6 +38,9 @@ public:
     // Completes the folder: its entries become visible where they were not yet, and the
     // empty ".msf" is written. Call once, write nothing after it.
     virtual void Commit() = 0;
+    // For a run that ends in an error: what is unfinished goes, so that no scratch file stays
+    // behind. Never raises; write nothing after it.
+    virtual void Discard() noexcept = 0;
 };
 
 // The header lines of a placeholder entry (WriteMalformed), without line ends.

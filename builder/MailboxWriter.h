@@ -47,6 +47,8 @@ public:
     void WriteSeparator(const TLocalTime& Time);
     void WriteSeparator(std::chrono::sys_seconds Instant);
     void BeginEntry() override { WriteSeparator(); }
+    void BeginEntry(const TLocalTime& Date) override { WriteSeparator(Date); }
+    void BeginEntry(std::chrono::sys_seconds Date) override { WriteSeparator(Date); }
     // The empty line that closes an entry.
     void EndEntry() override { WriteBlankLine(); }
     // One whole text line; ">" is put before a line that matches ^>*From (mboxrd), so that
@@ -72,7 +74,7 @@ public:
     // For a run that ends in an error: closes and deletes the temporary file unless Commit
     // has put it in place already, so that no scratch file stays behind (Thunderbird would
     // list it as a folder of its own). Never raises; write nothing after it.
-    void Discard() noexcept;
+    void Discard() noexcept override;
 
 private:
     void Put(std::string_view Bytes) {

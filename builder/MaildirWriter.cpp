@@ -123,3 +123,16 @@ void TMaildirWriter::Commit() {
     EndEntry();
     CreateEmptyFile(FMsfPath);
 }
+
+void TMaildirWriter::Discard() noexcept {
+    if (!FStream)
+        return;
+    try {
+        FOutput.SetStream(nullptr);
+        FStream->Close();
+        FStream.reset();
+        DeleteFile(CombinePath(FTmpDir, FName));
+    } catch (const EQuillmereError&) { // nothing left to tell; the run's own error goes on
+    } catch (const std::bad_alloc&) {
+    }
+}

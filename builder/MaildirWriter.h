@@ -32,6 +32,9 @@ public:
 
     // Creates the next message file in "tmp"; raises CannotCreateFileMessage when it cannot.
     void BeginEntry() override;
+    // A message file has no separator: the date is Thunderbird's to take from the message.
+    void BeginEntry(const TLocalTime&) override { BeginEntry(); }
+    void BeginEntry(std::chrono::sys_seconds) override { BeginEntry(); }
     void WriteLinePiece(std::string_view Piece, TPieceEnd Ending) override;
     std::size_t WritePlainLines(std::string_view Text) override;
     // Closes the message file (a write error is raised first) and moves it into "cur".
@@ -39,6 +42,8 @@ public:
     void WriteMalformed(const std::string& Reason, const std::string& FileName = {}) override;
     // Writes the empty ".msf" beside the folder; the messages are in "cur" already.
     void Commit() override;
+    // Closes and deletes a message file still open in "tmp"; the complete ones stay in "cur".
+    void Discard() noexcept override;
 
     // The name of the Number-th message file.
     static std::string MessageFileName(std::uint64_t Number);

@@ -2,7 +2,7 @@
 
 #include "builder/EnvelopeDate.h"
 #include "builder/HeaderFields.h"
-#include "builder/MailboxWriter.h"
+#include "builder/EntrySink.h"
 #include "builder/MessageReader.h"
 
 #include <string_view>
@@ -34,7 +34,7 @@ bool StartsWithField(std::string_view LineStart, std::string_view Field) {
 
 } // namespace
 
-TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Writer) {
+TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TEntrySink& Writer) {
     FHeld.clear();
     FOverflow = false;
     FSeenFrom = FSeenDate = false;
@@ -57,7 +57,7 @@ TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TMailboxWriter& Wr
     FLines.Start(Writer, IsUtf16(Reader.Encoding()), FReadMark);
     WriteHeld(Reader);
     StreamRest(Reader);
-    Writer.WriteBlankLine();
+    Writer.EndEntry();
     return SeenBoth() ? TTransferResult::Transferred : TTransferResult::WrittenWithoutLines;
 }
 
@@ -123,15 +123,15 @@ bool TMessageTransfer::HoldUntilBothLines(TMessageReader& Reader) {
     return true;
 }
 
-void TMessageTransfer::WriteSeparator(TMessageReader& Reader, TMailboxWriter& Writer) {
+void TMessageTransfer::WriteSeparator(TMessageReader& Reader, TEntrySink& Writer) {
     if (FHeaderHasDate || FHeaderPastLimit)
-        Writer.WriteSeparator();
+        Writer.BeginEntry();
     else if (FEnvelopeDate)
-        Writer.WriteSeparator(*FEnvelopeDate);
+        Writer.BeginEntry(*FEnvelopeDate);
     else if (const std::optional<std::chrono::sys_seconds> Modified = Reader.FileModifiedTime())
-        Writer.WriteSeparator(*Modified);
+        Writer.BeginEntry(*Modified);
     else
-        Writer.WriteSeparator();
+        Writer.BeginEntry();
 }
 
 // The held lines; past the limit, the file is read again up to where they began.

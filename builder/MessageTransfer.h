@@ -35,7 +35,7 @@
 #include <string_view>
 
 class TMessageReader;
-class TMailboxWriter;
+class TEntrySink;
 struct TLinePiece;
 
 enum class TTransferResult {
@@ -55,7 +55,7 @@ public:
         : FHeaderLimit(HeaderLimit), FReadMark(ReadMark) {}
 
     // Reader must have been started on the file.
-    TTransferResult Run(TMessageReader& Reader, TMailboxWriter& Writer);
+    TTransferResult Run(TMessageReader& Reader, TEntrySink& Writer);
 
     // What the last Run left out or changed, for the log; meaningful after an entry was
     // written. The lines before the first header field line:
@@ -70,7 +70,7 @@ private:
     bool ReadLeadIn(TMessageReader& Reader);
     void ReadHeaderBlock(TMessageReader& Reader);
     bool HoldUntilBothLines(TMessageReader& Reader);
-    void WriteSeparator(TMessageReader& Reader, TMailboxWriter& Writer);
+    void WriteSeparator(TMessageReader& Reader, TEntrySink& Writer);
     void WriteHeld(TMessageReader& Reader);
     void StreamRest(TMessageReader& Reader);
 

@@ -3,6 +3,7 @@
 #include "builder/EntryClock.h"
 #include "builder/MailboxNames.h"
 #include "builder/MailboxWriter.h"
+#include "builder/MaildirWriter.h"
 #include "builder/MessageReader.h"
 #include "builder/MessageTransfer.h"
 #include "builder/ReadAhead.h"
@@ -14,6 +15,7 @@
 #include "filesystem/Platform.h"
 #include "filesystem/Utf8.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -37,8 +39,10 @@ private:
     }
     void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
-    void TransferFile(TMailboxWriter& Writer, const std::string& Path);
-    void EnsureMailboxBesideSbd(const std::string& MailboxPath);
+    std::unique_ptr<TEntrySink> MakeSink(const std::string& RelativeDir,
+                                         const std::string& MailboxName);
+    void TransferFile(TEntrySink& Writer, const std::string& Path);
+    void EnsureMailboxBesideSbd(const std::string& RelativeDir, const std::string& MailboxName);
     void NoteLongPath(const std::string& MailboxPath);
     void LogRenamed(const std::string& FolderName, const std::string& MailboxName,
                     const std::string& SourceDir);
@@ -119,7 +123,8 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
             std::to_string(Folder.FileNames.Size()) + " EML file(s) in \"" + SourceDir + "\"");
         const std::vector<std::string> Files = Folder.FileNames.PathsIn(SourceDir);
         Folder.FileNames.Release(); // the tree shrinks as the walk goes
-        TMailboxWriter Writer(MailboxPath, FClock);
+        const std::unique_ptr<TEntrySink> Sink = MakeSink(RelativeDir, MailboxName);
+        TEntrySink& Writer = *Sink;
         try {
             TReadAhead::TFolder ReadAhead(FReadAhead, Files);
             for (std::size_t I = 0; I < Files.size(); ++I) {
@@ -145,7 +150,7 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
         return;
     const std::string ChildRelativeDir = CombinePath(RelativeDir, MailboxName + ".sbd");
     EnsureDirectoryInside(FOptions.OutputDir, ChildRelativeDir);
-    EnsureMailboxBesideSbd(MailboxPath);
+    EnsureMailboxBesideSbd(RelativeDir, MailboxName);
 
     TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
                                                    : TFileNameCase::Exact);
@@ -180,9 +185,27 @@ void TBuildRun::NoteLongPath(const std::string& MailboxPath) {
         Log("Path longer than 259 characters, Thunderbird may not open this folder: " + Full);
 }
 
-// Thunderbird shows a ".sbd" directory, and everything below it, only when the mailbox file
-// of the same name exists: an empty one does.
-void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
+std::unique_ptr<TEntrySink> TBuildRun::MakeSink(const std::string& RelativeDir,
+                                                const std::string& MailboxName) {
+    if (FOptions.Store == TMailStore::Maildir)
+        return std::make_unique<TMaildirWriter>(FOptions.OutputDir,
+                                                CombinePath(RelativeDir, MailboxName), FClock);
+    return std::make_unique<TMailboxWriter>(
+        CombinePath(CombinePath(FOptions.OutputDir, RelativeDir), MailboxName), FClock);
+}
+
+// Thunderbird shows a ".sbd" directory, and everything below it, only when the folder of the
+// same name exists: an empty mailbox file does, or in maildir form an empty "cur" directory.
+void TBuildRun::EnsureMailboxBesideSbd(const std::string& RelativeDir,
+                                       const std::string& MailboxName) {
+    const std::string MailboxPath =
+        CombinePath(CombinePath(FOptions.OutputDir, RelativeDir), MailboxName);
+    if (FOptions.Store == TMailStore::Maildir) {
+        if (!DirectoryExists(CombinePath(MailboxPath, "cur")))
+            MakeSink(RelativeDir, MailboxName)->Commit();
+        NoteLongPath(MailboxPath);
+        return;
+    }
     if (FileExists(MailboxPath) || DirectoryExists(MailboxPath))
         return;
     for (const std::string& Path : {MailboxPath, MailboxPath + ".msf"}) {
@@ -198,7 +221,7 @@ void TBuildRun::EnsureMailboxBesideSbd(const std::string& MailboxPath) {
     NoteLongPath(MailboxPath);
 }
 
-void TBuildRun::TransferFile(TMailboxWriter& Writer, const std::string& Path) {
+void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path) {
     ++FFileNumber;
     if (FProgress)
         FProgress(FFileNumber, FTotal, Path, FBytesRead);

@@ -38,13 +38,15 @@ struct TRecordedRun {
 };
 
 TRecordedRun BuildTree(const std::string& Source, const std::string& Output,
-                       const std::string& RootName = "Root", bool Recursive = true) {
+                       const std::string& RootName = "Root", bool Recursive = true,
+                       TMailStore Store = TMailStore::Mbox) {
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(Source))
         if (Entry.is_regular_file())
             SetModifiedTime(Entry.path().string(), FileInstant);
     TRecordedRun Result;
     TMailboxOptions Options;
     Options.Recursive = Recursive;
+    Options.Store = Store;
     Options.OutputDir = Output;
     Options.RootMailboxName = RootName;
     RunMailboxBuild(
@@ -168,6 +170,65 @@ TEST(ThunderbirdMailboxBuilder, BuildsTheFolderLayoutAndLogsEveryStep) {
                 ElementsAre(std::make_tuple(1, 3, CombinePath(Src, "a.eml"), 0),
                             std::make_tuple(2, 3, CombinePath(SrcInbox, "b.eml"), Size),
                             std::make_tuple(3, 3, CombinePath(SrcOld, "c.eml"), 2 * Size)));
+}
+
+// In maildir form the same walk writes one file per message, as it came, with the same log
+// lines and summary; a folder with only subfolders gets its empty "cur".
+TEST(ThunderbirdMailboxBuilder, MaildirFormWritesOneFilePerMessageWithTheSameLog) {
+    TTempDir Dir;
+    const std::string Src = Dir / "src";
+    const std::string Body = "From: a@example.com\r\nDate: Sat, 31 Jan 2026 08:00:00 +0000\r\n\r\n"
+                             "From here\r\n>From there\r\n";
+    WriteBytes(Dir / "src/a.eml", Message);
+    WriteBytes(Dir / "src/b.eml", "From a@example.com Sat Jan 31 08:00:00 2026\n" + Body);
+    WriteBytes(Dir / "src/Inbox/c.eml", "Subject: no sender\r\n");
+    WriteBytes(Dir / "src/Parent/Child/d.eml", Message);
+    std::filesystem::create_directories(Dir / "src/Empty");
+
+    const TRecordedRun Mbox = BuildTree(Src, Dir / "mbox");
+    const TRecordedRun Maildir = BuildTree(Src, Dir / "maildir", "Root", true, TMailStore::Maildir);
+    std::vector<std::string> MboxLog;
+    for (std::string Line : Mbox.Log) {
+        if (const std::size_t At = Line.find(Dir / "mbox"); At != std::string::npos)
+            Line.replace(At, (Dir / "mbox").size(), Dir / "maildir");
+        MboxLog.push_back(Line);
+    }
+    EXPECT_EQ(Maildir.Log, MboxLog);
+    EXPECT_EQ(Maildir.Progress.size(), 4u);
+
+    std::vector<std::string> Expected = {"Root/",
+                                         "Root/cur/",
+                                         "Root/cur/00000001.eml",
+                                         "Root/cur/00000002.eml",
+                                         "Root/tmp/",
+                                         "Root.msf",
+                                         "Root.sbd/",
+                                         "Root.sbd/Inbox/",
+                                         "Root.sbd/Inbox/cur/",
+                                         "Root.sbd/Inbox/cur/00000001.eml",
+                                         "Root.sbd/Inbox/tmp/",
+                                         "Root.sbd/Inbox.msf",
+                                         "Root.sbd/Parent/",
+                                         "Root.sbd/Parent/cur/",
+                                         "Root.sbd/Parent/tmp/",
+                                         "Root.sbd/Parent.msf",
+                                         "Root.sbd/Parent.sbd/",
+                                         "Root.sbd/Parent.sbd/Child/",
+                                         "Root.sbd/Parent.sbd/Child/cur/",
+                                         "Root.sbd/Parent.sbd/Child/cur/00000001.eml",
+                                         "Root.sbd/Parent.sbd/Child/tmp/",
+                                         "Root.sbd/Parent.sbd/Child.msf"};
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Tree(Dir / "maildir"), Expected);
+    // Conversion order is the listing's; the envelope line is left out, "From " lines stay.
+    const bool AFirst = ReadBytes(Dir / "maildir/Root/cur/00000001.eml") == Message;
+    EXPECT_EQ(ReadBytes(Dir / (AFirst ? "maildir/Root/cur/00000002.eml"
+                                      : "maildir/Root/cur/00000001.eml")),
+              Body);
+    const std::string Placeholder = PlaceholderEntry(MissingHeaders, "c.eml");
+    EXPECT_EQ(
+        ReadBytes(Dir / "maildir/Root.sbd/Inbox/cur/00000001.eml"),
+        Placeholder.substr(FixedSeparator.size(), Placeholder.size() - FixedSeparator.size() - 2));
 }
 
 TEST(ThunderbirdMailboxBuilder, TransfersEachFileByTheHeaderRule) {

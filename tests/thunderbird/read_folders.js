@@ -82,8 +82,13 @@ async function readFolder(pane, folder, path, out) {
   try {
     entry.parse_status = await within(30000, `parse of ${path.join("/")}`, parsed(folder));
     const headers = [...folder.msgDatabase.enumerateMessages()];
-    // File order: the store token of an mbox message is its byte offset.
-    headers.sort((a, b) => Number(a.storeToken) - Number(b.storeToken));
+    // File order: the store token of an mbox message is its byte offset, that of a
+    // maildir message its file name, which the converter numbers with leading zeros.
+    const isOffset = headers.every((hdr) => /^[0-9]+$/.test(hdr.storeToken));
+    headers.sort((a, b) =>
+      isOffset
+        ? Number(a.storeToken) - Number(b.storeToken)
+        : a.storeToken < b.storeToken ? -1 : a.storeToken > b.storeToken ? 1 : 0);
     for (const hdr of headers) {
       entry.messages.push({
         subject: hdr.mime2DecodedSubject,

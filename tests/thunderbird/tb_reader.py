@@ -2,9 +2,10 @@
 """Let the real Thunderbird read a "Local Folders" directory and report what it shows.
 
     python3 tb_reader.py LOCAL_FOLDERS_DIR [--json OUT] [--timeout S] [--keep]
+                         [--store mbox|maildir]
 
-A copy of the directory becomes the only account ("Local Folders", mbox store)
-of a throw-away profile. Thunderbird starts headless with its remote-control
+A copy of the directory becomes the only account ("Local Folders", mbox store,
+or maildir with --store maildir) of a throw-away profile. Thunderbird starts headless with its remote-control
 interface (Marionette) on a loopback port; a chrome-context script
 (read_folders.js) makes it parse every mailbox and lists, per folder, each
 message's subject, author, date and the body text its message pane shows.
@@ -31,6 +32,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The account's storeContractID: one file per folder (Thunderbird's default) or per message.
+STORES = {"mbox": "@mozilla.org/msgstore/berkeleystore;1",
+          "maildir": "@mozilla.org/msgstore/maildirstore;1"}
 INSIDE_NAMESPACE = "QUILLMERE_TB_IN_NAMESPACE"
 
 
@@ -102,7 +106,7 @@ def _processes_using(path):
     return found
 
 
-def read_local_folders(tree, thunderbird=None, timeout=120, keep=False):
+def read_local_folders(tree, thunderbird=None, timeout=120, keep=False, store="mbox"):
     """Runs Thunderbird on a copy of `tree` and returns its report (a dict).
 
     Raises ReaderUnavailable when Thunderbird or the namespaces are missing,
@@ -118,7 +122,8 @@ def read_local_folders(tree, thunderbird=None, timeout=120, keep=False):
         cmd = _unshare_command() + [
             "--", sys.executable, os.path.abspath(__file__), tree,
             "--json", report_path, "--workdir", run_dir,
-            "--thunderbird", find_thunderbird(thunderbird), "--timeout", str(timeout)]
+            "--thunderbird", find_thunderbird(thunderbird), "--timeout", str(timeout),
+            "--store", store]
         env = dict(os.environ, **{INSIDE_NAMESPACE: "1"})
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
@@ -164,7 +169,7 @@ def _loopback_up():
 
 # The profile: one account whose directory is the copy, no first-run pages,
 # no updates, telemetry or search indexing, Marionette on a free port.
-def _profile_prefs(mail_dir):
+def _profile_prefs(mail_dir, store):
     return {
         "marionette.port": 0,  # Thunderbird writes the port it took to MarionetteActivePort
         "mail.accountmanager.accounts": "account1",
@@ -175,7 +180,7 @@ def _profile_prefs(mail_dir):
         "mail.server.server1.name": "Local Folders",
         "mail.server.server1.userName": "nobody",
         "mail.server.server1.directory": mail_dir,
-        "mail.server.server1.storeContractID": "@mozilla.org/msgstore/berkeleystore;1",
+        "mail.server.server1.storeContractID": STORES[store],
         "mail.provider.suppress_dialog_on_startup": True,
         "mail.shell.checkDefaultClient": False,
         "mailnews.start_page.enabled": False,
@@ -196,10 +201,10 @@ def _profile_prefs(mail_dir):
     }
 
 
-def _write_profile(profile, mail_dir):
+def _write_profile(profile, mail_dir, store):
     os.makedirs(profile)
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
-        for name, value in _profile_prefs(mail_dir).items():
+        for name, value in _profile_prefs(mail_dir, store).items():
             f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
 
 
@@ -291,7 +296,7 @@ def _marionette_port(proc, profile, deadline):
     raise TimeoutError("Thunderbird did not open Marionette in time")
 
 
-def _read_inside(tree, binary, timeout, work):
+def _read_inside(tree, binary, timeout, work, store):
     """Runs in the namespace: copies the tree into work, runs Thunderbird with
     a profile there, returns the report."""
     deadline = time.monotonic() + timeout
@@ -303,7 +308,7 @@ def _read_inside(tree, binary, timeout, work):
     home = os.path.join(work, "home")
     # Thunderbird rewrites .msf files and adds Trash and Unsent Messages.
     shutil.copytree(tree, mail_dir, symlinks=True)
-    _write_profile(profile, mail_dir)
+    _write_profile(profile, mail_dir, store)
     log_path = os.path.join(work, "thunderbird.log")
     report = {}
     started = time.monotonic()
@@ -356,6 +361,8 @@ def main(argv=None):
     ap.add_argument("--thunderbird", help="the Thunderbird binary (default: from PATH)")
     ap.add_argument("--keep", action="store_true",
                     help="keep the work directory (profile, copy, Thunderbird's output)")
+    ap.add_argument("--store", choices=sorted(STORES), default="mbox",
+                    help="how the account stores messages (mbox)")
     ap.add_argument("--workdir", help=argparse.SUPPRESS)  # set for the run in the namespace
     args = ap.parse_args(argv)
     tree = os.path.abspath(args.tree)
@@ -366,10 +373,11 @@ def main(argv=None):
         _loopback_up()
         signal.signal(signal.SIGALRM, lambda *_: sys.exit("tb_reader: hard timeout"))
         signal.alarm(int(args.timeout) + 20)
-        report = _read_inside(tree, args.thunderbird, args.timeout, args.workdir)
+        report = _read_inside(tree, args.thunderbird, args.timeout, args.workdir, args.store)
     else:
         try:
-            report = read_local_folders(tree, args.thunderbird, args.timeout, args.keep)
+            report = read_local_folders(tree, args.thunderbird, args.timeout, args.keep,
+                                        args.store)
         except (ReaderUnavailable, ReaderFailed) as e:
             sys.exit("tb_reader: %s" % e)
     text = json.dumps(report, indent=1, ensure_ascii=False)

@@ -5,7 +5,10 @@
                                 [--timeout S] [--keep] [unittest options]
 
 Each fixture tree (fixtures.py) is converted into a fresh "Local Folders"
-directory and read by the real Thunderbird once (tb_reader.py). The tests
+directory and read by the real Thunderbird once (tb_reader.py); then again
+into the Local Folders directory of a made-up profile whose account keeps one
+file per message (maildir), which the converter must notice by itself, and
+read by Thunderbird with that store. The tests
 compare what Thunderbird shows with the source files: the folder tree, the
 messages of every folder in order with their subject, author and date, the
 body text of each message, read flags where the source sets them, and the
@@ -140,13 +143,29 @@ def shown_lines(body):
     return (body or "").strip("\n").split("\n")
 
 
+def make_maildir_profile(profile):
+    """A profile whose Local Folders account keeps one file per message, as
+    Thunderbird writes its prefs.js; returns its Local Folders directory."""
+    local_folders = os.path.join(profile, "Mail", "Local Folders")
+    os.makedirs(local_folders)
+    prefs = {"mail.accountmanager.localfoldersserver": "server1",
+             "mail.server.server1.directory-rel": "[ProfD]Mail/Local Folders",
+             "mail.server.server1.storeContractID": tb_reader.STORES["maildir"]}
+    with open(os.path.join(profile, "prefs.js"), "w", encoding="utf-8") as f:
+        f.write("// Mozilla User Preferences\n\n")
+        for name, value in prefs.items():
+            f.write('user_pref("%s", "%s");\n' % (name, value))
+    return local_folders
+
+
 class ConvertedTree:
     """Converts one fixture tree, lets Thunderbird read it once; the tests
     then compare Thunderbird's report with the source. Mixed into one
-    TestCase per tree."""
+    TestCase per tree and store."""
 
     make_tree = None
     options = ()  # more arguments for quillmere-convert
+    store = "mbox"
     maxDiff = None
 
     @classmethod
@@ -158,18 +177,28 @@ class ConvertedTree:
             cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
         tree = cls.make_tree()
         source = os.path.join(work, "source", tree.name)
-        target = os.path.join(work, "Local Folders")
+        if cls.store == "maildir":
+            target = make_maildir_profile(os.path.join(work, "profile"))
+        else:
+            target = os.path.join(work, "Local Folders")
         fixtures.write_tree(tree, source)
         cls.placeholder_window = convert(source, target, tree.typed or tree.shown, cls.options)
+        cls.top_folder = os.path.join(target, tree.shown)
         cls.expected = expected_folders(tree, source, (tree.shown,), {})
         started = time.monotonic()
         report = tb_reader.read_local_folders(target, OPTIONS.thunderbird,
-                                              OPTIONS.timeout, OPTIONS.keep)
+                                              OPTIONS.timeout, OPTIONS.keep, cls.store)
         print("\n%s: %s read the tree in %.1f s" % (
             cls.__name__, report.get("thunderbird"), time.monotonic() - started),
             file=sys.stderr)
         cls.shown = {tuple(f["path"]): f for f in report["folders"]
                      if f["path"][0] not in THUNDERBIRD_OWN}
+
+    def test_written_in_the_profiles_store(self):
+        if self.store == "maildir":
+            self.assertTrue(os.path.isdir(os.path.join(self.top_folder, "cur")))
+        else:
+            self.assertTrue(os.path.isfile(self.top_folder))
 
     def test_folder_tree_is_the_source_tree(self):
         self.assertEqual(sorted(self.shown), sorted(self.expected))
@@ -258,6 +287,19 @@ class MessageEntries(ConvertedTree, unittest.TestCase):
 class MarkedRead(ConvertedTree, unittest.TestCase):
     make_tree = staticmethod(fixtures.entries_tree)
     options = ("--mark-read",)
+
+
+# The same trees written into a profile that keeps one file per message.
+class MaildirFolderLayout(FolderLayout):
+    store = "maildir"
+
+
+class MaildirMessageContent(MessageContent):
+    store = "maildir"
+
+
+class MaildirMessageEntries(MessageEntries):
+    store = "maildir"
 
 
 def main():
