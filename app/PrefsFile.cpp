@@ -5,7 +5,6 @@
 #include "filesystem/Error.h"
 #include "filesystem/Utf8.h"
 
-
 // One pass over the text; every method returns false where the grammar is broken.
 class TPrefsParser {
 public:

@@ -102,7 +102,8 @@ TMailStore MailStoreOfTarget(const std::string& TargetDir) {
         const std::optional<std::string> ProfileDir = ProfileDirOf(TargetDir);
         if (!ProfileDir)
             return TMailStore::Mbox;
-        const std::optional<TPrefsFile> Prefs = TPrefsFile::Load(CombinePath(*ProfileDir, "prefs.js"));
+        const std::optional<TPrefsFile> Prefs =
+            TPrefsFile::Load(CombinePath(*ProfileDir, "prefs.js"));
         if (!Prefs)
             return TMailStore::Mbox;
         return MailStoreInPrefs(*Prefs, *ProfileDir, TargetDir);

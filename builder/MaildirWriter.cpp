@@ -58,7 +58,8 @@ TMaildirWriter::TMaildirWriter(const std::string& BaseDir, const std::string& Re
     EnsureDirectoryInside(BaseDir, CombinePath(RelativeFolder, "tmp"));
     if (CurExisted)
         for (const std::string& Path : ListFiles(FCurDir, "*"))
-            FLastNumber = std::max(FLastNumber, MessageFileNumber(ExtractFileName(Path)).value_or(0));
+            FLastNumber =
+                std::max(FLastNumber, MessageFileNumber(ExtractFileName(Path)).value_or(0));
 }
 
 TMaildirWriter::~TMaildirWriter() {

@@ -100,8 +100,8 @@ TEST(MaildirWriter, NamesTheFileItCannotCreate) {
         Writer.BeginEntry();
         FAIL() << "no error";
     } catch (const EQuillmereError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("Cannot create file \"" +
-                                                 (Dir / "Box/tmp/00000001.eml") + "\""),
+        EXPECT_NE(std::string(Error.what())
+                      .find("Cannot create file \"" + (Dir / "Box/tmp/00000001.eml") + "\""),
                   std::string::npos)
             << Error.what();
     }

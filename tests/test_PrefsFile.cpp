@@ -46,22 +46,22 @@ TEST(PrefsFile, ReadsTheGrammarThunderbirdWrites) {
 
 TEST(PrefsFile, RefusesAFileThatBreaksTheGrammarAnywhere) {
     const char* const Cases[] = {
-        "user_pref(\"a\", \"x\")",         // no ";"
-        "user_pref(\"a\" \"x\");",         // no ","
-        "user_pref(a, \"x\");",            // unquoted name
-        "user_pref(\"a\", \"x);",          // a string that never ends
-        "user_pref(\"a\", 'x\");",         // quotes that do not match
-        "user_pref(\"a\", \"\\q\");",      // an unknown escape
-        "user_pref(\"a\", \"\\x4\");",     // a short escape
-        "user_pref(\"a\", \"\\ud83d\");",  // half a surrogate pair
-        "user_pref(\"a\", \"\\ude00\");",  // the other half alone
-        "user_pref(\"a\", \"\\u0000\");",  // no NUL in a value
-        "user_pref(\"a\", yes);",          // no such literal
-        "user_pref(\"a\", -);",            // a sign without digits
+        "user_pref(\"a\", \"x\")",          // no ";"
+        "user_pref(\"a\" \"x\");",          // no ","
+        "user_pref(a, \"x\");",             // unquoted name
+        "user_pref(\"a\", \"x);",           // a string that never ends
+        "user_pref(\"a\", 'x\");",          // quotes that do not match
+        "user_pref(\"a\", \"\\q\");",       // an unknown escape
+        "user_pref(\"a\", \"\\x4\");",      // a short escape
+        "user_pref(\"a\", \"\\ud83d\");",   // half a surrogate pair
+        "user_pref(\"a\", \"\\ude00\");",   // the other half alone
+        "user_pref(\"a\", \"\\u0000\");",   // no NUL in a value
+        "user_pref(\"a\", yes);",           // no such literal
+        "user_pref(\"a\", -);",             // a sign without digits
         "user_pref(\"a\", \"x\", locked);", // attributes only on "pref"
-        "pref(\"a\", \"x\", frozen);",     // no such attribute
-        "setpref(\"a\", \"x\");",          // no such statement
-        "/* never closed",                 //
+        "pref(\"a\", \"x\", frozen);",      // no such attribute
+        "setpref(\"a\", \"x\");",           // no such statement
+        "/* never closed",                  //
         "user_pref(\"a\", \"x\"); garbage", // good lines before do not save it
         "\xEF\xBB\xBFuser_pref(\"a\", \"x\");",
     };
@@ -70,8 +70,8 @@ TEST(PrefsFile, RefusesAFileThatBreaksTheGrammarAnywhere) {
 }
 
 TEST(PrefsFile, LoadGivesNothingForAMissingOrOversizedFile) {
-    const fs::path Dir = fs::temp_directory_path() /
-                         ("quillmere-prefs-" + std::to_string(std::random_device{}()));
+    const fs::path Dir =
+        fs::temp_directory_path() / ("quillmere-prefs-" + std::to_string(std::random_device{}()));
     fs::create_directories(Dir);
     const fs::path Good = Dir / "prefs.js";
     std::ofstream(Good, std::ios::binary) << "user_pref(\"a\", \"x\");\n";

@@ -87,18 +87,21 @@ TEST_F(ThunderbirdStore, FollowsTheServerWhoseDirectoryIsTheTarget) {
              ServerPref("server1", "storeContractID", Maildir),
          TMailStore::Maildir},
         {"the relative directory before the absolute one",
-         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
+         LocalFoldersIs("server1") +
+             ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
              ServerPref("server1", "directory", Quoted(FProfile / "Mail" / "Local Folders")) +
              ServerPref("server1", "storeContractID", Maildir),
          TMailStore::Mbox},
         {"another server whose directory is the target",
-         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
+         LocalFoldersIs("server1") +
+             ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
              ServerPref("server1", "storeContractID", Mbox) +
              ServerPref("server7", "directory-rel", Rel) +
              ServerPref("server7", "storeContractID", Maildir),
          TMailStore::Maildir},
         {"no server's directory is the target",
-         LocalFoldersIs("server1") + ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
+         LocalFoldersIs("server1") +
+             ServerPref("server1", "directory-rel", "[ProfD]Mail/Elsewhere") +
              ServerPref("server1", "storeContractID", Maildir),
          TMailStore::Mbox},
         {"a malformed file",
@@ -120,8 +123,9 @@ TEST_F(ThunderbirdStore, FindsTheProfileHoweverTheTargetIsWritten) {
     const std::string Sep(1, fs::path::preferred_separator);
     EXPECT_EQ(MailStoreOfTarget(Target() + Sep), TMailStore::Maildir);
     EXPECT_EQ(MailStoreOfTarget(Target() + Sep + "." + Sep), TMailStore::Maildir);
-    EXPECT_EQ(MailStoreOfTarget((FProfile / "Mail" / "Elsewhere" / ".." / "Local Folders").string()),
-              TMailStore::Maildir);
+    EXPECT_EQ(
+        MailStoreOfTarget((FProfile / "Mail" / "Elsewhere" / ".." / "Local Folders").string()),
+        TMailStore::Maildir);
     // Not the profile's Local Folders directory, or not there at all: nothing to follow.
     EXPECT_EQ(MailStoreOfTarget((FProfile / "Mail" / "Elsewhere").string()), TMailStore::Mbox);
     EXPECT_EQ(MailStoreOfTarget((FProfile / "Mail" / "Missing").string()), TMailStore::Mbox);
