@@ -5,6 +5,19 @@
 #include "filesystem/Error.h"
 #include "filesystem/Utf8.h"
 
+namespace {
+
+// The UTF-8 form of Code appended byte by byte: appending the range at once makes GCC 12
+// warn of overlapping copies here (-Wrestrict, a false alarm), where it is inlined twice.
+void AppendCodePoint(std::string& Out, char32_t Code) {
+    char Bytes[4];
+    const char* const End = PutUtf8(Bytes, Code);
+    for (const char* Byte = Bytes; Byte != End; ++Byte)
+        Out.push_back(*Byte);
+}
+
+} // namespace
+
 // One pass over the text; every method returns false where the grammar is broken.
 class TPrefsParser {
 public:
@@ -157,7 +170,7 @@ private:
             char32_t Code;
             if (!HexDigits(2, Code) || Code == 0)
                 return false;
-            AppendUtf8(Out, Code);
+            AppendCodePoint(Out, Code);
             return true;
         }
         case 'u': {
@@ -175,7 +188,7 @@ private:
             } else if (IsLowSurrogate(Code)) {
                 return false;
             }
-            AppendUtf8(Out, Code);
+            AppendCodePoint(Out, Code);
             return true;
         }
         default:
