@@ -1,7 +1,7 @@
 #include "builder/EntryLines.h"
 
-#include "builder/HeaderFields.h"
 #include "builder/EntrySink.h"
+#include "builder/HeaderFields.h"
 #include "filesystem/AsciiText.h"
 
 #include <algorithm>

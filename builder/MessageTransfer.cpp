@@ -1,8 +1,8 @@
 #include "builder/MessageTransfer.h"
 
+#include "builder/EntrySink.h"
 #include "builder/EnvelopeDate.h"
 #include "builder/HeaderFields.h"
-#include "builder/EntrySink.h"
 #include "builder/MessageReader.h"
 
 #include <string_view>

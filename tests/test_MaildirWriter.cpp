@@ -75,6 +75,17 @@ TEST(MaildirWriter, AMessageLeftUnfinishedNeverReachesCur) {
     } // as when a run ends with an error in the middle of a message
     EXPECT_TRUE(Names(Dir / "Box/cur").empty());
     EXPECT_EQ(ReadBytes(Dir / "Box/tmp/00000001.eml"), "Subject: half\r\n");
+
+    // A run that fails discards the message it was writing; the complete ones stay.
+    {
+        TMaildirWriter Writer(Dir / "", "Other", FixedClock());
+        Writer.WriteMalformed("complete");
+        Writer.BeginEntry();
+        Writer.WriteLine("Subject: half");
+        Writer.Discard();
+    }
+    EXPECT_EQ(Names(Dir / "Other/cur"), std::vector<std::string>{"00000001.eml"});
+    EXPECT_TRUE(Names(Dir / "Other/tmp").empty());
 }
 
 TEST(MaildirWriter, NumbersGoOnAfterTheFilesAlreadyInCur) {

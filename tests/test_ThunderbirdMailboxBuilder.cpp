@@ -181,7 +181,7 @@ TEST(ThunderbirdMailboxBuilder, MaildirFormWritesOneFilePerMessageWithTheSameLog
                              "From here\r\n>From there\r\n";
     WriteBytes(Dir / "src/a.eml", Message);
     WriteBytes(Dir / "src/b.eml", "From a@example.com Sat Jan 31 08:00:00 2026\n" + Body);
-    WriteBytes(Dir / "src/Inbox/c.eml", "Subject: no sender\r\n");
+    WriteBytes(Dir / "src/Inbox/c.eml", "no header at all\r\n");
     WriteBytes(Dir / "src/Parent/Child/d.eml", Message);
     std::filesystem::create_directories(Dir / "src/Empty");
 
