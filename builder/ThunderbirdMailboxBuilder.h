@@ -1,8 +1,8 @@
 #pragma once
 // The conversion engine: turns a tree of .eml files into Thunderbird's local-folder layout.
 
-#include "builder/ReadMark.h"
 #include "builder/EntryClock.h"
+#include "builder/ReadMark.h"
 
 #include <cstdint>
 #include <functional>

@@ -324,7 +324,7 @@ TEST(ConvertRun, WritesTheStoreOfTheTargetOrTheOneAskedFor) {
         const std::string Target = Dir / ("out" + std::to_string(++Number));
         SCOPED_TRACE(Target);
         std::vector<std::string> AskedFor;
-        TConvertSteps Steps = NoDefaultTarget();
+        TConversionServices Steps = NoDefaultTarget();
         Steps.MailStore = [&](const std::string& Asked) {
             AskedFor.push_back(Asked);
             return Case.ProfileStore;

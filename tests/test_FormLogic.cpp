@@ -463,8 +463,8 @@ std::vector<std::chrono::milliseconds> TimesOf(const TFakeView& View, const std:
 // before each file; also Folders counted folders, the clock moving on by CountStep before
 // each.
 TConversionServices TimedServices(std::chrono::steady_clock::time_point& Clock, int Files,
-                            std::chrono::milliseconds Step, int Folders = 0,
-                            std::chrono::milliseconds CountStep = 0ms) {
+                                  std::chrono::milliseconds Step, int Folders = 0,
+                                  std::chrono::milliseconds CountStep = 0ms) {
     TConversionServices Services = TestServices();
     Services.Now = [&Clock] { return Clock; };
     Services.BuildMailboxes = [&Clock, Files, Step, Folders, CountStep](
@@ -819,8 +819,8 @@ TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
         View = TFakeView();
         std::vector<std::string> AskedFor;
         std::optional<TMailStore> Written;
-        TFormServices Services = TestServices();
-        Services.TargetMailStore = [&](const std::string& Target) {
+        TConversionServices Services = TestServices();
+        Services.MailStore = [&](const std::string& Target) {
             AskedFor.push_back(Target);
             return Store;
         };
