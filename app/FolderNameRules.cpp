@@ -72,7 +72,7 @@ std::string MakeUniqueRootName(const std::string& TargetDir, const std::string& 
         return Name; // refused by the caller, with a message that names what the user typed
     // Cleaned first: " CON" or "NUL<TAB>" would be written as a device's name. Refused by the
     // caller too, rather than adjusted as a folder's name is: the user typed a device.
-    const std::string Trimmed = TrimMailboxName(Name);
+    std::string Trimmed = TrimMailboxName(Name);
     if (IsReservedDeviceName(Trimmed))
         return Trimmed;
     // The name the builder will write: only that one can replace an earlier run's output.

@@ -123,15 +123,21 @@ bool TMessageTransfer::HoldUntilBothLines(TMessageReader& Reader) {
     return true;
 }
 
-void TMessageTransfer::WriteSeparator(TMessageReader& Reader, TEntrySink& Writer) {
-    if (FHeaderHasDate || FHeaderPastLimit)
-        Writer.BeginEntry();
-    else if (FEnvelopeDate)
-        Writer.BeginEntry(*FEnvelopeDate);
-    else if (const std::optional<std::chrono::sys_seconds> Modified = Reader.FileModifiedTime())
-        Writer.BeginEntry(*Modified);
-    else
-        Writer.BeginEntry();
+void TMessageTransfer::WriteSeparator(const TMessageReader& Reader, TEntrySink& Writer) {
+    // Thunderbird dates a header without Date: by the separator: the best time the file
+    // offers then. A header with its own Date:, or one too long to tell, gets the time of
+    // writing.
+    if (!FHeaderHasDate && !FHeaderPastLimit) {
+        if (FEnvelopeDate) {
+            Writer.BeginEntry(*FEnvelopeDate);
+            return;
+        }
+        if (const std::optional<std::chrono::sys_seconds> Modified = Reader.FileModifiedTime()) {
+            Writer.BeginEntry(*Modified);
+            return;
+        }
+    }
+    Writer.BeginEntry();
 }
 
 // The held lines; past the limit, the file is read again up to where they began.

@@ -70,7 +70,7 @@ private:
     bool ReadLeadIn(TMessageReader& Reader);
     void ReadHeaderBlock(TMessageReader& Reader);
     bool HoldUntilBothLines(TMessageReader& Reader);
-    void WriteSeparator(TMessageReader& Reader, TEntrySink& Writer);
+    void WriteSeparator(const TMessageReader& Reader, TEntrySink& Writer);
     void WriteHeld(TMessageReader& Reader);
     void StreamRest(TMessageReader& Reader);
 

@@ -112,7 +112,7 @@ std::string NormaliseTypedPath(const std::string& Path) {
     std::string Result;
     Result.reserve(Path.size());
     std::size_t Start = 0;
-    while (Start <= Path.size()) {
+    for (;;) { // one name after the other; the last one ends the path
         std::size_t End = Start;
         while (End < Path.size() && !IsDelimiter(Path[End]))
             ++End;

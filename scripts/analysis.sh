@@ -16,7 +16,7 @@ build=build/fuzz # binaryDir of the preset fuzz
 fuzz_seconds=${QUILLMERE_FUZZ_SECONDS:-60}
 # Anchored at the source folder: the version block that CMake generates into build/fuzz/cli/
 # is no source of ours.
-own_sources="^$PWD/(filesystem|builder|window|cli|fuzz)/[^/]+\\.cpp\$"
+own_sources="^$PWD/(filesystem|builder|app|window|cli|fuzz)/[^/]+\\.cpp\$"
 failed=()
 
 step() { # name, then the command
