@@ -22,6 +22,10 @@ std::string Utf8Of(const fs::path& Path) {
     return std::string(Text.begin(), Text.end());
 }
 
+std::wstring WideFromUtf8ForTest(const std::string& Utf8) {
+    return fs::path(std::u8string(Utf8.begin(), Utf8.end())).wstring();
+}
+
 // Sets an environment variable for this process (Win32 and C run-time views alike) and
 // restores its old value when the test is done.
 class TWideEnvironmentOverride {
