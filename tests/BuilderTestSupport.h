@@ -67,8 +67,10 @@ inline const std::chrono::sys_seconds FileInstant =
     std::chrono::minutes{5} + std::chrono::seconds{9};
 inline const std::string FileTimeSeparator = "From - Mon Jun 03 14:05:09 2019\r\n";
 
+// Path is UTF-8, as the file layer's paths are on every platform.
 inline void SetModifiedTime(const std::string& Path, std::chrono::sys_seconds Time) {
-    std::filesystem::last_write_time(Path, std::chrono::file_clock::from_sys(Time));
+    std::filesystem::last_write_time(std::filesystem::path(std::u8string(Path.begin(), Path.end())),
+                                     std::chrono::file_clock::from_sys(Time));
 }
 
 // The placeholder entry the writer makes for a rejected file, at the fixed time.

@@ -272,7 +272,9 @@ TEST_F(Win32Window, LogLinesShowFromColumnZero) {
 // Closing the window during a run that then fails: the error box shows, as after any failed
 // run, and the program ends once it is answered (the Qt window does the same).
 TEST_F(Win32Window, CloseDuringAFailingRunShowsTheErrorBoxThenEnds) {
-    for (int Number = 1; Number <= 200; ++Number)
+    // Enough files in the main folder that the run is still among them when the obstacle
+    // comes, however quickly the window shows the first of them.
+    for (int Number = 1; Number <= 1500; ++Number)
         WriteMessage(Work / "src" / (std::to_wstring(Number) + L".eml"), Number);
     WriteMessage(Work / "src/Sub/s.eml", 0);
     Fill(L"Converted", Work / "src", Work / "out");
