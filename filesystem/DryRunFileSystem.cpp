@@ -30,6 +30,8 @@ public:
     std::size_t Read(void*, std::size_t) override { return 0; }
     std::size_t Write(const void*, std::size_t Size) override { return Size; }
     void SeekToStart() override {}
+    void SeekTo(std::uint64_t) override {}
+    std::uint64_t Size() override { return 0; }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
     bool TryLock() override { return true; }
     void Close() override {}
@@ -52,6 +54,10 @@ public:
         return Size;
     }
     void SeekToStart() override { FAt = 0; }
+    void SeekTo(std::uint64_t Offset) override {
+        FAt = static_cast<std::size_t>(std::min<std::uint64_t>(Offset, FBytes->size()));
+    }
+    std::uint64_t Size() override { return FBytes->size(); }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
     bool TryLock() override { return true; } // no other process sees it
     void Close() override {}

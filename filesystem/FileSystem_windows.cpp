@@ -283,6 +283,20 @@ public:
             RaiseLastError();
     }
 
+    void SeekTo(std::uint64_t Offset) override {
+        LARGE_INTEGER At{};
+        At.QuadPart = static_cast<LONGLONG>(Offset);
+        if (!::SetFilePointerEx(FHandle, At, nullptr, FILE_BEGIN))
+            RaiseLastError();
+    }
+
+    std::uint64_t Size() override {
+        LARGE_INTEGER Bytes{};
+        if (!::GetFileSizeEx(FHandle, &Bytes))
+            RaiseLastError();
+        return static_cast<std::uint64_t>(Bytes.QuadPart);
+    }
+
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         FILETIME LastWrite{};
         if (FHandle == INVALID_HANDLE_VALUE ||
