@@ -9,6 +9,8 @@
 #include "builder/walk/SourceTree.h"
 #include "builder/walk/StagedTree.h"
 #include "builder/walk/WalkGuards.h"
+#include "builder/walk/ZipArchive.h"
+#include "builder/walk/ZipFolders.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
@@ -59,10 +61,11 @@ std::string WithoutLinesText(const TMessageTransfer& Transfer) {
 // Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
 class TBuildRun {
 public:
-    TBuildRun(const TMailboxOptions& Options, const TLogCallback& Log,
+    TBuildRun(const std::string& SourceDir, const TMailboxOptions& Options, const TLogCallback& Log,
               const TProgressCallback& Progress, const TClock& Clock)
-        : FOptions(Options), FSystem(*Options.FileSystem), FLog(Log), FProgress(Progress),
-          FClock(Clock), FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {
+        : FOptions(Options), FZips(*Options.FileSystem, SourceDir, Options.Stop), FSystem(FZips),
+          FLog(Log), FProgress(Progress), FClock(Clock),
+          FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {
         FReader.SetStopRequest(Options.Stop);
     }
 
@@ -93,10 +96,15 @@ private:
     // knows: the staged tree is gone when the error is shown.
     std::string WithShownPaths(std::string Text) const;
     void LogUnreadable(const TSourceFolder& Folder);
+    void LogNameNotes();
+    // A folder's name as the source shows it: a zip archive's without ".zip".
+    std::string FolderNameOf(const std::string& Path) const;
     void LogRenamed(const std::string& FolderName, const std::string& MailboxName,
                     const std::string& SourceDir);
 
     const TMailboxOptions& FOptions;
+    // The file system handed in, with the zip archives of the source read as folders.
+    TZipFolders FZips;
     TOsFileSystem& FSystem;
     const TLogCallback& FLog;
     const TProgressCallback& FProgress;
@@ -155,7 +163,7 @@ void TBuildRun::Run(const std::string& SourceDir) {
         return;
     }
     const std::string WantedRoot = FOptions.RootMailboxName.empty()
-                                       ? ExtractFileName(ExcludeTrailingPathDelimiter(SourceDir))
+                                       ? FolderNameOf(ExcludeTrailingPathDelimiter(SourceDir))
                                        : FOptions.RootMailboxName;
     const TSanitizedName Root = SanitizeForThunderbird(WantedRoot);
     const std::string& RootName = Root.Name;
@@ -176,6 +184,7 @@ void TBuildRun::Run(const std::string& SourceDir) {
         else if (!FOptions.RootFolderName.empty() &&
                  SanitizeForThunderbird(FOptions.RootFolderName).RenamedForThunderbird)
             LogRenamed(FOptions.RootFolderName, RootName, SourceDir);
+        LogNameNotes();
 
         ProcessFolder(Tree, std::string(), RootName);
         Staged.FlushToDisk(FOptions.Stop);
@@ -202,6 +211,18 @@ void TBuildRun::Run(const std::string& SourceDir) {
         Log(std::string(CompletionLine));
     else
         Log(IncompleteRunLine(CompletedBut, FUnreadable));
+}
+
+std::string TBuildRun::FolderNameOf(const std::string& Path) const {
+    const std::string Name = ExtractFileName(Path);
+    return FZips.IsArchive(Path) ? Name.substr(0, Name.size() - 4) : Name;
+}
+
+// How the names in zip archives were read that were not plain ASCII: each once, as the
+// archives were listed.
+void TBuildRun::LogNameNotes() {
+    for (const std::string& Note : FZips.TakeNameNotes())
+        Log(Note);
 }
 
 // The folders whose mail was passed over, one line each, counted.
@@ -233,9 +254,13 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
         const std::unique_ptr<TEntrySink> Sink = FStore->OpenFolder(RelativeDir, MailboxName);
         TEntrySink& Writer = *Sink;
         try {
-            TReadAhead::TFolder ReadAhead(FReadAhead, Files);
+            // Hints are for the disk's files; an archive's entries are read in its order.
+            std::optional<TReadAhead::TFolder> ReadAhead;
+            if (!FZips.IsArchive(SourceDir) && !FZips.IsInsideArchive(SourceDir))
+                ReadAhead.emplace(FReadAhead, Files);
             for (std::size_t I = 0; I < Files.size(); ++I) {
-                ReadAhead.Reached(I);
+                if (ReadAhead)
+                    ReadAhead->Reached(I);
                 TransferFile(Writer, Files[I]);
             }
             Writer.Commit();
@@ -265,7 +290,7 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
                                                    : TFileNameCase::Exact);
     for (TSourceFolder& Subfolder : Folder.Subfolders) {
-        const std::string FolderName = ExtractFileName(Subfolder.Path);
+        const std::string FolderName = FolderNameOf(Subfolder.Path);
         const TSanitizedName Name = SanitizeForThunderbird(FolderName);
         const std::string Claimed = ChildNames.Claim(Name.Name);
         if (Name.RenamedForThunderbird || Claimed != Name.Name)
@@ -313,6 +338,13 @@ void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path) {
     std::optional<TFileStream> File;
     try {
         File.emplace(FSystem, Path, TFileStream::TMode::OpenRead);
+    } catch (const EZipEntryError& Error) { // an entry of an archive, with the reason
+        ++FMalformedRead;
+        Log("Malformed EML (cannot read, " + std::string(Error.what()) + "): " + Path);
+        Writer.WriteMalformed("Malformed EML: unable to read zip entry, " +
+                                  std::string(Error.what()),
+                              ExtractFileName(Path));
+        return;
     } catch (const EQuillmereError&) { // any failure to open: counted, and the run goes on
         ++FMalformedRead;
         Log("Malformed EML (cannot read): " + Path);
@@ -354,5 +386,5 @@ void BuildThunderbirdMailboxes(const std::string& SourceDir, const TMailboxOptio
 void RunMailboxBuild(const std::string& SourceDir, const TMailboxOptions& Options,
                      const TLogCallback& Log, const TProgressCallback& Progress,
                      const TClock& Clock) {
-    TBuildRun(Options, Log, Progress, Clock).Run(SourceDir);
+    TBuildRun(SourceDir, Options, Log, Progress, Clock).Run(SourceDir);
 }
