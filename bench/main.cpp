@@ -4,6 +4,7 @@
 // --cold on a cold one. POSIX only. See bench/README.md.
 
 #include "bench/Generator.h"
+#include "bench/ZipPacking.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -154,6 +155,21 @@ TGeneratedTree GenerateInChild(const std::string& Scenario, const std::string& D
     return Tree;
 }
 
+// Packs Dir into Zip in a child process, for the same reason as GenerateInChild.
+void PackInChild(const std::string& Dir, const std::string& Zip) {
+    const pid_t Pid = ::fork();
+    if (Pid == 0) {
+        PackTreeAsZip(Dir, Zip);
+        ::_exit(0);
+    }
+    int Status = 0;
+    ::waitpid(Pid, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        std::fprintf(stderr, "packing %s failed\n", Dir.c_str());
+        std::exit(1);
+    }
+}
+
 // The .eml files of a tree written before, counted again (--reuse); their header blocks
 // too where the scenario is about them.
 TGeneratedTree CountTree(const std::filesystem::path& Dir, bool CountHeaders) {
@@ -183,13 +199,42 @@ std::int64_t DefaultMegabytes(const std::string& Scenario) {
     return 1024;
 }
 
+// A message of more than 4 GiB in a sparse Zip64 archive, converted with --dry-run (the
+// mailbox would take as much disk space): the summary, the time and the peak memory.
+int RunZip64(const std::string& ConverterArg, const std::string& WorkDir, std::int64_t Megabytes) {
+    const std::string Converter = std::filesystem::absolute(ConverterArg).string();
+    std::filesystem::create_directories(WorkDir);
+    const std::string Zip = (std::filesystem::path(WorkDir) / "zip64.zip").string();
+    WriteSparseZip64(Zip, static_cast<std::uint64_t>(Megabytes) * MiB);
+    const std::string Output = (std::filesystem::path(WorkDir) / "out").string();
+    const std::string Command =
+        "\"" + Converter + "\" \"" + Zip + "\" \"" + Output + "\" --name Bench --dry-run 2>&1";
+    std::FILE* Run = ::popen(Command.c_str(), "r");
+    char Line[4096];
+    while (Run && std::fgets(Line, sizeof Line, Run))
+        if (std::strstr(Line, "Summary:") || std::strstr(Line, "Malformed") ||
+            std::strstr(Line, "Skipped"))
+            std::fputs(Line, stdout);
+    if (!Run || ::pclose(Run) != 0) {
+        std::fprintf(stderr, "the dry run of %s failed\n", Zip.c_str());
+        return 1;
+    }
+    const TMeasure Dry = Measure({Converter, Zip, Output, "--name", "Bench", "--dry-run"}, false);
+    std::printf("zip64: one entry of %.1f MiB, one after it past 4 GiB; dry run %.3f s (cpu %.3f "
+                "s), peak %.1f MiB\n",
+                static_cast<double>(Megabytes), Dry.Seconds, Dry.CpuSeconds, Dry.PeakMiB);
+    std::filesystem::remove(Zip);
+    return 0;
+}
+
 int Usage() {
     std::fputs(
         "Usage:\n"
         "  quillmere-bench generate SCENARIO DIR [--mb N] [--messages N] [--seed N]\n"
+        "  quillmere-bench zip64 CONVERTER WORKDIR [--mb N]\n"
         "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N] [--cold]\n"
         "                  [--mb N] [--messages N] [--seed N] [--keep] [--reuse]\n"
-        "                  [--copy PATH] [--format mbox|maildir] [--flush-cost]\n"
+        "                  [--copy PATH] [--format mbox|maildir] [--flush-cost] [--zip]\n"
         "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
         "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
@@ -197,7 +242,9 @@ int Usage() {
         "and a few lines of text in 20 folders).\n"
         "--format is handed to the converter (default: none, which writes mailbox files).\n"
         "--flush-cost also runs the converter with fsync and sync_file_range turned into\n"
-        "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n",
+        "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n"
+        "--zip also packs each tree into a zip archive and converts the archive, side by side\n"
+        "with unpacking it with unzip and converting the unpacked tree.\n",
         stderr);
     return 2;
 }
@@ -209,7 +256,7 @@ int main(int argc, char** argv) {
         return Usage();
     const std::string Command = argv[1];
     std::map<std::string, std::string> Options;
-    bool Keep = false, Reuse = false, Cold = false, FlushCost = false;
+    bool Keep = false, Reuse = false, Cold = false, FlushCost = false, Zip = false;
     for (int I = 4; I < argc; ++I) {
         const std::string Arg = argv[I];
         if (Arg == "--keep")
@@ -220,6 +267,8 @@ int main(int argc, char** argv) {
             Cold = true;
         else if (Arg == "--flush-cost")
             FlushCost = true;
+        else if (Arg == "--zip")
+            Zip = true;
         else if (Arg.rfind("--", 0) == 0 && I + 1 < argc)
             Options[Arg.substr(2)] = argv[++I];
         else
@@ -239,6 +288,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(Tree.Bytes) / MiB);
         return 0;
     }
+    if (Command == "zip64")
+        return RunZip64(argv[2], argv[3], Option("mb", 4200));
     if (Command != "run")
         return Usage();
     if (Cold && !CanDropCaches()) {
@@ -279,7 +330,7 @@ int main(int argc, char** argv) {
         const auto GenStart = std::chrono::steady_clock::now();
         TGeneratedTree Tree;
         if (Reuse && std::filesystem::is_directory(Source)) {
-            for (const char* Leftover : {"copy", "cat.out", "out"})
+            for (const char* Leftover : {"copy", "cat.out", "out", "unpacked"})
                 std::filesystem::remove_all(Dir / Leftover);
             Tree = CountTree(Source, Scenario == "header-heavy");
         } else {
@@ -343,6 +394,37 @@ int main(int argc, char** argv) {
                         Scenario.c_str(), BestNoFlush.Seconds, BestNoFlush.CpuSeconds,
                         BestConvert.Seconds - BestNoFlush.Seconds,
                         100.0 * (BestConvert.Seconds - BestNoFlush.Seconds) / BestConvert.Seconds);
+        if (Zip) {
+            // The archive stands for the tree: converting it against unzip, then converting.
+            const std::string Archive = (Dir / "src.zip").string();
+            const std::string Unpacked = (Dir / "unpacked").string();
+            if (!Reuse || !std::filesystem::exists(Archive))
+                PackInChild(Source, Archive);
+            std::vector<std::string> ConvertZip = Convert;
+            ConvertZip[1] = Archive;
+            std::string Unzipped = "unzip -q \"$1\" -d \"$2\" && \"$3\" \"$2\" \"$4\" --name Bench";
+            if (Options.count("format"))
+                Unzipped += " --format " + Options["format"];
+            const std::vector<std::string> UnzipConvert = {"/bin/sh", "-c",     Unzipped,  "sh",
+                                                           Archive,   Unpacked, Converter, Output};
+            if (!Cold) {
+                Measure({"/bin/sh", "-c", "cat \"$1\" > /dev/null", "sh", Archive}, false);
+            }
+            TMeasure BestZip{1e30, 1e30, 0}, BestUnzip{1e30, 1e30, 0};
+            for (int I = 0; I < Repeat; ++I) {
+                Take(BestZip, Measure(ConvertZip, Cold));
+                std::filesystem::remove_all(Output);
+                Take(BestUnzip, Measure(UnzipConvert, Cold));
+                std::filesystem::remove_all(Output);
+                std::filesystem::remove_all(Unpacked);
+            }
+            std::printf("%-12s zip %.1f MiB: convert the zip %.3f s (cpu %.3f s, peak %.1f MiB); "
+                        "unzip + convert %.3f s (cpu %.3f s, peak %.1f MiB); ratio %.2f\n",
+                        "", static_cast<double>(std::filesystem::file_size(Archive)) / MiB,
+                        BestZip.Seconds, BestZip.CpuSeconds, BestZip.PeakMiB, BestUnzip.Seconds,
+                        BestUnzip.CpuSeconds, BestUnzip.PeakMiB,
+                        BestZip.Seconds / BestUnzip.Seconds);
+        }
         if (Tree.HeaderBytes > 0)
             std::printf("%-12s header blocks %.1f MiB (%.0f %% of the bytes); conversion CPU "
                         "per header byte %.2f ns\n",

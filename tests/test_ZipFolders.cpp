@@ -137,3 +137,18 @@ TEST_F(ZipFolders, EachNameNotPlainAsciiIsNotedOnceWithHowItWasRead) {
               }));
     EXPECT_TRUE(Zips.TakeNameNotes().empty());
 }
+
+// Names an unpacking could not keep apart: of two entries of one name the first is read, and
+// a folder wins over a file of its name.
+TEST_F(ZipFolders, OfOneNameTheFirstEntryOrTheFolderIsKept) {
+    Put(Memory, In("twice.zip"),
+        ZipBytes({{"dup.eml", "first"},
+                  {"dup.eml", "second"},
+                  {"Inbox", "a file"},
+                  {"Inbox/1.eml", "in the folder"}}));
+    const std::string Zip = In("twice.zip");
+    Listed(Zips, Source);
+    EXPECT_EQ(Listed(Zips, Zip), (std::vector<std::string>{"Inbox/", "dup.eml"}));
+    EXPECT_EQ(Read(Zips, CombinePath(Zip, "dup.eml")), "first");
+    EXPECT_EQ(Read(Zips, CombinePath(CombinePath(Zip, "Inbox"), "1.eml")), "in the folder");
+}

@@ -173,7 +173,6 @@ bool TZipFolders::Open(TMount& Mount) {
         Mount.Archive.reset();
         Mount.Directories.clear();
         Mount.DirectoryAt.clear();
-        Mount.FileAt.clear();
         return false;
     }
     return true;
@@ -199,35 +198,61 @@ void TZipFolders::ReadTree(TMount& Mount) {
                 Parent = Found->second;
                 continue;
             }
-            if (Mount.FileAt.contains(Key)) // a file of that name came first
-                break;
             const std::size_t Made = Mount.Directories.size();
-            Mount.Directories[Parent].Entries.push_back(
-                {(*Levels)[Level], TOsEntryKind::Directory});
+            Mount.Directories[Parent].Children.push_back({(*Levels)[Level], 0, Made});
             Mount.Directories.emplace_back();
             if (!IsAscii((*Levels)[Level]))
-                FNameNotes.push_back("Read the name \"" + Key + "\" as " +
-                                     std::string(ZipNameReadingText(Entry.Reading)) + ": " +
-                                     Mount.Path);
+                NoteName(Mount, Key, Entry.Reading);
             Mount.DirectoryAt.emplace(std::move(Key), Made);
             Parent = Made;
         }
         if (IsDirectory)
             continue;
-        std::string Key = Joined(*Levels, Levels->size());
-        if (Mount.DirectoryAt.contains(Key) || Mount.FileAt.contains(Key))
-            continue; // the first entry of a name is the one read
-        const std::string& Name = Levels->back();
-        // One level of archives inside archives is read as folders; deeper ones are files.
-        const bool Nested = Mount.Depth == 0 && IsZipName(Name);
-        Mount.Directories[Parent].Entries.push_back(
-            {Name, Nested ? TOsEntryKind::Directory : TOsEntryKind::File});
-        if (!IsAscii(Name))
-            FNameNotes.push_back("Read the name \"" + Key + "\" as " +
-                                 std::string(ZipNameReadingText(Entry.Reading)) + ": " +
-                                 Mount.Path);
-        Mount.FileAt.emplace(std::move(Key), Index);
+        Mount.Directories[Parent].Children.push_back({Levels->back(), Index, NoDirectory});
+        if (!IsAscii(Levels->back()))
+            NoteName(Mount, Joined(*Levels, Levels->size()), Entry.Reading);
     }
+    // By name, for the look-up of a file; of the children of one name a folder is kept,
+    // else the first entry, as the one an unpacking would keep.
+    for (TDirectory& Directory : Mount.Directories) {
+        std::vector<TChild>& Children = Directory.Children;
+        std::stable_sort(Children.begin(), Children.end(),
+                         [](const TChild& A, const TChild& B) { return A.Name < B.Name; });
+        std::vector<TChild> Kept;
+        for (TChild& Child : Children) {
+            if (!Kept.empty() && Kept.back().Name == Child.Name) {
+                if (Child.Directory != NoDirectory && Kept.back().Directory == NoDirectory)
+                    Kept.back() = std::move(Child);
+                continue;
+            }
+            Kept.push_back(std::move(Child));
+        }
+        Kept.shrink_to_fit();
+        Children = std::move(Kept);
+    }
+}
+
+void TZipFolders::NoteName(const TMount& Mount, const std::string& Name, TZipNameReading Reading) {
+    FNameNotes.push_back("Read the name \"" + Name + "\" as " +
+                         std::string(ZipNameReadingText(Reading)) + ": " + Mount.Path);
+}
+
+const TZipFolders::TChild* TZipFolders::FileAt(const TMount& Mount, const std::string& Name) {
+    const std::size_t Slash = Name.rfind('/');
+    const auto Parent =
+        Mount.DirectoryAt.find(Slash == std::string::npos ? std::string() : Name.substr(0, Slash));
+    if (Parent == Mount.DirectoryAt.end())
+        return nullptr;
+    const std::string_view Own = Slash == std::string::npos
+                                     ? std::string_view(Name)
+                                     : std::string_view(Name).substr(Slash + 1);
+    const std::vector<TChild>& Children = Mount.Directories[Parent->second].Children;
+    const auto Found = std::lower_bound(
+        Children.begin(), Children.end(), Own,
+        [](const TChild& Child, std::string_view Wanted) { return Child.Name < Wanted; });
+    if (Found == Children.end() || Found->Name != Own || Found->Directory != NoDirectory)
+        return nullptr;
+    return &*Found;
 }
 
 TOsEntryKind TZipFolders::KindInside(const TInside& Where) {
@@ -237,11 +262,12 @@ TOsEntryKind TZipFolders::KindInside(const TInside& Where) {
         return TOsEntryKind::Missing;
     if (Where.Mount->DirectoryAt.contains(Where.Name))
         return TOsEntryKind::Directory;
-    const auto File = Where.Mount->FileAt.find(Where.Name);
-    if (File == Where.Mount->FileAt.end())
+    const TChild* File = FileAt(*Where.Mount, Where.Name);
+    if (!File)
         return TOsEntryKind::Missing;
+    // One level of archives inside archives is read as folders; deeper ones are files.
     if (Where.Mount->Depth == 0 && IsZipName(Where.Name)) {
-        AddMount(CombinePath(Where.Mount->Path, Where.Name), Where.Mount, File->second);
+        AddMount(CombinePath(Where.Mount->Path, Where.Name), Where.Mount, File->Entry);
         return TOsEntryKind::Directory;
     }
     return TOsEntryKind::File;
@@ -277,14 +303,17 @@ std::vector<TOsDirEntry> TZipFolders::ListDirectory(const std::string& Dir) {
         const auto Found = Mount.DirectoryAt.find(Where->Name);
         if (Found == Mount.DirectoryAt.end())
             throw EQuillmereError("The specified path was not found");
-        std::vector<TOsDirEntry> Entries = Mount.Directories[Found->second].Entries;
-        for (const TOsDirEntry& Entry : Entries) {
-            if (Entry.Kind != TOsEntryKind::Directory || !IsZipName(Entry.Name))
-                continue;
-            const std::string Name =
-                Where->Name.empty() ? Entry.Name : Where->Name + "/" + Entry.Name;
-            if (const auto File = Mount.FileAt.find(Name); File != Mount.FileAt.end())
-                AddMount(CombinePath(Dir, Entry.Name), &Mount, File->second);
+        const std::vector<TChild>& Children = Mount.Directories[Found->second].Children;
+        std::vector<TOsDirEntry> Entries;
+        Entries.reserve(Children.size());
+        for (const TChild& Child : Children) {
+            const bool Nested =
+                Child.Directory == NoDirectory && Mount.Depth == 0 && IsZipName(Child.Name);
+            if (Nested)
+                AddMount(CombinePath(Dir, Child.Name), &Mount, Child.Entry);
+            Entries.push_back({Child.Name, Child.Directory != NoDirectory || Nested
+                                               ? TOsEntryKind::Directory
+                                               : TOsEntryKind::File});
         }
         return Entries;
     }
@@ -307,10 +336,10 @@ std::unique_ptr<TOsFile> TZipFolders::OpenFile(const std::string& Path, TFileStr
     TMount& Mount = *Where->Mount;
     if (!Open(Mount))
         throw EQuillmereError(*Mount.Failure);
-    const auto File = Mount.FileAt.find(Where->Name);
-    if (File == Mount.FileAt.end())
+    const TChild* File = FileAt(Mount, Where->Name);
+    if (!File)
         throw EQuillmereError("The system cannot find the file specified");
-    return Mount.Archive->OpenEntry(File->second, FStop);
+    return Mount.Archive->OpenEntry(File->Entry, FStop);
 }
 
 std::optional<TFileIdentity> TZipFolders::Identity(const std::string& Path) {

@@ -20,6 +20,7 @@
 
 class TStopRequest;
 class TZipArchive;
+enum class TZipNameReading;
 
 // True for a name that ends in ".zip", in any case of the letters.
 bool IsZipName(const std::string& Name);
@@ -55,8 +56,15 @@ public:
     void FlushToDisk(const std::string& Path) override;
 
 private:
+    static constexpr std::size_t NoDirectory = static_cast<std::size_t>(-1);
+    // A name in a folder of an archive: a folder of the tree, or a file and its entry.
+    struct TChild {
+        std::string Name;
+        std::uint64_t Entry = 0;
+        std::size_t Directory = NoDirectory;
+    };
     struct TDirectory {
-        std::vector<TOsDirEntry> Entries;
+        std::vector<TChild> Children; // sorted by name once the tree is read
     };
     // One archive read as a folder, opened when it is first looked into.
     struct TMount {
@@ -69,7 +77,6 @@ private:
         std::unique_ptr<TZipArchive> Archive;
         std::vector<TDirectory> Directories;                      // [0] the archive's top
         std::unordered_map<std::string, std::size_t> DirectoryAt; // "a/b" to its index
-        std::unordered_map<std::string, std::uint64_t> FileAt;    // "a/b/c.eml" to its entry
     };
     // What a path inside an archive names.
     struct TInside {
@@ -84,6 +91,9 @@ private:
     TMount& AddMount(const std::string& Path, TMount* Outer, std::uint64_t OuterIndex);
     bool Open(TMount& Mount);
     void ReadTree(TMount& Mount);
+    void NoteName(const TMount& Mount, const std::string& Name, TZipNameReading Reading);
+    // The file Name ("a/b/c.eml") of Mount; null when there is none.
+    static const TChild* FileAt(const TMount& Mount, const std::string& Name);
     TOsEntryKind KindInside(const TInside& Where);
     void RefuseInside(const std::string& Path);
 
