@@ -108,11 +108,13 @@ private:
     void FillMaildir(TSourceFolder& Folder, const TFolderListing& Listing,
                      std::vector<std::pair<TMaildirSubdir, TFolderListing>>&& MessageDirs);
     void FillApple(TSourceFolder& Folder);
-    // The subdirectory Name of Parent, listed into Parent's subfolders when it holds mail.
-    void AddSubdirectory(TSourceFolder& Parent, const std::string& Name,
+    // The directory at Path, listed into Parent's subfolders as FolderName when it holds
+    // mail.
+    void AddSubdirectory(TSourceFolder& Parent, const std::string& Path,
                          const std::string& FolderName);
-    // The Maildir++ folder Node and its children, below Parent.
-    void AddPlusPlus(TSourceFolder& Parent, const TMaildirPlusPlusFolder& Node);
+    // The Maildir++ folder Node of the root at Root and its children, below Parent.
+    void AddPlusPlus(TSourceFolder& Parent, const TMaildirPlusPlusFolder& Node,
+                     const std::string& Root);
     void Keep(TSourceFolder& Parent, TSourceFolder&& Child);
     void Sort(TSourceFolder& Folder);
 
@@ -193,7 +195,7 @@ void TLister::FillEmlFolder(TSourceFolder& Folder, const TFolderListing& Listing
             PassAllBelow(FSystem, Folder, CombinePath(Folder.Path, Name));
             continue;
         }
-        AddSubdirectory(Folder, Name, Name);
+        AddSubdirectory(Folder, CombinePath(Folder.Path, Name), Name);
     }
     Sort(Folder);
 }
@@ -241,7 +243,7 @@ void TLister::FillMaildir(TSourceFolder& Folder, const TFolderListing& Listing,
             PlusPlus.push_back(Name);
     }
     for (const std::string& Name : Sorted.Subfolders)
-        AddSubdirectory(Folder, Name, Name);
+        AddSubdirectory(Folder, CombinePath(Folder.Path, Name), Name);
     // KMail's subfolders of X, in ".X.directory" beside X.
     for (const auto& [Dir, Parent] : KMail) {
         const auto Owner = std::find_if(
@@ -255,7 +257,7 @@ void TLister::FillMaildir(TSourceFolder& Folder, const TFolderListing& Listing,
         }
         const TFolderTrail::TStep Step = FTrail.Enter(Holder.Path);
         for (const std::string& Name : ListFolder(FSystem, Holder.Path, "*").SubdirectoryNames)
-            AddSubdirectory(Holder, Name, Name);
+            AddSubdirectory(Holder, CombinePath(Holder.Path, Name), Name);
         if (Owner != Folder.Subfolders.end()) {
             for (TSourceFolder& Child : Holder.Subfolders)
                 Owner->Subfolders.push_back(std::move(Child));
@@ -269,39 +271,30 @@ void TLister::FillMaildir(TSourceFolder& Folder, const TFolderListing& Listing,
         }
     }
     for (const TMaildirPlusPlusFolder& Node : MaildirPlusPlusTree(PlusPlus))
-        AddPlusPlus(Folder, Node);
+        AddPlusPlus(Folder, Node, Folder.Path);
     Sort(Folder);
 }
 
-void TLister::AddPlusPlus(TSourceFolder& Parent, const TMaildirPlusPlusFolder& Node) {
-    TSourceFolder Level;
-    if (Node.DirName) {
-        AddSubdirectory(Parent, *Node.DirName, Node.Name);
-        // The folder just listed, when it holds mail, takes the levels below it.
-        if (Parent.Subfolders.empty() || Parent.Subfolders.back().Name != Node.Name ||
-            ExtractFileName(Parent.Subfolders.back().Path) != *Node.DirName) {
-            Level.Path = CombinePath(Parent.Path, *Node.DirName);
-            Level.Name = Node.Name;
-            Level.Kind = TSourceKind::Maildir;
-            Level.Virtual = true; // nothing of its own: only what lies below
-            for (const TMaildirPlusPlusFolder& Child : Node.Children)
-                AddPlusPlus(Level, Child);
-            Sort(Level);
-            Keep(Parent, std::move(Level));
-            return;
-        }
+void TLister::AddPlusPlus(TSourceFolder& Parent, const TMaildirPlusPlusFolder& Node,
+                          const std::string& Root) {
+    const std::size_t Before = Parent.Subfolders.size();
+    if (Node.DirName)
+        AddSubdirectory(Parent, CombinePath(Root, *Node.DirName), Node.Name);
+    if (Parent.Subfolders.size() > Before) { // it holds mail: the levels below go into it
         TSourceFolder& Listed = Parent.Subfolders.back();
         for (const TMaildirPlusPlusFolder& Child : Node.Children)
-            AddPlusPlus(Listed, Child);
+            AddPlusPlus(Listed, Child, Root);
         Sort(Listed);
         return;
     }
-    Level.Path = CombinePath(Parent.Path, "." + Node.Name);
+    // A level no directory holds, or one without mail of its own: only what lies below.
+    TSourceFolder Level;
+    Level.Path = CombinePath(Root, Node.DirName ? *Node.DirName : "." + Node.Name);
     Level.Name = Node.Name;
     Level.Kind = TSourceKind::Maildir;
     Level.Virtual = true;
     for (const TMaildirPlusPlusFolder& Child : Node.Children)
-        AddPlusPlus(Level, Child);
+        AddPlusPlus(Level, Child, Root);
     Sort(Level);
     Keep(Parent, std::move(Level));
 }
@@ -340,11 +333,12 @@ void TLister::FillApple(TSourceFolder& Folder) {
     Sort(Folder);
 }
 
-void TLister::AddSubdirectory(TSourceFolder& Parent, const std::string& Name,
+void TLister::AddSubdirectory(TSourceFolder& Parent, const std::string& Path,
                               const std::string& FolderName) {
     TSourceFolder Child;
-    Child.Path = CombinePath(Parent.Path, Name);
+    Child.Path = Path;
     Child.Name = FolderName;
+    const std::string Name = ExtractFileName(Path);
     // A link back to a folder on the way down, or the output itself: walked, it would
     // never end.
     if (std::optional<std::string> Refusal = FTrail.Refusal(Child.Path)) {
