@@ -26,31 +26,20 @@ public:
     virtual std::optional<std::chrono::sys_seconds> ModifiedTime() { return std::nullopt; }
 };
 
-// The bytes of an open file.
-class TFileBytes : public TByteSource {
+// The bytes of an open file: a TOsFile, or a TFileStream.
+template <class TFile> class TBytesOfFile : public TByteSource {
 public:
-    explicit TFileBytes(TOsFile& File) : FFile(File) {}
+    explicit TBytesOfFile(TFile& File) : FFile(File) {}
     std::size_t Read(char* Into, std::size_t Size) override { return FFile.Read(Into, Size); }
     bool CanRewind() const override { return true; }
     void Rewind() override { FFile.SeekToStart(); }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return FFile.ModifiedTime(); }
 
 private:
-    TOsFile& FFile;
+    TFile& FFile;
 };
-
-// The same over a file stream.
-class TStreamBytes : public TByteSource {
-public:
-    explicit TStreamBytes(TFileStream& File) : FFile(File) {}
-    std::size_t Read(char* Into, std::size_t Size) override { return FFile.Read(Into, Size); }
-    bool CanRewind() const override { return true; }
-    void Rewind() override { FFile.SeekToStart(); }
-    std::optional<std::chrono::sys_seconds> ModifiedTime() override { return FFile.ModifiedTime(); }
-
-private:
-    TFileStream& FFile;
-};
+using TFileBytes = TBytesOfFile<TOsFile>;
+using TStreamBytes = TBytesOfFile<TFileStream>;
 
 // The Read of a reader that makes its bytes in batches into Ready, given out from At: while
 // everything made has gone out and Done() is false, Ready is emptied and Step() makes the

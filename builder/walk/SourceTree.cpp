@@ -116,6 +116,9 @@ private:
     void AddPlusPlus(TSourceFolder& Parent, const TMaildirPlusPlusFolder& Node,
                      const std::string& Root);
     void Keep(TSourceFolder& Parent, TSourceFolder&& Child);
+    // Of the files Names of Folder that are no .eml files, each mbox file a subfolder, the
+    // others passed over. False when subfolders are not listed.
+    bool AddMboxFiles(TSourceFolder& Folder, const std::vector<std::string>& Names);
     void Sort(TSourceFolder& Folder);
 
     TOsFileSystem& FSystem;
@@ -139,6 +142,21 @@ void TLister::Keep(TSourceFolder& Parent, TSourceFolder&& Child) {
         Parent.Unreadable.push_back(std::move(Unreadable));
     for (const auto& [Kind, Count] : Child.PassedOver)
         Parent.PassedOver[Kind] += Count;
+}
+
+bool TLister::AddMboxFiles(TSourceFolder& Folder, const std::vector<std::string>& Names) {
+    std::vector<std::string> MboxFiles;
+    for (const std::string& Name : Names)
+        if (IsMboxFileName(Name) && !Name.starts_with('.'))
+            MboxFiles.push_back(Name);
+        else
+            Pass(Folder, Name);
+    if (FDepth == TListDepth::FolderOnly)
+        return false;
+    for (const std::string& Name : MboxFiles)
+        Folder.Subfolders.push_back(MboxFileFolder(FSystem, CombinePath(Folder.Path, Name),
+                                                   Name.substr(0, Name.size() - MboxEnd.size())));
+    return true;
 }
 
 // Subfolders in the order of their names, as the names of directories came before.
@@ -176,20 +194,14 @@ void TLister::Fill(TSourceFolder& Folder, TFolderListing&& Listing) {
 
 void TLister::FillEmlFolder(TSourceFolder& Folder, const TFolderListing& Listing) {
     const std::set<std::string> Names(Listing.FileNames.begin(), Listing.FileNames.end());
-    std::vector<std::string> MboxFiles;
-    for (const std::string& Name : Listing.FileNames) {
+    std::vector<std::string> Others;
+    for (const std::string& Name : Listing.FileNames)
         if (MatchesMask(Name, "*.eml") && !IsAppleDoubleTwin(Name, Names))
             Folder.FileNames.Add(Name);
-        else if (IsMboxFileName(Name) && !Name.starts_with('.'))
-            MboxFiles.push_back(Name);
         else
-            Pass(Folder, Name);
-    }
-    if (FDepth == TListDepth::FolderOnly)
+            Others.push_back(Name);
+    if (!AddMboxFiles(Folder, Others))
         return;
-    for (const std::string& Name : MboxFiles)
-        Folder.Subfolders.push_back(MboxFileFolder(FSystem, CombinePath(Folder.Path, Name),
-                                                   Name.substr(0, Name.size() - MboxEnd.size())));
     for (const std::string& Name : Listing.SubdirectoryNames) {
         if (Name == "__MACOSX") {
             PassAllBelow(FSystem, Folder, CombinePath(Folder.Path, Name));
@@ -221,17 +233,8 @@ void TLister::FillMaildir(TSourceFolder& Folder, const TFolderListing& Listing,
     const TMaildirFolderListing Sorted = SortMaildirFolder(EntriesOf(Listing));
     for (const std::string& Name : Sorted.EmlFiles)
         Folder.FileNames.Add(Name);
-    std::vector<std::string> MboxFiles;
-    for (const std::string& Name : Sorted.OtherFiles)
-        if (IsMboxFileName(Name) && !Name.starts_with('.'))
-            MboxFiles.push_back(Name);
-        else
-            Pass(Folder, Name);
-    if (FDepth == TListDepth::FolderOnly)
+    if (!AddMboxFiles(Folder, Sorted.OtherFiles))
         return;
-    for (const std::string& Name : MboxFiles)
-        Folder.Subfolders.push_back(MboxFileFolder(FSystem, CombinePath(Folder.Path, Name),
-                                                   Name.substr(0, Name.size() - MboxEnd.size())));
     std::vector<std::string> PlusPlus;
     std::vector<std::pair<std::string, std::string>> KMail; // directory, folder it belongs to
     for (const std::string& Name : Sorted.DotDirectories) {
