@@ -481,18 +481,6 @@ void TFileStream::SeekToStart() {
         FImpl->File->SeekToStart();
 }
 
-void TFileStream::SeekTo(std::uint64_t Offset) {
-    if (!FImpl->File)
-        throw EQuillmereError("Stream read error");
-    FImpl->File->SeekTo(Offset);
-}
-
-std::uint64_t TFileStream::Size() {
-    if (!FImpl->File)
-        throw EQuillmereError("Stream read error");
-    return FImpl->File->Size();
-}
-
 bool TFileStream::TryLock() {
     if (!FImpl->File)
         throw EQuillmereError("Stream read error");

@@ -179,9 +179,6 @@ public:
     // ("Stream write error" alone when the system gives no reason).
     void Write(const void* Data, std::size_t Size);
     void SeekToStart();
-    // Random access for readers of archives. Raise the system's error text.
-    void SeekTo(std::uint64_t Offset);
-    std::uint64_t Size();
     // The time of the last change of the file's content; nothing when it cannot be had.
     std::optional<std::chrono::sys_seconds> ModifiedTime();
     // TOsFile::TryLock: an exclusive lock held while the stream stays open; false when

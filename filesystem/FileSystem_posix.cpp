@@ -79,18 +79,18 @@ public:
         FAtEnd = false;
     }
 
-    std::uint64_t Size() override {
-        struct stat St {};
-        if (::fstat(FFd, &St) != 0)
-            RaiseSystemError(errno);
-        return static_cast<std::uint64_t>(St.st_size);
-    }
-
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         struct stat St {};
         if (FFd < 0 || ::fstat(FFd, &St) != 0)
             return std::nullopt;
         return std::chrono::sys_seconds{std::chrono::seconds{St.st_mtime}};
+    }
+
+    std::optional<std::uint64_t> Size() override {
+        struct stat St {};
+        if (FFd < 0 || ::fstat(FFd, &St) != 0 || St.st_size < 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(St.st_size);
     }
 
     bool TryLock() override {

@@ -290,13 +290,6 @@ public:
             RaiseLastError();
     }
 
-    std::uint64_t Size() override {
-        LARGE_INTEGER Bytes{};
-        if (!::GetFileSizeEx(FHandle, &Bytes))
-            RaiseLastError();
-        return static_cast<std::uint64_t>(Bytes.QuadPart);
-    }
-
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         FILETIME LastWrite{};
         if (FHandle == INVALID_HANDLE_VALUE ||
@@ -308,6 +301,14 @@ public:
         constexpr std::int64_t SecondsFrom1601To1970 = 11644473600;
         return std::chrono::sys_seconds{std::chrono::seconds{
             static_cast<std::int64_t>(Ticks / 10000000) - SecondsFrom1601To1970}};
+    }
+
+    std::optional<std::uint64_t> Size() override {
+        LARGE_INTEGER Bytes{};
+        if (FHandle == INVALID_HANDLE_VALUE || !::GetFileSizeEx(FHandle, &Bytes) ||
+            Bytes.QuadPart < 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(Bytes.QuadPart);
     }
 
     bool TryLock() override {

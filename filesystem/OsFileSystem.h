@@ -45,12 +45,13 @@ public:
     virtual std::size_t Write(const void* Data, std::size_t Size) = 0;
     virtual void SeekToStart() = 0;
     // Random access, as an archive's reader needs it: the next read starts Offset bytes from
-    // the start; Size is the file's size now.
+    // the start.
     virtual void SeekTo(std::uint64_t Offset) = 0;
-    virtual std::uint64_t Size() = 0;
     // The time of the last change of the file's content; nothing when the system does not
     // tell. Never raises.
     virtual std::optional<std::chrono::sys_seconds> ModifiedTime() = 0;
+    // The file's size in bytes; nothing when the system does not tell. Never raises.
+    virtual std::optional<std::uint64_t> Size() { return std::nullopt; }
     // Takes an exclusive lock on the file, held while this file stays open, without waiting:
     // false when another process holds it. The system releases it when the process ends,
     // however it ends (a kill, a crash).
@@ -68,10 +69,10 @@ public:
     }
     void SeekToStart() override { FInner->SeekToStart(); }
     void SeekTo(std::uint64_t Offset) override { FInner->SeekTo(Offset); }
-    std::uint64_t Size() override { return FInner->Size(); }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         return FInner->ModifiedTime();
     }
+    std::optional<std::uint64_t> Size() override { return FInner->Size(); }
     bool TryLock() override { return FInner->TryLock(); }
     void Close() override { FInner->Close(); }
 

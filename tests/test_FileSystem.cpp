@@ -828,14 +828,14 @@ TEST_F(FileSystemTest, AFileReadsFromAnyPlaceAndKnowsItsSize) {
          {std::pair<TOsFileSystem*, std::string>{&NativeOsFileSystem(), At("data.bin")},
           {&Memory, InMemory}}) {
         SCOPED_TRACE(Path);
-        TFileStream File(*System, Path, TFileStream::TMode::OpenRead);
-        EXPECT_EQ(File.Size(), 10u);
+        const std::unique_ptr<TOsFile> File = System->OpenFile(Path, TFileStream::TMode::OpenRead);
+        EXPECT_EQ(File->Size(), 10u);
         char Bytes[4] = {};
-        File.SeekTo(7);
-        ASSERT_EQ(File.Read(Bytes, sizeof Bytes), 3u);
+        File->SeekTo(7);
+        ASSERT_EQ(File->Read(Bytes, sizeof Bytes), 3u);
         EXPECT_EQ(std::string(Bytes, 3), "789");
-        File.SeekTo(2);
-        ASSERT_EQ(File.Read(Bytes, 2), 2u);
+        File->SeekTo(2);
+        ASSERT_EQ(File->Read(Bytes, 2), 2u);
         EXPECT_EQ(std::string(Bytes, 2), "23");
     }
 }

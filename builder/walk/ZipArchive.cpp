@@ -162,7 +162,7 @@ public:
     void SeekTo(std::uint64_t Offset) override {
         FAt = static_cast<std::size_t>(std::min<std::uint64_t>(Offset, FBytes.size()));
     }
-    std::uint64_t Size() override { return FBytes.size(); }
+    std::optional<std::uint64_t> Size() override { return FBytes.size(); }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return FModified; }
     bool TryLock() override { return true; }
     void Close() override {}
@@ -208,7 +208,7 @@ public:
             Offset -= N;
         }
     }
-    std::uint64_t Size() override { return FSize; }
+    std::optional<std::uint64_t> Size() override { return FSize; }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return FModified; }
     bool TryLock() override { return true; }
     void Close() override {
@@ -255,15 +255,12 @@ std::string_view ZipNameReadingText(TZipNameReading Reading) {
 
 TZipArchive::TZipArchive(std::unique_ptr<TOsFile> File, std::uint64_t HeldEntrySize)
     : FHeldEntrySize(HeldEntrySize) {
+    const std::optional<std::uint64_t> Size = File->Size();
+    if (!Size)
+        throw EQuillmereError("The zip archive cannot be read: its size is unknown");
     auto* State = new TFileSource;
     zip_error_init(&State->Error);
-    try {
-        State->Size = File->Size();
-    } catch (...) {
-        zip_error_fini(&State->Error);
-        delete State;
-        throw;
-    }
+    State->Size = *Size;
     State->File = std::move(File);
     zip_error_t Error;
     zip_error_init(&Error);
@@ -354,6 +351,10 @@ std::unique_ptr<TOsFile> TZipArchive::OpenEntry(std::uint64_t Index, const TStop
     zip_stat_t Stat;
     zip_stat_index(FArchive, Index, 0, &Stat);
     const std::uint64_t Size = (Stat.valid & ZIP_STAT_SIZE) ? Stat.size : 0;
+    if (FChecked.empty())
+        FChecked.resize(static_cast<std::size_t>(EntryCount()));
+    if (Index < FChecked.size() && FChecked[static_cast<std::size_t>(Index)])
+        return std::make_unique<TStreamedEntry>(FArchive, Index, Size, ModifiedTime(Index));
     const bool Held = Size <= FHeldEntrySize;
 
     // The whole entry read once: libzip checks the checksum at its end, so a damaged entry
@@ -382,6 +383,8 @@ std::unique_ptr<TOsFile> TZipArchive::OpenEntry(std::uint64_t Index, const TStop
         Got += static_cast<std::uint64_t>(N);
     }
     const std::optional<std::chrono::sys_seconds> Modified = ModifiedTime(Index);
+    if (Index < FChecked.size())
+        FChecked[static_cast<std::size_t>(Index)] = true;
     if (Held) {
         Bytes.resize(static_cast<std::size_t>(std::min(Got, Size)));
         return std::make_unique<THeldEntry>(std::move(Bytes), Modified);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 class TStopRequest;
@@ -67,8 +68,8 @@ public:
     // The entry's bytes as a file that reads from the start (SeekToStart starts again),
     // checked whole before it is returned: raises EZipEntryError with the reason when the
     // entry is encrypted, uses a method that cannot be read, or is damaged (its checksum
-    // does not match, the archive ends inside it). Stop is checked while a large entry is
-    // checked; may be null.
+    // does not match, the archive ends inside it). Each entry is checked once: opened again,
+    // it streams at once. Stop is checked while a large entry is checked; may be null.
     std::unique_ptr<TOsFile> OpenEntry(std::uint64_t Index, const TStopRequest* Stop = nullptr);
     // The archive stored in the entry Index: read in place when stored, from memory when
     // compressed and no larger than MaxHeldInnerArchive. Raises EQuillmereError with the
@@ -82,4 +83,5 @@ private:
 
     zip* FArchive = nullptr;
     std::uint64_t FHeldEntrySize;
+    std::vector<bool> FChecked; // by entry: read whole once without a fault
 };
