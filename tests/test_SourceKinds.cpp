@@ -7,6 +7,7 @@
 #include "builder/walk/ThunderbirdMailboxBuilder.h"
 #include "filesystem/FileSystem.h"
 #include "tests/BuilderTestSupport.h"
+#include "tests/ZipBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -292,4 +293,33 @@ TEST(SourceTreeKinds, FilesPassedOverAreCountedByKind) {
               "Not converted: 3 .msg, 1 .pst, 2 other files");
     EXPECT_EQ(NotConvertedLine({{"", 1}}), "Not converted: 1 other file");
     EXPECT_EQ(NotConvertedLine({{".b", 2}, {".a", 2}}), "Not converted: 2 .a, 2 .b");
+}
+
+// The same tree packed into a zip archive (as a Mac packs it: "__MACOSX" and "._" twins
+// beside) converts as the folder it stands for: the same folders and entries, the same
+// counts, the same files passed over.
+TEST_F(SourceKinds, AZipArchiveOfTheTreeConvertsAsTheTreeDoes) {
+    WriteMixedTree();
+    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100:2,S", "AppleDouble");
+    TLibzipArchive Packed;
+    std::vector<std::filesystem::path> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(PathOf(FSrc)))
+        if (Entry.is_regular_file())
+            Files.push_back(Entry.path());
+    std::sort(Files.begin(), Files.end());
+    for (const std::filesystem::path& File : Files) {
+        const std::u8string Name = File.lexically_relative(PathOf(FSrc)).generic_u8string();
+        Packed.Add(std::string(Name.begin(), Name.end()), ReadBytes(Utf8Of(File)));
+    }
+    const std::string Zip = FDir / "src.zip";
+    WriteBytes(Zip, Packed.Bytes());
+
+    const TRecordedRun Tree = RecordRun(FSrc, TreeOptions(FOut, "R"));
+    const TRecordedRun Archive = RecordRun(Zip, TreeOptions(FDir / "zipped", "R"));
+    ASSERT_EQ(Tree.Error, "");
+    ASSERT_EQ(Archive.Error, "");
+    EXPECT_EQ(TreeContents(FDir / "zipped"), TreeContents(FOut));
+    EXPECT_EQ(Archive.Log.front(), Tree.Log.front());
+    EXPECT_EQ(Archive.Log[Archive.Log.size() - 3], Tree.Log[Tree.Log.size() - 3]); // summary
+    EXPECT_THAT(Archive.Log, Contains("Not converted: 1 .msg, 1 .pst, 4 other files"));
 }
