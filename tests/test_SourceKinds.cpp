@@ -261,9 +261,12 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
 
 TEST_F(SourceKinds, TheProgressMovesThroughALargeMboxFile) {
     std::string Mbox;
-    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I)
-        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n" +
-                MessageText("m" + std::to_string(I), 20000) + "\n";
+    // In three steps: GCC 12 takes "text" + a temporary for an overlapping copy (-Wrestrict).
+    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I) {
+        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n";
+        Mbox += MessageText("m" + std::to_string(I), 20000);
+        Mbox += "\n";
+    }
     Write("Big.mbox", Mbox);
     Write("a.eml", Mail("plain"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
