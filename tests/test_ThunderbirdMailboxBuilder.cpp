@@ -837,7 +837,9 @@ TEST(ThunderbirdMailboxBuilder, AZipArchiveIsTheFolderItStandsFor) {
     const TRecordedRun R = BuildTree(Dir / "src", Dir / "out");
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Inbox"), EntryOf(MessageText("disk")));
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Export.sbd/Inbox"), EntryOf(MessageText("zipped")));
-    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Export.sbd/Entwürfe"), EntryOf(MessageText("draft")));
+    // Joined by the file layer: the temporary directory's "/" takes text in the code page.
+    EXPECT_EQ(ReadBytes(CombinePath(Dir / "out/Root.sbd/Export.sbd", "Entwürfe")),
+              EntryOf(MessageText("draft")));
     EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Export"),
               PlaceholderEntry("Malformed EML: unable to read zip entry, encrypted", "locked.eml"));
     EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Cut"));

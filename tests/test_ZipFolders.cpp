@@ -138,17 +138,30 @@ TEST_F(ZipFolders, EachNameNotPlainAsciiIsNotedOnceWithHowItWasRead) {
     EXPECT_TRUE(Zips.TakeNameNotes().empty());
 }
 
-// Names an unpacking could not keep apart: of two entries of one name the first is read, and
-// a folder wins over a file of its name.
-TEST_F(ZipFolders, OfOneNameTheFirstEntryOrTheFolderIsKept) {
+// Names no unpacking could keep apart, and names no Windows file has: every entry is read, a
+// file whose name is taken numbered in archive order, what Windows refuses made '_'.
+TEST_F(ZipFolders, EveryEntryIsReadUnderANameOfItsOwn) {
     Put(Memory, In("twice.zip"),
         ZipBytes({{"dup.eml", "first"},
                   {"dup.eml", "second"},
+                  {"dup (2).eml", "taken already"},
                   {"Inbox", "a file"},
-                  {"Inbox/1.eml", "in the folder"}}));
+                  {"Inbox/1.eml", "in the folder"},
+                  {"Re: \"Hi\" <you>?.eml", "odd"},
+                  {"Re_ _Hi_ _you__.eml", "after it"},
+                  {"Ask: why/2.eml", "in a folder"}}));
     const std::string Zip = In("twice.zip");
     Listed(Zips, Source);
-    EXPECT_EQ(Listed(Zips, Zip), (std::vector<std::string>{"Inbox/", "dup.eml"}));
-    EXPECT_EQ(Read(Zips, CombinePath(Zip, "dup.eml")), "first");
+    EXPECT_EQ(
+        Listed(Zips, Zip),
+        (std::vector<std::string>{"Ask_ why/", "Inbox (2)", "Inbox/", "Re_ _Hi_ _you__ (2).eml",
+                                  "Re_ _Hi_ _you__.eml", "dup (2).eml", "dup (3).eml", "dup.eml"}));
+    const auto Text = [&](const std::string& Name) { return Read(Zips, CombinePath(Zip, Name)); };
+    EXPECT_EQ(Text("dup.eml"), "first");
+    EXPECT_EQ(Text("dup (2).eml"), "taken already"); // its own name stays its own
+    EXPECT_EQ(Text("dup (3).eml"), "second");
+    EXPECT_EQ(Text("Inbox (2)"), "a file");
+    EXPECT_EQ(Text("Re_ _Hi_ _you__.eml"), "odd");
+    EXPECT_EQ(Text("Re_ _Hi_ _you__ (2).eml"), "after it");
     EXPECT_EQ(Read(Zips, CombinePath(CombinePath(Zip, "Inbox"), "1.eml")), "in the folder");
 }

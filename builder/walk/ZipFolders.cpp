@@ -7,6 +7,7 @@
 #include "text/AsciiText.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -18,8 +19,30 @@ bool IsAscii(std::string_view Text) {
                        [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
-// An entry's name split into its folder names and its own, without empty and "." names;
-// nothing for one that climbs out with "..", which no folder of the tree can hold.
+// A name of an archive as a name of the tree: what no file name on Windows holds (a control
+// character, '"', '<', '>', '|', ':', '*', '?') becomes '_', on every system alike, so
+// that the paths of the tree are paths of the file layer everywhere and the same archive
+// gives the same folders and lines everywhere. Folder names lose these to Thunderbird's
+// rules anyway.
+std::string TreeName(std::string_view Name) {
+    std::string Safe(Name);
+    for (char& C : Safe)
+        if (static_cast<unsigned char>(C) < 0x20 ||
+            std::string_view("\"<>|:*?").find(C) != std::string_view::npos)
+            C = '_';
+    return Safe;
+}
+
+// Name with " (N)" before its extension: "a.eml" as "a (2).eml".
+std::string Numbered(const std::string& Name, int N) {
+    const std::size_t Dot = Name.rfind('.');
+    const std::size_t At = Dot == std::string::npos || Dot == 0 ? Name.size() : Dot;
+    return Name.substr(0, At) + " (" + std::to_string(N) + ")" + Name.substr(At);
+}
+
+// An entry's name split into its folder names and its own, as names of the tree, without
+// empty and "." names; nothing for one that climbs out with "..", which no folder of the
+// tree can hold.
 std::optional<std::vector<std::string>> NameLevels(std::string_view Name) {
     std::vector<std::string> Levels;
     std::size_t At = 0;
@@ -32,7 +55,7 @@ std::optional<std::vector<std::string>> NameLevels(std::string_view Name) {
         if (Level == "..")
             return std::nullopt;
         if (!Level.empty() && Level != ".")
-            Levels.emplace_back(Level);
+            Levels.push_back(TreeName(Level));
         At = End + 1;
     }
     return Levels;
@@ -212,24 +235,42 @@ void TZipFolders::ReadTree(TMount& Mount) {
         if (!IsAscii(Levels->back()))
             NoteName(Mount, Joined(*Levels, Levels->size()), Entry.Reading);
     }
-    // By name, for the look-up of a file; of the children of one name a folder is kept,
-    // else the first entry, as the one an unpacking would keep.
-    for (TDirectory& Directory : Mount.Directories) {
-        std::vector<TChild>& Children = Directory.Children;
-        std::stable_sort(Children.begin(), Children.end(),
-                         [](const TChild& A, const TChild& B) { return A.Name < B.Name; });
-        std::vector<TChild> Kept;
-        for (TChild& Child : Children) {
-            if (!Kept.empty() && Kept.back().Name == Child.Name) {
-                if (Child.Directory != NoDirectory && Kept.back().Directory == NoDirectory)
-                    Kept.back() = std::move(Child);
-                continue;
-            }
-            Kept.push_back(std::move(Child));
+    for (TDirectory& Directory : Mount.Directories)
+        SortAndSeparate(Directory.Children);
+}
+
+// By name, for the look-up of a file. No entry is lost to another of the same name (an
+// archive may hold a name twice, or two that became one as names of the tree): a file whose
+// name a folder or an earlier file has gets " (2)", " (3)" and so on, in archive order.
+void TZipFolders::SortAndSeparate(std::vector<TChild>& Children) {
+    const auto ByName = [](const TChild& A, const TChild& B) { return A.Name < B.Name; };
+    // Folders first among equal names, then files in archive order.
+    std::stable_sort(Children.begin(), Children.end(), [](const TChild& A, const TChild& B) {
+        return A.Name < B.Name ||
+               (A.Name == B.Name && A.Directory != NoDirectory && B.Directory == NoDirectory);
+    });
+    bool Renamed = false;
+    std::unordered_set<std::string> Taken;
+    for (const TChild& Child : Children)
+        Taken.insert(Child.Name);
+    for (std::size_t I = 1; I < Children.size(); ++I) {
+        if (Children[I].Name != Children[I - 1].Name || Children[I].Directory != NoDirectory)
+            continue;
+        const std::string Base = Children[I].Name;
+        std::size_t Next = I;
+        for (int N = 2; Next < Children.size() && Children[Next].Name == Base; ++N) {
+            std::string Name = Numbered(Base, N);
+            while (Taken.contains(Name))
+                Name = Numbered(Base, ++N);
+            Taken.insert(Name);
+            Children[Next++].Name = std::move(Name);
         }
-        Kept.shrink_to_fit();
-        Children = std::move(Kept);
+        I = Next - 1;
+        Renamed = true;
     }
+    if (Renamed)
+        std::stable_sort(Children.begin(), Children.end(), ByName);
+    Children.shrink_to_fit();
 }
 
 void TZipFolders::NoteName(const TMount& Mount, const std::string& Name, TZipNameReading Reading) {

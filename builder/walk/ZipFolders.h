@@ -8,6 +8,9 @@
 //
 // Entries open as files that stream them, checked whole first (ZipArchive.h): one that cannot
 // be read raises EZipEntryError with the reason. Inside an archive nothing can be written.
+// The tree's names are the entries' names with what no Windows file name holds made '_', and
+// a file whose name is taken in its folder numbered ("a (2).eml"), so that every entry is
+// read.
 
 #include "filesystem/OsFileSystem.h"
 
@@ -91,6 +94,7 @@ private:
     TMount& AddMount(const std::string& Path, TMount* Outer, std::uint64_t OuterIndex);
     bool Open(TMount& Mount);
     void ReadTree(TMount& Mount);
+    static void SortAndSeparate(std::vector<TChild>& Children);
     void NoteName(const TMount& Mount, const std::string& Name, TZipNameReading Reading);
     // The file Name ("a/b/c.eml") of Mount; null when there is none.
     static const TChild* FileAt(const TMount& Mount, const std::string& Name);
