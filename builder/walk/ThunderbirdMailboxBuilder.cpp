@@ -4,6 +4,7 @@
 #include "builder/message/MessageTransfer.h"
 #include "builder/store/EntryClock.h"
 #include "builder/store/MailStore.h"
+#include "builder/walk/DiskWaits.h"
 #include "builder/walk/MailboxNames.h"
 #include "builder/walk/ReadAhead.h"
 #include "builder/walk/SourceTree.h"
@@ -64,6 +65,7 @@ public:
         : FOptions(Options), FSystem(*Options.FileSystem), FLog(Log), FProgress(Progress),
           FClock(Clock), FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {
         FReader.SetStopRequest(Options.Stop);
+        FReader.SetClock(&Clock);
     }
 
     void Run(const std::string& SourceDir);
@@ -79,7 +81,8 @@ private:
     }
     void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
-    void TransferFile(TEntrySink& Writer, const std::string& Path);
+    // File Index of its folder.
+    void TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index);
     void NoteLongPath(const std::string& MailboxPath);
     // Where the folder at RelativeDir is written (the staged tree) and where the user will
     // find it, which the log names.
@@ -107,6 +110,7 @@ private:
     TMessageReader FReader;
     TMessageTransfer FTransfer;
     TReadAhead FReadAhead;
+    TDiskWaits FDiskWaits; // whether FReadAhead hints
 
     std::int32_t FTotal = 0;
     std::int32_t FFileNumber = 0;
@@ -235,8 +239,8 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
         try {
             TReadAhead::TFolder ReadAhead(FReadAhead, Files);
             for (std::size_t I = 0; I < Files.size(); ++I) {
-                ReadAhead.Reached(I);
-                TransferFile(Writer, Files[I]);
+                ReadAhead.Reached(I, FDiskWaits.Hinting());
+                TransferFile(Writer, Files[I], I);
             }
             Writer.Commit();
         } catch (...) {
@@ -304,7 +308,7 @@ void TBuildRun::NoteLongPath(const std::string& MailboxPath) {
             Full);
 }
 
-void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path) {
+void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index) {
     StopIfRequested(FOptions.Stop);
     ++FFileNumber;
     if (FProgress)
@@ -322,6 +326,8 @@ void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path) {
     FReader.Start(*File);
     const TTransferResult Result = FTransfer.Run(FReader, Writer);
     FBytesRead += FReader.FileBytesRead();
+    FDiskWaits.Note(Index, FReader.FirstBlockBytes(), FReader.FirstBlockTime(),
+                    [this] { return FReader.TimeFirstBlockAgain(); });
     if (Result == TTransferResult::MissingHeaders) {
         ++FMalformedHeaders;
         Log("Malformed EML (missing headers): " + Path);
