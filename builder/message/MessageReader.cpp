@@ -40,19 +40,25 @@ std::size_t TMessageReader::ReadRaw(char* Into, std::size_t Size) {
     return Got;
 }
 
-void TMessageReader::Start(TFileStream& File) {
-    FFile = &File;
+void TMessageReader::Start(TByteSource& Source) {
+    FFile = &Source;
     FTimeNextRead = true;
     FFirstBlockBytes = 0;
     FFirstBlockTime = {};
     Reset();
 }
 
+void TMessageReader::Start(TFileStream& File) {
+    Start(FStream.emplace(File));
+}
+
 std::chrono::nanoseconds TMessageReader::TimeFirstBlockAgain() {
+    if (!FFile->CanRewind()) // nothing to compare with: as slow as the first read
+        return FFirstBlockTime;
     const TClock::TSteadyTime Begin = FClock ? FClock->SteadyNow() : TClock::TSteadyTime{};
     Reset();
     try {
-        FFile->SeekToStart();
+        FFile->Rewind();
         for (std::size_t Got = 0; Got < FFirstBlockBytes;) {
             const std::size_t N = FFile->Read(FRaw.get() + Got, FFirstBlockBytes - Got);
             if (N == 0)
@@ -65,7 +71,7 @@ std::chrono::nanoseconds TMessageReader::TimeFirstBlockAgain() {
 }
 
 void TMessageReader::Rewind() {
-    FFile->SeekToStart();
+    FFile->Rewind();
     Reset();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reads a message file as lines of text without ever holding a whole line: the lines come
+// Reads a message as lines of text without ever holding a whole line: the lines come
 // out in pieces that point into the reader's buffer.
 //
 // The first bytes choose the encoding: EF BB BF (UTF-8, skipped), FF FE / FE FF (UTF-16
@@ -7,6 +7,7 @@
 // (UTF-8 or an 8-bit character set alike). A line ends at LF, CR LF or a lone CR; the break
 // is not part of the line; text after the last break is a last line.
 
+#include "builder/message/ByteSource.h"
 #include "builder/store/PieceEnd.h"
 #include "filesystem/PageBuffer.h"
 #include "text/Utf8.h"
@@ -41,7 +42,9 @@ public:
     TMessageReader(const TMessageReader&) = delete;
     TMessageReader& operator=(const TMessageReader&) = delete;
 
-    // Starts on File, which must stay open while its pieces are read.
+    // Starts on Source (a file, an emlx reader, a message of an mbox file), which must stay
+    // open while its pieces are read.
+    void Start(TByteSource& Source);
     void Start(TFileStream& File);
     // A request checked before each block is read, so that a large file does not keep a
     // stopped run going: the read then raises ERunStopped. May be null.
@@ -59,11 +62,13 @@ public:
     std::string_view RestOfBlock() const;
     // Moves past Size bytes of RestOfBlock, which must end at a line start.
     void Skip(std::size_t Size);
-    // Starts again from the first line of the same file.
+    // Starts again from the first line of the same source, when it can (CanRewind).
+    bool CanRewind() const { return FFile->CanRewind(); }
     void Rewind();
     // Known after the first call of NextPiece.
     TTextEncoding Encoding() const { return FEncoding; }
-    // The time of the last change of the file; nothing when it cannot be had.
+    // The time of the last change of the file; nothing when it cannot be had, or the
+    // source is no file of its own.
     std::optional<std::chrono::sys_seconds> FileModifiedTime() const;
     // The bytes of the file read since Start, or since the last Rewind (a rewound file is
     // not counted twice).
@@ -73,8 +78,9 @@ public:
     std::uint64_t FirstBlockBytes() const { return FFirstBlockBytes; }
     std::chrono::nanoseconds FirstBlockTime() const { return FFirstBlockTime; }
     // Once the file has been read: reads its first block again and gives the time that took,
-    // the time of a read from the system's cache, as the bytes were just read. The text read
-    // before is gone; Rewind starts again. Never raises: a read that fails ends it early.
+    // the time of a read from the system's cache, as the bytes were just read (a source that
+    // cannot rewind gives FirstBlockTime). The text read before is gone; Rewind starts
+    // again. Never raises: a read that fails ends it early.
     std::chrono::nanoseconds TimeFirstBlockAgain();
 
 private:
@@ -86,7 +92,8 @@ private:
     enum class TRawEnd { MoreFollows, EndOfFile };
     std::size_t DecodeUtf16(const unsigned char* Raw, std::size_t Size, TRawEnd End);
 
-    TFileStream* FFile = nullptr;
+    TByteSource* FFile = nullptr;
+    std::optional<TStreamBytes> FStream; // the source Start(TFileStream&) made
     const TStopRequest* FStop = nullptr;
     const TClock* FClock = nullptr;
     bool FTimeNextRead = false; // the next block read is the file's first since Start
