@@ -138,8 +138,9 @@ TEST_F(ZipFolders, EachNameNotPlainAsciiIsNotedOnceWithHowItWasRead) {
     EXPECT_TRUE(Zips.TakeNameNotes().empty());
 }
 
-// Names no unpacking could keep apart, and names no Windows file has: every entry is read, a
-// file whose name is taken numbered in archive order, what Windows refuses made '_'.
+// Names no unpacking could keep apart, and names no Windows path takes: every entry is read, a
+// file whose name is taken numbered in archive order, what a Windows path refuses made '_'
+// (':' stays, as Maildir's flags need it).
 TEST_F(ZipFolders, EveryEntryIsReadUnderANameOfItsOwn) {
     Put(Memory, In("twice.zip"),
         ZipBytes({{"dup.eml", "first"},
@@ -148,20 +149,24 @@ TEST_F(ZipFolders, EveryEntryIsReadUnderANameOfItsOwn) {
                   {"Inbox", "a file"},
                   {"Inbox/1.eml", "in the folder"},
                   {"Re: \"Hi\" <you>?.eml", "odd"},
-                  {"Re_ _Hi_ _you__.eml", "after it"},
-                  {"Ask: why/2.eml", "in a folder"}}));
+                  {"Re: _Hi_ _you_?.eml", "after it"},
+                  {"Maildir/cur/1000.M1.host:2,S", "flags kept"},
+                  {"C:drive.eml", "not a drive"}}));
     const std::string Zip = In("twice.zip");
     Listed(Zips, Source);
-    EXPECT_EQ(
-        Listed(Zips, Zip),
-        (std::vector<std::string>{"Ask_ why/", "Inbox (2)", "Inbox/", "Re_ _Hi_ _you__ (2).eml",
-                                  "Re_ _Hi_ _you__.eml", "dup (2).eml", "dup (3).eml", "dup.eml"}));
+    EXPECT_EQ(Listed(Zips, Zip),
+              (std::vector<std::string>{"C_drive.eml", "Inbox (2)", "Inbox/", "Maildir/",
+                                        "Re: _Hi_ _you_? (2).eml", "Re: _Hi_ _you_?.eml",
+                                        "dup (2).eml", "dup (3).eml", "dup.eml"}));
     const auto Text = [&](const std::string& Name) { return Read(Zips, CombinePath(Zip, Name)); };
     EXPECT_EQ(Text("dup.eml"), "first");
     EXPECT_EQ(Text("dup (2).eml"), "taken already"); // its own name stays its own
     EXPECT_EQ(Text("dup (3).eml"), "second");
     EXPECT_EQ(Text("Inbox (2)"), "a file");
-    EXPECT_EQ(Text("Re_ _Hi_ _you__.eml"), "odd");
-    EXPECT_EQ(Text("Re_ _Hi_ _you__ (2).eml"), "after it");
+    EXPECT_EQ(Text("C_drive.eml"), "not a drive");
+    EXPECT_EQ(Text("Re: _Hi_ _you_?.eml"), "odd");
+    EXPECT_EQ(Text("Re: _Hi_ _you_? (2).eml"), "after it");
     EXPECT_EQ(Read(Zips, CombinePath(CombinePath(Zip, "Inbox"), "1.eml")), "in the folder");
+    EXPECT_EQ(Listed(Zips, CombinePath(CombinePath(Zip, "Maildir"), "cur")),
+              (std::vector<std::string>{"1000.M1.host:2,S"}));
 }

@@ -19,17 +19,20 @@ bool IsAscii(std::string_view Text) {
                        [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
-// A name of an archive as a name of the tree: what no file name on Windows holds (a control
-// character, '"', '<', '>', '|', ':', '*', '?') becomes '_', on every system alike, so
+// A name of an archive as a name of the tree: what the file layer refuses in a path on
+// Windows (a control character, '"', '<', '>', '|') becomes '_', on every system alike, so
 // that the paths of the tree are paths of the file layer everywhere and the same archive
-// gives the same folders and lines everywhere. Folder names lose these to Thunderbird's
-// rules anyway.
+// gives the same folders and lines everywhere. ':' stays, as it carries a Maildir message's
+// flags ("1000.M1.host:2,S"), but not as the second character, where a Windows path reads a
+// drive ("C:x"). Folder names lose all of these to Thunderbird's rules anyway.
 std::string TreeName(std::string_view Name) {
     std::string Safe(Name);
     for (char& C : Safe)
         if (static_cast<unsigned char>(C) < 0x20 ||
-            std::string_view("\"<>|:*?").find(C) != std::string_view::npos)
+            std::string_view("\"<>|").find(C) != std::string_view::npos)
             C = '_';
+    if (Safe.size() > 1 && Safe[1] == ':')
+        Safe[1] = '_';
     return Safe;
 }
 

@@ -8,7 +8,8 @@
 //
 // Entries open as files that stream them, checked whole first (ZipArchive.h): one that cannot
 // be read raises EZipEntryError with the reason. Inside an archive nothing can be written.
-// The tree's names are the entries' names with what no Windows file name holds made '_', and
+// The tree's names are the entries' names with what the file layer refuses in a Windows path
+// made '_', and
 // a file whose name is taken in its folder numbered ("a (2).eml"), so that every entry is
 // read.
 
