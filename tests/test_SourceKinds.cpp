@@ -136,17 +136,17 @@ TEST_F(SourceKinds, EachKindBecomesItsFoldersWithItsFlags) {
                     "R.sbd/Takeout", "R.sbd/mbsync.sbd/Inbox", "R.sbd/mbsync.sbd/Inbox.sbd/2019"}));
     EXPECT_EQ(R.Log.front(), "Starting Thunderbird mailbox build. Root=\"R\", Total EML=1, "
                              "Maildir=9, AppleMail=3, Mbox=2 files");
-    EXPECT_THAT(R.Log,
-                IsSupersetOf(std::vector<std::string>{
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Mail") +
-                        "\" from 5 Maildir message(s) in \"" + CombinePath(FSrc, "Mail") + "\"",
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Takeout") +
-                        "\" from mbox file \"" + CombinePath(FSrc, "Takeout.mbox") + "\"",
-                    "Read 3 message(s) from mbox file: " + CombinePath(FSrc, "Takeout.mbox"),
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Library.sbd/INBOX") +
-                        "\" from 2 Apple Mail message(s) in \"" +
-                        CombinePath(FSrc, "Library/INBOX.mbox") + "\"",
-                    "Not converted: 1 .msg, 1 .pst, 3 other files"}));
+    EXPECT_THAT(
+        R.Log,
+        IsSupersetOf(std::vector<std::string>{
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Mail") +
+                "\" from 5 Maildir message(s) in \"" + CombinePath(FSrc, "Mail") + "\"",
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Takeout") + "\" from mbox file \"" +
+                CombinePath(FSrc, "Takeout.mbox") + "\"",
+            "Read 3 message(s) from mbox file: " + CombinePath(FSrc, "Takeout.mbox"),
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Library.sbd/INBOX") +
+                "\" from 2 Apple Mail message(s) in \"" + (FDir / "src/Library/INBOX.mbox") + "\"",
+            "Not converted: 1 .msg, 1 .pst, 3 other files"}));
     EXPECT_EQ(R.Log[R.Log.size() - 3],
               "Summary: Folders=13, Mailboxes=10, EML=1, MalformedRead=0, MalformedHeaders=1, "
               "Maildir=9, AppleMail=3, Mbox=2 files/4 messages");
@@ -241,7 +241,7 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
           "12\n" + Short + "<?xml version=\"1.0\"?>\n<plist><dict></dict></plist>\n");
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
     ASSERT_EQ(R.Error, "");
-    const std::string Partial = CombinePath(FSrc, "INBOX.mbox/Messages/6.partial.emlx");
+    const std::string Partial = (FDir / "src/INBOX.mbox/Messages/6.partial.emlx");
     EXPECT_THAT(R.Log, IsSupersetOf(std::vector<std::string>{
                            "Attachment file missing, part 2 of the partial Apple Mail "
                            "message left empty: " +
@@ -249,7 +249,7 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
                            "Apple Mail message length does not fit (the length its "
                            "first line gives ends inside the message; read up to its "
                            "property list): " +
-                               CombinePath(FSrc, "INBOX.mbox/Messages/7.emlx")}));
+                               (FDir / "src/INBOX.mbox/Messages/7.emlx")}));
     EXPECT_THAT(R.Log[R.Log.size() - 3], HasSubstr(", AppleMail=2, EmlxLengthFaults=1, "
                                                    "MissingParts=1"));
     // Both messages kept; the one whose length did not fit up to its list.
