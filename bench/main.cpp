@@ -121,6 +121,16 @@ TGeneratedTree Generate(const std::string& Scenario, const std::string& Dir, std
         return GenerateLateDate(Dir, Megabytes * MiB);
     if (Scenario == "no-date")
         return GenerateNoDate(Dir, Megabytes * MiB);
+    if (Scenario == "maildir")
+        return GenerateMaildir(Dir, Messages, Seed);
+    if (Scenario == "apple-mail")
+        return GenerateAppleMail(Dir, Messages, Seed);
+    if (Scenario == "big-emlx")
+        return GenerateBigEmlx(Dir, Megabytes * MiB);
+    if (Scenario == "big-partial")
+        return GenerateBigPartial(Dir, Megabytes * MiB);
+    if (Scenario == "mbox")
+        return GenerateMboxFile(Dir, Megabytes * MiB, Seed);
     std::fprintf(stderr, "unknown scenario %s\n", Scenario.c_str());
     std::exit(2);
 }
@@ -168,7 +178,39 @@ TGeneratedTree CountTree(const std::filesystem::path& Dir, bool CountHeaders) {
     return Tree;
 }
 
+// The scenarios whose trees are .eml files: the copy baseline writes their layout. For the
+// other kinds of saved mail only `cat` of every file stands beside the conversion.
+bool IsEmlScenario(const std::string& Scenario) {
+    return Scenario != "maildir" && Scenario != "apple-mail" && Scenario != "big-emlx" &&
+           Scenario != "big-partial" && Scenario != "mbox";
+}
+
+// What generating the tree gave, kept beside it for --reuse: the message count of an mbox
+// file cannot be had by counting files.
+void SaveTree(const std::filesystem::path& Dir, const TGeneratedTree& Tree) {
+    if (std::FILE* File = std::fopen((Dir / "generated").string().c_str(), "w")) {
+        std::fprintf(File, "%lld %lld %lld\n", static_cast<long long>(Tree.Messages),
+                     static_cast<long long>(Tree.Bytes), static_cast<long long>(Tree.HeaderBytes));
+        std::fclose(File);
+    }
+}
+
+bool LoadTree(const std::filesystem::path& Dir, TGeneratedTree& Tree) {
+    std::FILE* File = std::fopen((Dir / "generated").string().c_str(), "r");
+    if (!File)
+        return false;
+    long long Messages = 0, Bytes = 0, HeaderBytes = 0;
+    const bool Read = std::fscanf(File, "%lld %lld %lld", &Messages, &Bytes, &HeaderBytes) == 3;
+    std::fclose(File);
+    Tree = {Messages, Bytes, HeaderBytes};
+    return Read;
+}
+
 std::int64_t DefaultMessages(const std::string& Scenario) {
+    if (Scenario == "maildir")
+        return 200000;
+    if (Scenario == "apple-mail")
+        return 20000;
     if (Scenario == "small-files")
         return 100000;
     return Scenario == "header-heavy" ? 20000 : 10000;
@@ -195,6 +237,11 @@ int Usage() {
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
         "message without a Date line), header-heavy (20000 messages of about 9 KB of header\n"
         "and a few lines of text in 20 folders).\n"
+        "Other kinds of saved mail (not in the default list): maildir (one Maildir++ folder of\n"
+        "200000 files of 2 to 8 KB), apple-mail (an Apple Mail mailbox of 20000 .emlx files,\n"
+        "every fifth partial with its attachment a file of its own), big-emlx (one 1024 MiB\n"
+        ".emlx), big-partial (one .partial.emlx whose attachment is a 1024 MiB file), mbox\n"
+        "(one mbox file of 1024 MiB; --mb 10240 for 10 GiB). Their baseline is cat alone.\n"
         "--format is handed to the converter (default: none, which writes mailbox files).\n"
         "--flush-cost also runs the converter with fsync and sync_file_range turned into\n"
         "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n",
@@ -281,12 +328,15 @@ int main(int argc, char** argv) {
         if (Reuse && std::filesystem::is_directory(Source)) {
             for (const char* Leftover : {"copy", "cat.out", "out"})
                 std::filesystem::remove_all(Dir / Leftover);
-            Tree = CountTree(Source, Scenario == "header-heavy");
+            if (!LoadTree(Dir, Tree))
+                Tree = CountTree(Source, Scenario == "header-heavy");
         } else {
             std::filesystem::remove_all(Dir);
             Tree = GenerateInChild(Scenario, Source, Option("messages", DefaultMessages(Scenario)),
                                    Option("mb", DefaultMegabytes(Scenario)), Seed);
+            SaveTree(Dir, Tree);
         }
+        const bool Eml = IsEmlScenario(Scenario);
         const double GenSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - GenStart).count();
 
@@ -295,8 +345,13 @@ int main(int argc, char** argv) {
         const std::string Output = (Dir / "out").string();
         const std::vector<std::string> Copy = {Copier, Source, CopyOut, "Bench"};
         const std::vector<std::string> Cat = {
-            "/bin/sh", "-c",   "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
-            "sh",      Source, CatOut};
+            "/bin/sh",
+            "-c",
+            Eml ? "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\""
+                : "find \"$1\" -type f -exec cat {} + > \"$2\"",
+            "sh",
+            Source,
+            CatOut};
         std::vector<std::string> Convert = {Converter, Source, Output, "--name", "Bench"};
         if (Options.count("format"))
             Convert.insert(Convert.end(), {"--format", Options["format"]});
@@ -316,8 +371,10 @@ int main(int argc, char** argv) {
             Best.PeakMiB = std::max(Best.PeakMiB, M.PeakMiB);
         };
         for (int I = 0; I < Repeat; ++I) {
-            Take(BestCopy, Measure(Copy, Cold));
-            std::filesystem::remove_all(CopyOut);
+            if (Eml) {
+                Take(BestCopy, Measure(Copy, Cold));
+                std::filesystem::remove_all(CopyOut);
+            }
             Take(BestCat, Measure(Cat, Cold));
             std::filesystem::remove(CatOut);
             Take(BestConvert, Measure(Convert, Cold));
@@ -329,12 +386,19 @@ int main(int argc, char** argv) {
             }
         }
         const double MiBs = static_cast<double>(Tree.Bytes) / MiB;
-        std::printf("%-12s %8lld %7.1f | %7.3f %7.1f | %7.3f %7.1f | %7.3f %7.3f %7.1f | %6.2f "
+        // The copy's columns are empty where there is no copy baseline.
+        char CopySeconds[16] = "      -", CopyPeak[16] = "      -", PerCopy[16] = "     -";
+        if (Eml) {
+            std::snprintf(CopySeconds, sizeof CopySeconds, "%7.3f", BestCopy.Seconds);
+            std::snprintf(CopyPeak, sizeof CopyPeak, "%7.1f", BestCopy.PeakMiB);
+            std::snprintf(PerCopy, sizeof PerCopy, "%6.2f", BestConvert.Seconds / BestCopy.Seconds);
+        }
+        std::printf("%-12s %8lld %7.1f | %s %s | %7.3f %7.1f | %7.3f %7.3f %7.1f | %s "
                     "%6.2f %7.1f | %7.3f %7.1f | %6.1f\n",
-                    Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, BestCopy.Seconds,
-                    BestCopy.PeakMiB, BestCat.Seconds, BestCat.PeakMiB, BestConvert.Seconds,
-                    BestConvert.CpuSeconds, BestConvert.PeakMiB,
-                    BestConvert.Seconds / BestCopy.Seconds, BestConvert.Seconds / BestCat.Seconds,
+                    Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, CopySeconds,
+                    CopyPeak, BestCat.Seconds, BestCat.PeakMiB, BestConvert.Seconds,
+                    BestConvert.CpuSeconds, BestConvert.PeakMiB, PerCopy,
+                    BestConvert.Seconds / BestCat.Seconds,
                     static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds, BestDryRun.Seconds,
                     BestDryRun.PeakMiB, GenSeconds);
         if (FlushCost)
