@@ -66,7 +66,8 @@ def converter_command():
 def convert(source, target, name, options=(), runs=None):
     """Runs quillmere-convert (without --name when name is None); returns the
     interval (in ms since the epoch) within which its placeholder dates must
-    fall. The finished process is appended to runs when given."""
+    fall. The finished process is appended to runs when given; then a run that
+    fails is the caller's to judge."""
     env = dict(os.environ, TZ=CONVERTER_TZ)
     started = time.time()
     naming = [] if name is None else ["--name", name]
@@ -74,7 +75,7 @@ def convert(source, target, name, options=(), runs=None):
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
                          timeout=60)
     finished = time.time()
-    if run.returncode != 0:
+    if run.returncode != 0 and runs is None:
         raise AssertionError("quillmere-convert failed (%d):\n%s%s" % (
             run.returncode, run.stdout.decode("utf-8", "replace"),
             run.stderr.decode("utf-8", "replace")))
@@ -364,7 +365,8 @@ class SourceKinds(unittest.TestCase):
             target = os.path.join(work, "Local Folders")
         runs = []
         convert(source, target, source_kinds.TREE, runs=runs)
-        cls.output = runs[0].stdout.decode("utf-8", "replace")
+        cls.conversion = runs[0]
+        cls.output = cls.conversion.stdout.decode("utf-8", "replace")
         cls.oracles = {}
         if cls.store == "mbox":
             os.makedirs(os.path.join(target, cls.ORACLE + ".sbd"))
@@ -390,6 +392,10 @@ class SourceKinds(unittest.TestCase):
             if len(shown) == len(messages):
                 for want, got in zip(messages, shown):
                     yield path, want, got
+
+    def test_conversion_completes(self):
+        self.assertEqual(self.conversion.returncode, 0,
+                         self.output + self.conversion.stderr.decode("utf-8", "replace"))
 
     def test_folder_tree_is_the_tree_of_mail_folders(self):
         self.assertEqual(sorted(self.converted()), sorted(self.kinds.folders))
