@@ -353,16 +353,16 @@ def takeout():
         labelled(46, "Takeout: a body line From", "Opened", READ,
                  body=["Text.", "From the archive, a line.", ">From quoted once."]),
     ]
-    # Without a Date: line: dated by the separator, whose zone Takeout puts before the year;
-    # with a zone given, the same time in either form.
+    # Without a Date: line: dated by the separator, whose zone Takeout puts before the year.
+    # Thunderbird reads the zone (11:12:13 +0100 shows 10:12:13 UTC), in either form.
     undated = Message("undated", b"X-Gmail-Labels: Opened\r\nFrom: Sender 47 "
                       b"<sender47@example.org>\r\nSubject: Takeout: no Date line\r\n\r\n"
                       b"Dated by its separator.\r\n", subject="Takeout: no Date line",
-                      author=sender(47), date="Tue, 10 Feb 2026 11:12:13 +0000",
+                      author=sender(47), date="Tue, 10 Feb 2026 11:12:13 +0100",
                       body=["Dated by its separator."], flags=READ)
     separator = "From 17700000000000000%02d@xxx Mon Feb 09 10:00:00 +0000 2026"
     data = b"".join(mbox_entry(separator % n, m) for n, m in enumerate(messages))
-    data += mbox_entry("From 1770000000000000047@xxx Tue Feb 10 11:12:13 +0000 2026", undated)
+    data += mbox_entry("From 1770000000000000047@xxx Tue Feb 10 11:12:13 +0100 2026", undated)
     return messages + [undated], data
 
 
