@@ -354,12 +354,14 @@ def takeout():
                  body=["Text.", "From the archive, a line.", ">From quoted once."]),
     ]
     # Without a Date: line: dated by the separator, whose zone Takeout puts before the year.
-    # Thunderbird reads the zone (11:12:13 +0100 shows 10:12:13 UTC), in either form.
+    # Thunderbird reads the zone (11:12:13 +0100 shows 10:12:13 UTC); in maildir form the
+    # converter dates it as every envelope, in its own zone.
     undated = Message("undated", b"X-Gmail-Labels: Opened\r\nFrom: Sender 47 "
                       b"<sender47@example.org>\r\nSubject: Takeout: no Date line\r\n\r\n"
                       b"Dated by its separator.\r\n", subject="Takeout: no Date line",
                       author=sender(47), date="Tue, 10 Feb 2026 11:12:13 +0100",
-                      body=["Dated by its separator."], flags=READ)
+                      body=["Dated by its separator."], converter_dated=True,
+                      flags=READ)
     separator = "From 17700000000000000%02d@xxx Mon Feb 09 10:00:00 +0000 2026"
     data = b"".join(mbox_entry(separator % n, m) for n, m in enumerate(messages))
     data += mbox_entry("From 1770000000000000047@xxx Tue Feb 10 11:12:13 +0100 2026", undated)
