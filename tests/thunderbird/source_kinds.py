@@ -61,10 +61,8 @@ def mail(subject, author, date, body, *, extra=(), newline="\r\n", flags=None,
     first), and what Thunderbird must show. flags None: no flag is looked at."""
     data = "".join(line + newline for line in extra).encode() + fixtures.eml(
         subject, author, date, body, newline=newline)
-    m = Message(file=file or subject, data=data, subject=subject, author=author, date=date,
-                body=body, **shown)
-    m.flags = flags
-    return m
+    return Message(file=file or subject, data=data, subject=subject, author=author, date=date,
+                   body=body, flags=flags, **shown)
 
 
 def sender(n):
@@ -148,8 +146,7 @@ def maildir_plus_plus(root):
                       b"Subject: Maildir: no Date line\r\n\r\nDated by its file.\r\n",
                       subject="Maildir: no Date line", author=sender(12), date=undated_date,
                       body=["Dated by its file."], mtime=fixtures.file_dated(undated_date),
-                      converter_dated=True)
-    undated.flags = 0
+                      converter_dated=True, flags=0)
     maildir(os.path.join(root, ".Sent"),
             cur=[(dovecot_name(1577920000, 11, ":2,S", sent), sent)],
             new=[("1577920100.M12P4242.laptop", undated)],
@@ -269,8 +266,8 @@ def apple_mail(root):
     partial = Message("13.partial.emlx", partial_message(
         "Apple: partial, two attachments", sender(32), day(32), "Apple-Mail=_B13"),
         subject="Apple: partial, two attachments", author=sender(32), date=day(32),
-        body=["Please find the report attached."])
-    partial.attachments = {"Quarterly report.pdf": PDF, "notes.txt": NOTES}
+        body=["Please find the report attached."],
+        attachments={"Quarterly report.pdf": PDF, "notes.txt": NOTES})
     put("Messages/13.partial.emlx", partial, EMLX_READ | EMLX_FLAGGED | EMLX_FORWARDED,
         READ | MARKED | FORWARDED)
     write(os.path.join(data, "Attachments", "13", "2", "Quarterly report.pdf"), PDF)
@@ -284,8 +281,8 @@ def apple_mail(root):
     missing = Message("34514.partial.emlx", partial_message(
         "Apple: partial, files missing", sender(35), day(35), "Apple-Mail=_B14"),
         subject="Apple: partial, files missing", author=sender(35), date=day(35),
-        body=["Please find the report attached."])
-    missing.attachments = {"Quarterly report.pdf": b"", "notes.txt": b""}
+        body=["Please find the report attached."],
+        attachments={"Quarterly report.pdf": b"", "notes.txt": b""})
     put("4/3/Messages/34514.partial.emlx", missing, 0, 0)
     # A length line that does not fit: the message is the bytes before the property list.
     wrong = mail("Apple: wrong length line", sender(36), day(36), ["No plist shown."],
@@ -295,8 +292,7 @@ def apple_mail(root):
     work = os.path.join(inbox, "Work.mbox")
     write(os.path.join(work, "Info.plist"), plist(0))
     work_mail = mail("Apple: in the nested mailbox", sender(37), day(37), ["Work."],
-                     newline="\n")
-    work_mail.flags = READ
+                     newline="\n", flags=READ)
     write(os.path.join(work, "A1B2C3D4-0000-4000-8000-000000000001", "Data", "Messages",
                        "21.emlx"), emlx(work_mail.data, EMLX_READ))
 
@@ -388,14 +384,12 @@ def mboxo():
                       subject="mboxo: no Date line", author=sender(55),
                       date="Sat, 07 Feb 2026 12:34:56 +0000",  # the envelope's, read as UTC
                       body=["From here on the line is not quoted.", "End."],
-                      converter_dated=True)
-    undated.flags = READ
+                      converter_dated=True, flags=READ)
     splits = m(56, "mboxo: a From line before header lines", ["Status: RO"], READ,
                body=["Text before."])
     split_off = Message("split", subject="Split off", author="",
                         date="Sun, 08 Feb 2026 08:00:00 +0000", body=["Text after."],
-                        converter_dated=True)
-    split_off.flags = 0
+                        converter_dated=True, flags=0)
     data = b"".join(mbox_entry(envelope % (50 + i), x, "mboxo") for i, x in enumerate(plain))
     data += mbox_entry(envelope % 55, undated, way=None)
     data += mbox_entry(envelope % 56, splits, "mboxo", blank=False) + (
