@@ -352,7 +352,7 @@ void FoldedField(TOutput& Out, TRandom& Random, std::string_view Name, std::size
     for (std::size_t Done = 0; Done < Length; ++Done) {
         if (Line.size() >= 76) {
             Out.Line(Line);
-            Line.assign(1, '\t'); // not = "\t": GCC 12 sees a false overlap there (-Wrestrict)
+            Line.assign(1, '\t'); // not = "\t": GCC 12's -Wrestrict misreads that in Release
         }
         Line.push_back(Alphabet[Random.Below(64)]);
     }
