@@ -24,6 +24,14 @@ using ::testing::IsSupersetOf;
 
 namespace {
 
+// What stands before a Maildir file name's flags: ":" as the format has it, "!" where file
+// names cannot hold a colon (as mbsync and offlineimap write them on Windows).
+#ifdef _WIN32
+const std::string Info = "!";
+#else
+const std::string Info = ":";
+#endif
+
 // A message whose Date: line is its own (the separator then carries the time of writing).
 std::string Mail(const std::string& Subject, const std::string& Extra = "") {
     return Extra +
@@ -81,17 +89,17 @@ protected:
     // an exported bundle, a Takeout mbox file and an mboxrd one, .eml files and files that
     // are no mail.
     void WriteMixedTree() {
-        Write("Mail/cur/1000.M1.host,S=100:2,S", Mail("seen"));
+        Write("Mail/cur/1000.M1.host,S=100" + Info + "2,S", Mail("seen"));
         Write("Mail/new/1001.M2.host", Mail("new"));
-        Write("Mail/cur/1002.M3.host:2,FR", Mail("flagged and replied"));
-        Write("Mail/cur/1003.M4.host:2,", Mail("unseen in cur"));
+        Write("Mail/cur/1002.M3.host" + Info + "2,FR", Mail("flagged and replied"));
+        Write("Mail/cur/1003.M4.host" + Info + "2,", Mail("unseen in cur"));
         Write("Mail/cur/1004.M5.host", Mail("no info", "Status: RO\r\n"));
         for (const char* Server : {"dovecot-uidlist", "dovecot.index.log", "subscriptions",
                                    "maildirfolder", "courierimapkeywords"})
             Write(std::string("Mail/") + Server, "server data");
-        Write("Mail/.Entw&APw-rfe/cur/1.M1.host:2,DS", Mail("draft"));
+        Write("Mail/.Entw&APw-rfe/cur/1.M1.host" + Info + "2,DS", Mail("draft"));
         Write("Mail/.Entw&APw-rfe/maildirfolder", "");
-        Write("Mail/.Archive.2019/cur/2.M1.host:2,P", Mail("forwarded"));
+        Write("Mail/.Archive.2019/cur/2.M1.host" + Info + "2,P", Mail("forwarded"));
         Write("mbsync/Inbox/cur/3.M1.host;2,S", Mail("mbsync seen"));
         Write("mbsync/Inbox/.mbsyncstate", "state");
         Write("mbsync/Inbox/.uidvalidity", "1");
@@ -192,7 +200,7 @@ TEST_F(SourceKinds, EachKindBecomesItsFoldersWithItsFlags) {
 }
 
 TEST_F(SourceKinds, TheMaildirStoreTakesTheSameFlags) {
-    Write("Mail/cur/1002.M3.host:2,FR", Mail("flagged and replied"));
+    Write("Mail/cur/1002.M3.host" + Info + "2,FR", Mail("flagged and replied"));
     Write("Takeout.mbox", "From 1@x Mon Jan 05 08:41:30 +0000 2026\nX-Gmail-Labels: Opened\n"
                           "From: a@example.com\nSubject: opened\n\nbody\n");
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R", TMailStore::Maildir));
@@ -221,7 +229,7 @@ TEST_F(SourceKinds, FoldersOfOneNameAreNamedApart) {
     // A folder of .eml files, a Maildir folder and an mbox file, all "Work".
     Write("Work/a.eml", Mail("eml"));
     Write("Work.mbox", "From x@y Sat Jan 31 08:00:00 2026\n" + Mail("mbox"));
-    Write("Other/Work/cur/1.M1.host:2,S", Mail("maildir"));
+    Write("Other/Work/cur/1.M1.host" + Info + "2,S", Mail("maildir"));
     Write("Other/Work.mbox", "From x@y Sat Jan 31 08:00:00 2026\n" + Mail("mbox 2"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
     ASSERT_EQ(R.Error, "");
@@ -303,7 +311,7 @@ TEST(SourceTreeKinds, FilesPassedOverAreCountedByKind) {
 // counts, the same files passed over.
 TEST_F(SourceKinds, AZipArchiveOfTheTreeConvertsAsTheTreeDoes) {
     WriteMixedTree();
-    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100:2,S", "AppleDouble");
+    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100" + Info + "2,S", "AppleDouble");
     TLibzipArchive Packed;
     std::vector<std::filesystem::path> Files;
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(PathOf(FSrc)))
