@@ -68,6 +68,8 @@ std::string EntryWith(const std::string& Mailbox, const std::string& Subject) {
 // The line after the separator of Subject's entry.
 std::string StatusOf(const std::string& Mailbox, const std::string& Subject) {
     const std::string Entry = EntryWith(Mailbox, Subject);
+    if (Entry.empty())
+        return "(no entry with the subject \"" + Subject + "\")";
     const std::size_t First = Entry.find("\r\n") + 2;
     return Entry.substr(First, Entry.find("\r\n", First) - First);
 }
