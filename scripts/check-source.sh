@@ -47,8 +47,9 @@ check_layer() { # description, pathspec, then the forbidden folders
         failed=1
     fi
 }
-check_layer "text/ files" 'text/*' filesystem builder profile app window cli
-check_layer "filesystem/ files" 'filesystem/*' builder profile app window cli
+check_layer "text/ files" 'text/*' i18n filesystem builder profile app window cli
+check_layer "i18n/ files" 'i18n/*' filesystem builder profile app window cli
+check_layer "filesystem/ files" 'filesystem/*' i18n builder profile app window cli
 check_layer "builder/store/ files" 'builder/store/*' builder/message builder/walk profile app window cli
 check_layer "builder/message/ files" 'builder/message/*' builder/walk profile app window cli
 check_layer "builder/walk/ files" 'builder/walk/*' profile app window cli

@@ -34,6 +34,12 @@ using ::testing::Not;
 
 namespace {
 
+// The window's English texts, as they have always been.
+const std::string ReadyStatus = "Ready: choose the source folder, then click Convert.";
+const std::string MaildirLine =
+    "Thunderbird keeps one file per message in this profile (maildir): writing one file per "
+    "message.";
+
 const char* NameOf(TComponent Which) {
     switch (Which) {
     case TComponent::edtSourceDir:
@@ -200,7 +206,7 @@ TConversionServices TestServices() {
     TConversionServices Services;
     Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
-    Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    Services.RestartHint = [](const std::string&) { return std::optional<TUserText>(); };
     Services.DefaultProfileWithoutLocalFolders = [] { return std::optional<std::string>(); };
     Services.ProfileWithoutLocalFolders = [](const std::string&) {
         return std::optional<std::string>();
@@ -283,7 +289,7 @@ TEST_F(FormLogic, StartUpDefaults) {
         EXPECT_EQ(View.Get(TComponent::lblAboutTitle), "Quillmere");
         EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Source Directory:");
         EXPECT_EQ(View.Get(TComponent::lblTargetDir), "Target Directory:");
-        EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+        EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
         EXPECT_EQ(View.Get(TComponent::btnImport), "Convert");
         EXPECT_EQ(View.Get(TComponent::btnSourceDir), "Browse");
         EXPECT_EQ(View.Get(TComponent::btnTargetDir), "Browse");
@@ -461,7 +467,7 @@ TEST_F(FormLogic, ConvertRunsTheBuilderAndShowsItsProgress) {
     View.OnProcessMessages = [&] {
         const std::string Status = View.Get(TComponent::lblStatus);
         SeenBetweenFiles.push_back(std::to_string(View.Progress.back()) + " " +
-                                   (Status == ReadyStatusText ? "Ready" : Status) + " " +
+                                   (Status == ReadyStatus ? "Ready" : Status) + " " +
                                    std::to_string(View.EnabledInputs().size()));
     };
 
@@ -622,7 +628,7 @@ TEST_F(FormLogic, MessagesAreHandledWhileCounting) {
     for (std::size_t I = 1; I < Messages.size(); ++I)
         EXPECT_LE(Messages[I] - Messages[I - 1], 20ms) << I;
     EXPECT_GE(Messages.back(), 780ms);
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
 }
 
 // Before the first run the status line says what to do and the bar is hidden, so that no
@@ -631,7 +637,7 @@ TEST_F(FormLogic, BarShowsFromTheFirstRunOn) {
     WriteMessages("src", 2);
     std::filesystem::create_directories(Work / "out");
     const auto Logic = Create();
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
     EXPECT_FALSE(View.Visible.at(TComponent::ProgressBar1));
     std::vector<bool> BarDuringRun;
     View.OnProcessMessages = [&] {
@@ -710,7 +716,7 @@ TEST_F(FormLogic, RunWithoutMessagesLeavesBarAndStatus) {
     const auto Logic = Create();
     Convert(*Logic, Work / "src", Work / "out");
     EXPECT_THAT(View.Progress, ElementsAre(0));
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
     EXPECT_THAT(View.Log,
                 ElementsAre("No EML files found in source (including subfolders). Nothing to do."));
     EXPECT_EQ(View.ProcessMessagesCalls, 1); // while the one folder was counted
@@ -960,9 +966,9 @@ TEST_F(FormLogic, RestartHintAfterTheRun) {
     std::vector<std::string> AskedFor;
     TConversionServices Services = TestServices();
     bool Running = true;
-    Services.RestartHint = [&](const std::string& Target) -> std::optional<std::string> {
+    Services.RestartHint = [&](const std::string& Target) -> std::optional<TUserText> {
         AskedFor.push_back(Target);
-        return Running ? std::optional<std::string>("restart it") : std::nullopt;
+        return Running ? std::optional(VerbatimText("restart it")) : std::nullopt;
     };
     const auto Logic = Create(Services);
 
@@ -993,7 +999,7 @@ TEST_F(FormLogic, IncompleteRunStaysInTheStatusLine) {
         Log(Incomplete);
     };
     Services.RestartHint = [](const std::string&) {
-        return std::optional<std::string>("restart it");
+        return std::optional(VerbatimText("restart it"));
     };
     const auto Logic = Create(Services);
 
@@ -1028,7 +1034,7 @@ TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
         EXPECT_EQ(Written, Store);
         EXPECT_EQ(AskedFor, std::vector<std::string>{Work / "out"});
         if (Store == TMailStore::Maildir)
-            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirTargetLine), "run"));
+            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirLine), "run"));
         else
             EXPECT_THAT(View.Log, ElementsAre("run"));
     }

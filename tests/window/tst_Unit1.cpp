@@ -227,7 +227,8 @@ private slots:
         QCOMPARE(Form->windowTitle(), QString("Quillmere"));
         QCOMPARE(Form->lblAboutTitle->text(), QString("Quillmere"));
         QCOMPARE(Form->edtSourceDir->text(), QString());
-        QCOMPARE(Form->lblStatus->text(), QString(ReadyStatusText));
+        QCOMPARE(Form->lblStatus->text(),
+                 QStringLiteral("Ready: choose the source folder, then click Convert."));
         QVERIFY(!Form->ProgressBar1->isVisible()); // no empty box under the status line
         QCOMPARE(Form->chkMarkRead->text(), QString("Mark converted messages as read"));
         QVERIFY(!Form->chkMarkRead->isChecked());
