@@ -207,6 +207,7 @@ TConversionServices TestServices() {
     Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
     Services.RestartHint = [](const std::string&) { return std::optional<TUserText>(); };
+    Services.Language = [] { return TLanguage::English; }; // whatever the test's locale
     Services.DefaultProfileWithoutLocalFolders = [] { return std::optional<std::string>(); };
     Services.ProfileWithoutLocalFolders = [](const std::string&) {
         return std::optional<std::string>();
@@ -1309,3 +1310,61 @@ TEST_F(FormLogic, ErrorsOfAnyHandlerReachTheErrorBox) {
 }
 
 } // namespace
+
+// The window speaks the user's language: every text it sets comes from that language's
+// catalogue, and so do the lines and messages of the steps around the run, counts written
+// as the language writes them. What a program reads stays: the main folder's default name.
+TEST_F(FormLogic, SpeaksTheUsersLanguage) {
+    TConversionServices Services = TestServices();
+    Services.Language = [] { return TLanguage::German; };
+    Services.DefaultProfileWithoutLocalFolders = [] {
+        return std::optional<std::string>("/home/ann/p");
+    };
+    const auto Logic = Create(Services);
+    EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Quellordner:");
+    EXPECT_EQ(View.Get(TComponent::btnImport), "Konvertieren");
+    EXPECT_EQ(View.Get(TComponent::About2), "Info");
+    EXPECT_EQ(View.Get(TComponent::lblVersion), "Softwareversion: 1.0.0.0");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), Text(TLanguage::German, TTextId::ReadyStatus));
+    EXPECT_EQ(View.Hints[TComponent::edtSourceDir],
+              "Ordner mit den EML-Dateien, die konvertiert werden sollen.");
+    EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), "Converted");
+    EXPECT_EQ(View.Get(TComponent::Form1), "Quillmere");
+    EXPECT_THAT(View.Log, ElementsAre(HasSubstr("Das Thunderbird-Profil „/home/ann/p“")));
+    // Every text the logic set is the German one of its identifier, none English.
+    for (const auto& [Component, Shown] : View.Texts) {
+        for (const TCatalogueEntry& Entry : CatalogueOf(TLanguage::English)) {
+            if (Entry.Id != TTextId::Verbatim &&
+                Entry.Text != Pattern(TLanguage::German, Entry.Id)) {
+                EXPECT_NE(Shown, Entry.Text) << NameOf(Component);
+            }
+        }
+    }
+
+    // A refused name, a stop and the status line of a run, in German.
+    View.Texts[TComponent::edtOutputFolderName] = "a:b";
+    Convert(*Logic, Work / "src", Work / "out");
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_EQ(View.Boxes[0].Text,
+              "Der Name des Hauptordners ist ungültig: Das Zeichen „:“ ist nicht zulässig.");
+
+    TConversionServices Running = TestServices();
+    Running.Language = [] { return TLanguage::French; };
+    Running.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
+                                const TLogCallback&, const TProgressCallback& Progress) {
+        Progress(1234, 5678, "dir/note.eml", 0);
+        StopIfRequested(Options.Stop);
+    };
+    View = TFakeView();
+    const auto French = Create(Running);
+    std::string Status;
+    View.OnProcessMessages = [&] {
+        Status = View.Get(TComponent::lblStatus);
+        EXPECT_EQ(View.Get(TComponent::btnImport), "Arrêter");
+        French->Run([&] { French->btnImportClick(); });
+    };
+    Convert(*French, Work / "src", Work / "out");
+    EXPECT_EQ(Status, "1\u202f234 / 5\u202f678\u00a0: note.eml");
+    EXPECT_EQ(View.Log.back(), "Arrêté\u00a0: rien n’a été écrit.");
+    EXPECT_EQ(View.Get(TComponent::btnImport), "Convertir");
+}
