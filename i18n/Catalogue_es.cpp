@@ -69,7 +69,7 @@ constexpr TCatalogueEntry Entries[] = {
     {TTextId::LocalFoldersAddedBackup, "Carpetas locales añadidas al perfil de Thunderbird: %1 "
                                        "(el prefs.js anterior se conserva como %2)"},
     {TTextId::SpecialFolderName, "«%1» es el nombre de una de las carpetas propias de "
-                                 "Thunderbird: se convierte en «%2» en su lugar."},
+                                 "Thunderbird: se usa «%2» en su lugar."},
     {TTextId::MaildirTarget, "En este perfil, Thunderbird guarda un archivo por mensaje "
                              "(maildir): se escribe un archivo por mensaje."},
     {TTextId::RootNameRefused, "El nombre de la carpeta principal no es válido: %1"},

@@ -31,7 +31,7 @@ constexpr TCatalogueEntry Entries[] = {
     {TTextId::MenuExit, "終了(&X)"},
     {TTextId::MenuAbout, "バージョン情報(&A)"},
     {TTextId::CloseCaption, "閉じる(&C)"},
-    {TTextId::Copyright, "Copyright \u00a9 2026 The Quillmere developers. MIT ライセンス。"},
+    {TTextId::Copyright, "Copyright \u00a9 2026 Quillmere の開発者。MIT ライセンス。"},
     {TTextId::VersionLine, "ソフトウェア バージョン: %1"},
     {TTextId::HowToSource,
      "1. インポートする EML ファイルとフォルダーが入った変換元フォルダーを指定します"},

@@ -65,9 +65,9 @@ check_layer "window/ files (form logic)" ':(glob)window/*.*' cli window/qt windo
 check_layer "window/qt/ files" 'window/qt/*' cli window/win32
 check_layer "window/win32/ files" 'window/win32/*' cli window/qt
 check_layer "cli/ files" 'cli/*' window
-offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/window/tst_*')
+offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/window/tst_*' ':!tests/window/TakeQtScreenshots.cpp')
 if [ -n "$offences" ]; then
-    echo "Only window/qt/ (and its tests) include Qt:"
+    echo "Only window/qt/ (and its tests and picture taker) include Qt:"
     echo "$offences"
     failed=1
 fi
