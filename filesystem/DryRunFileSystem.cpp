@@ -53,6 +53,7 @@ public:
     }
     void SeekToStart() override { FAt = 0; }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
+    std::optional<std::uint64_t> Size() override { return FBytes->size(); }
     bool TryLock() override { return true; } // no other process sees it
     void Close() override {}
 

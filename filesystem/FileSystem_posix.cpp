@@ -79,6 +79,13 @@ public:
         return std::chrono::sys_seconds{std::chrono::seconds{St.st_mtime}};
     }
 
+    std::optional<std::uint64_t> Size() override {
+        struct stat St {};
+        if (FFd < 0 || ::fstat(FFd, &St) != 0 || St.st_size < 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(St.st_size);
+    }
+
     bool TryLock() override {
         // flock, not fcntl: a lock of the open file itself, which no other descriptor of
         // this process releases by closing the same file.

@@ -296,6 +296,14 @@ public:
             static_cast<std::int64_t>(Ticks / 10000000) - SecondsFrom1601To1970}};
     }
 
+    std::optional<std::uint64_t> Size() override {
+        LARGE_INTEGER Bytes{};
+        if (FHandle == INVALID_HANDLE_VALUE || !::GetFileSizeEx(FHandle, &Bytes) ||
+            Bytes.QuadPart < 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(Bytes.QuadPart);
+    }
+
     bool TryLock() override {
         OVERLAPPED At{}; // the first byte: a lock of the whole file's meaning, not its bytes
         if (::LockFileEx(FHandle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ public:
     // The time of the last change of the file's content; nothing when the system does not
     // tell. Never raises.
     virtual std::optional<std::chrono::sys_seconds> ModifiedTime() = 0;
+    // The file's size in bytes; nothing when the system does not tell. Never raises.
+    virtual std::optional<std::uint64_t> Size() { return std::nullopt; }
     // Takes an exclusive lock on the file, held while this file stays open, without waiting:
     // false when another process holds it. The system releases it when the process ends,
     // however it ends (a kill, a crash).
@@ -65,6 +68,7 @@ public:
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         return FInner->ModifiedTime();
     }
+    std::optional<std::uint64_t> Size() override { return FInner->Size(); }
     bool TryLock() override { return FInner->TryLock(); }
     void Close() override { FInner->Close(); }
 

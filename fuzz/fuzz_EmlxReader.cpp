@@ -13,6 +13,7 @@
 
 #include "builder/message/EmlxPropertyList.h"
 #include "builder/message/EmlxReader.h"
+#include "fuzz/StepInput.h"
 #include "tests/MemoryBytes.h"
 
 #include <cstdint>
@@ -104,18 +105,14 @@ std::string ListWith(std::uint64_t Flags) {
            std::to_string(Flags) + "</integer>\n</dict>\n</plist>\n";
 }
 
-[[noreturn]] void Fail(const char* What) {
-    std::fprintf(stderr, "MISMATCH: %s\n", What);
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    if (Size < 1)
+    const std::optional<TStepInput> Stepped = StepInputOf(Data, Size, 19);
+    if (!Stepped)
         return 0;
-    const std::size_t Step = 1 + Data[0] % 19;
-    std::string_view Input(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+    const std::size_t Step = Stepped->Step;
+    std::string_view Input = Stepped->Rest;
     std::string File;
     std::optional<std::uint64_t> Flags;
     bool Exact = false;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,15 +113,18 @@ void CheckMessageName(std::string_view Input) {
     for (const char C : Input.substr(Input.size() > 25 ? 25 : Input.size()))
         Letters += "DFPRSTabz"[static_cast<unsigned char>(C) % 9];
     const std::string Name = Unique + (WithInfo ? std::string(1, Separator) + "2," + Letters : "");
-    const TSourceFlags Flags = MaildirFlagsOf(Name, Subdir);
-    const auto Has = [&Letters](char Letter) {
-        return FlagStateOf(Letters.find(Letter) != std::string::npos);
-    };
-    TSourceFlags Expected;
-    if (WithInfo)
-        Expected = {Has('S'), Has('R'), Has('F'), Has('P')};
-    else if (Subdir == TMaildirSubdir::New)
-        Expected.Read = TFlagState::Unset;
+    const TMessageFlags Flags = MaildirFlagsOf(Name, Subdir);
+    // The model: each of the four letters, there or not, in the bits of Thunderbird's flags.
+    const auto Has = [&Letters](char Letter) { return Letters.find(Letter) != std::string::npos; };
+    TMessageFlags Expected;
+    if (WithInfo) {
+        const std::pair<char, unsigned> Letter[] = {
+            {'S', 0x0001}, {'R', 0x0002}, {'F', 0x0004}, {'P', 0x1000}};
+        for (const auto& [Name, Bit] : Letter)
+            (Has(Name) ? Expected.Set : Expected.Cleared) |= Bit;
+    } else if (Subdir == TMaildirSubdir::New) {
+        Expected.Cleared = 0x0001;
+    }
     if (Flags != Expected)
         Fail("message flags", Name);
 }

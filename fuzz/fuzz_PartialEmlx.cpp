@@ -5,6 +5,7 @@
 // The input: a byte that chooses the read step, then the message.
 
 #include "builder/message/PartialEmlx.h"
+#include "fuzz/StepInput.h"
 #include "tests/MemoryBytes.h"
 
 #include <cstdint>
@@ -15,20 +16,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-[[noreturn]] void Fail(const char* What) {
-    std::fprintf(stderr, "MISMATCH: %s\n", What);
-    std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    if (Size < 1)
+    const std::optional<TStepInput> Stepped = StepInputOf(Data, Size, 23);
+    if (!Stepped)
         return 0;
-    const std::size_t Step = 1 + Data[0] % 23;
-    const std::string Message(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+    const std::size_t Step = Stepped->Step;
+    const std::string Message(Stepped->Rest);
 
     std::vector<std::string> Missing;
     {

@@ -2,6 +2,8 @@
 
 #include "builder/message/EmlxPropertyList.h"
 
+#include "builder/message/HeaderFields.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -58,16 +60,17 @@ TEST(EmlxPropertyList, ReadsTheFlagsOfTheOutermostDictionary) {
 }
 
 TEST(EmlxPropertyList, FlagBitsGiveReadAnsweredFlaggedForwarded) {
-    using enum TFlagState;
-    EXPECT_EQ(EmlxFlagsOf(std::nullopt), TSourceFlags{});
-    EXPECT_EQ(EmlxFlagsOf(0), (TSourceFlags{Unset, Unset, Unset, Unset}));
-    EXPECT_EQ(EmlxFlagsOf(1), (TSourceFlags{Set, Unset, Unset, Unset}));
-    EXPECT_EQ(EmlxFlagsOf(1u << 2), (TSourceFlags{Unset, Set, Unset, Unset}));
-    EXPECT_EQ(EmlxFlagsOf(1u << 4), (TSourceFlags{Unset, Unset, Set, Unset}));
-    EXPECT_EQ(EmlxFlagsOf(1u << 8), (TSourceFlags{Unset, Unset, Unset, Set}));
+    using namespace MozillaFlag;
+    constexpr unsigned All = Read | Replied | Marked | Forwarded;
+    const auto SetOnly = [](unsigned Set) { return TMessageFlags{Set, All & ~Set}; };
+    EXPECT_EQ(EmlxFlagsOf(std::nullopt), TMessageFlags{});
+    EXPECT_EQ(EmlxFlagsOf(0), SetOnly(0));
+    EXPECT_EQ(EmlxFlagsOf(1), SetOnly(Read));
+    EXPECT_EQ(EmlxFlagsOf(1u << 2), SetOnly(Replied));
+    EXPECT_EQ(EmlxFlagsOf(1u << 4), SetOnly(Marked));
+    EXPECT_EQ(EmlxFlagsOf(1u << 8), SetOnly(Forwarded));
     // Deleted, encrypted, recent, draft, redirected, the attachment count and the bits
     // above 32 set nothing.
-    EXPECT_EQ(EmlxFlagsOf(0b10'1110'1010 | (0x3Full << 10) | (1ull << 40)),
-              (TSourceFlags{Unset, Unset, Unset, Unset}));
-    EXPECT_EQ(EmlxFlagsOf(8623750145ull), (TSourceFlags{Set, Unset, Unset, Unset}));
+    EXPECT_EQ(EmlxFlagsOf(0b10'1110'1010 | (0x3Full << 10) | (1ull << 40)), SetOnly(0));
+    EXPECT_EQ(EmlxFlagsOf(8623750145ull), SetOnly(Read));
 }

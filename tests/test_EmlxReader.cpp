@@ -2,6 +2,8 @@
 // list after them; a count that does not fit loses no message.
 
 #include "builder/message/EmlxReader.h"
+
+#include "builder/message/HeaderFields.h"
 #include "tests/MemoryBytes.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +88,8 @@ TEST(EmlxReader, GivesTheCountedBytesOrTheBytesBeforeTheList) {
             EXPECT_EQ(Reader.Fault(), Case.Fault);
             EXPECT_EQ(!Reader.PropertyList().empty(), Case.HasList);
             if (Case.HasList) {
-                EXPECT_EQ(Reader.Flags(), (TSourceFlags{TFlagState::Set, TFlagState::Unset,
-                                                        TFlagState::Set, TFlagState::Unset}));
+                using namespace MozillaFlag;
+                EXPECT_EQ(Reader.Flags(), (TMessageFlags{Read | Marked, Replied | Forwarded}));
             }
             EXPECT_EQ(Reader.Read(nullptr, 0), 0u); // stays at the end
         }

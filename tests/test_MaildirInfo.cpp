@@ -2,6 +2,8 @@
 
 #include "builder/walk/MaildirInfo.h"
 
+#include "builder/message/HeaderFields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +11,24 @@
 
 namespace {
 
-constexpr TFlagState U = TFlagState::Unsaid;
-constexpr TFlagState S = TFlagState::Set;
-constexpr TFlagState N = TFlagState::Unset;
+// Each flag said to be set, said to be clear, or not told.
+enum TSaid { U, S, N };
+
+struct TSaidFlags {
+    TSaid Read, Replied, Marked, Forwarded;
+    TMessageFlags Flags() const {
+        TMessageFlags Flags;
+        const auto Put = [&Flags](unsigned Flag, TSaid Said) {
+            if (Said != U)
+                Flags.Tell(Flag, Said == S);
+        };
+        Put(MozillaFlag::Read, Read);
+        Put(MozillaFlag::Replied, Replied);
+        Put(MozillaFlag::Marked, Marked);
+        Put(MozillaFlag::Forwarded, Forwarded);
+        return Flags;
+    }
+};
 
 } // namespace
 
@@ -19,7 +36,7 @@ TEST(MaildirInfo, NamesGiveTheirFlags) {
     struct TCase {
         std::string Name;
         TMaildirSubdir Subdir;
-        TSourceFlags Flags; // Read, Replied, Marked, Forwarded
+        TSaidFlags Flags; // Read, Replied, Marked, Forwarded
     };
     const std::vector<TCase> Cases = {
         {"1378731701.H58419P6671.host,S=6894:2,", TMaildirSubdir::Cur, {N, N, N, N}},
@@ -50,11 +67,7 @@ TEST(MaildirInfo, NamesGiveTheirFlags) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        const TSourceFlags Flags = MaildirFlagsOf(Case.Name, Case.Subdir);
-        EXPECT_EQ(Flags.Read, Case.Flags.Read);
-        EXPECT_EQ(Flags.Replied, Case.Flags.Replied);
-        EXPECT_EQ(Flags.Marked, Case.Flags.Marked);
-        EXPECT_EQ(Flags.Forwarded, Case.Flags.Forwarded);
+        EXPECT_EQ(MaildirFlagsOf(Case.Name, Case.Subdir), Case.Flags.Flags());
     }
 }
 

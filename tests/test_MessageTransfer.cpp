@@ -451,6 +451,12 @@ TEST(MessageTransfer, ReadsTheDateOfAnEnvelopeLine) {
         {"From a@b Mon Jan  1 10:00:00 01", ""},
         {"From a@b Mon Jan  1 10:00:00 2001 +0100", ""},
         {"From a@b Mon Jan  1 10:00:00 PST 2001", ""},
+        // Google Takeout's zone before the year: the date as written.
+        {"From 1234@xxx Mon Jan 05 08:41:30 +0000 2026", "From - Mon Jan 05 08:41:30 2026"},
+        {"From a@b Mon Jan  5 08:41:30  -0530 2026", "From - Mon Jan 05 08:41:30 2026"},
+        {"From a@b Mon Jan 05 08:41:30 +000 2026", ""},
+        {"From a@b Mon Jan 05 08:41:30 0000 2026", ""},
+        {"From a@b Mon Jan 05 08:41:30 +00:0 2026", ""},
         {"From Mon Jan  1 10:00:00 2001", ""}, // no sender
         {"From a@b Mon Janu 1 10:00:00 2001", ""},
         {"From a@b mon jan 1 10:00:00 2001", ""},

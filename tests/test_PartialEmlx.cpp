@@ -54,40 +54,15 @@ const std::string Partial = "From: a@example.org\n"
                             "--outer--\n"
                             "epilogue\n";
 
+// Text with its first Old put in place of New.
+std::string Replaced(std::string Text, const std::string& Old, const std::string& New) {
+    return Text.replace(Text.find(Old), Old.size(), New);
+}
+
 // The same message with the files of parts 1.2 and 2 back; part 3 has none.
-const std::string Whole = "From: a@example.org\n"
-                          "Subject: Report\n"
-                          "Content-Type: multipart/mixed;\n"
-                          "\tboundary=\"outer\"\n"
-                          "\n"
-                          "preamble\n"
-                          "--outer\n"
-                          "Content-Type: multipart/alternative; boundary=inner\n"
-                          "\n"
-                          "--inner\n"
-                          "Content-Type: text/plain\n"
-                          "\n"
-                          "Hello\n"
-                          "--inner\n"
-                          "Content-Type: text/html\n"
-                          "Content-Transfer-Encoding: Quoted-Printable\n"
-                          "\n"
-                          "<p>caf=C3=A9</p>\n"
-                          "\n"
-                          "--inner--\n"
-                          "--outer\n"
-                          "Content-Type: application/pdf; name=\"a.pdf\"\n"
-                          "Content-Disposition: attachment; filename=\"a.pdf\"\n"
-                          "Content-Transfer-Encoding: base64\n"
-                          "\n"
-                          "JVBERgD/\n"
-                          "--outer\n"
-                          "Content-Type: text/plain; name=\"note.txt\"\n"
-                          "Content-Transfer-Encoding: 7bit\n"
-                          "X-Apple-Content-Length: 5\n"
-                          "\n"
-                          "--outer--\n"
-                          "epilogue\n";
+const std::string Whole = Replaced(Replaced(Partial, "Quoted-Printable\n\n--inner--",
+                                            "Quoted-Printable\n\n<p>caf=C3=A9</p>\n\n--inner--"),
+                                   "base64\n\n\n--outer", "base64\n\nJVBERgD/\n--outer");
 
 struct TRun {
     std::string Output;

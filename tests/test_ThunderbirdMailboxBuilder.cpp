@@ -130,7 +130,9 @@ TEST(ThunderbirdMailboxBuilder, BuildsTheFolderLayoutAndLogsEveryStep) {
                   "Created mailbox and MSF: " + Old, "No EML files in: " + SrcYears,
                   "Creating mailbox \"" + Y2019 + "\" from 1 EML file(s) in \"" +
                       CombinePath(SrcYears, "2019") + "\"",
-                  "Created mailbox and MSF: " + Y2019}));
+                  "Created mailbox and MSF: " + Y2019,
+                  // The files that are no mail, said once, so that the count is explained.
+                  "Not converted: 1 .pdf, 1 .txt"}));
 
     // Every folder with a .sbd directory has a mailbox file, an empty one where it had no
     // messages: Thunderbird shows nothing below a .sbd without one.

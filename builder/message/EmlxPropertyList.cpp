@@ -1,5 +1,6 @@
 #include "builder/message/EmlxPropertyList.h"
 
+#include "builder/message/HeaderFields.h"
 #include "text/AsciiText.h"
 
 #include <string>
@@ -117,9 +118,14 @@ std::optional<std::uint64_t> EmlxFlagsValue(std::string_view PropertyList) {
     return std::nullopt;
 }
 
-TSourceFlags EmlxFlagsOf(std::optional<std::uint64_t> Value) {
+TMessageFlags EmlxFlagsOf(std::optional<std::uint64_t> Value) {
+    TMessageFlags Flags;
     if (!Value)
-        return {};
-    const auto Bit = [&Value](unsigned Index) { return FlagStateOf(((*Value >> Index) & 1) != 0); };
-    return {Bit(0), Bit(2), Bit(4), Bit(8)};
+        return Flags;
+    const auto Bit = [&Value](unsigned Index) { return ((*Value >> Index) & 1) != 0; };
+    Flags.Tell(MozillaFlag::Read, Bit(0));
+    Flags.Tell(MozillaFlag::Replied, Bit(2));
+    Flags.Tell(MozillaFlag::Marked, Bit(4));
+    Flags.Tell(MozillaFlag::Forwarded, Bit(8));
+    return Flags;
 }

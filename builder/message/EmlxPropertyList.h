@@ -3,7 +3,7 @@
 // needs it: the message's flags. Mail writes a flat list, one dictionary of keys and
 // values; this reads that form and walks over anything nested, never reading past the text.
 
-#include "builder/message/SourceFlags.h"
+#include "builder/message/MessageFlags.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,4 +15,4 @@ std::optional<std::uint64_t> EmlxFlagsValue(std::string_view PropertyList);
 
 // What the flags value says: bit 0 read, bit 2 answered, bit 4 flagged, bit 8 forwarded;
 // nothing is said without a value.
-TSourceFlags EmlxFlagsOf(std::optional<std::uint64_t> Value);
+TMessageFlags EmlxFlagsOf(std::optional<std::uint64_t> Value);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -59,19 +58,12 @@ TEmlxReader::TEmlxReader(TByteSource& File, std::size_t HoldLimit, std::size_t B
 }
 
 std::size_t TEmlxReader::Read(char* Into, std::size_t Size) {
-    while (FReadyAt == FReady.size() && FPhase != TPhase::Done) {
-        FReady.clear();
-        FReadyAt = 0;
-        Step();
-    }
-    const std::size_t Count = std::min(Size, FReady.size() - FReadyAt);
-    if (Count > 0)
-        std::memcpy(Into, FReady.data() + FReadyAt, Count);
-    FReadyAt += Count;
-    return Count;
+    return GiveMadeBytes(
+        FReady, FReadyAt, Into, Size, [this] { Step(); },
+        [this] { return FPhase == TPhase::Done; });
 }
 
-TSourceFlags TEmlxReader::Flags() const {
+TMessageFlags TEmlxReader::Flags() const {
     return EmlxFlagsOf(EmlxFlagsValue(FList));
 }
 

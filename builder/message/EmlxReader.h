@@ -11,7 +11,7 @@
 // message: up to HoldLimit bytes, the most a list is looked for in.
 
 #include "builder/message/ByteSource.h"
-#include "builder/message/SourceFlags.h"
+#include "builder/message/MessageFlags.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,12 +42,13 @@ public:
     // The message's bytes; 0 at its end. The file is read as far as the message needs, and
     // then to its end for the property list.
     std::size_t Read(char* Into, std::size_t Size) override;
+    std::optional<std::chrono::sys_seconds> ModifiedTime() override { return FFile.ModifiedTime(); }
 
     // Known once Read has given 0.
     TEmlxFault Fault() const { return FFault; }
     // The property list's text (its first HoldLimit bytes); empty without one.
     const std::string& PropertyList() const { return FList; }
-    TSourceFlags Flags() const;
+    TMessageFlags Flags() const;
 
 private:
     enum class TPhase { Start, Counted, Checking, Uncounted, List, Done };

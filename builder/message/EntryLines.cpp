@@ -14,21 +14,20 @@ bool IsPadding(std::string_view Text) {
 } // namespace
 
 void TEntryLines::Start(TEntrySink& Writer, bool DecodedFromUtf16, TReadMark ReadMark,
-                        THeaderEnd End) {
+                        THeaderEnd End, const TMessageFlags& Flags) {
     FWriter = &Writer;
     FUtf16 = DecodedFromUtf16;
     FClearedExpunged = false;
     FBoundaries.Names.clear();
     if (End == THeaderEnd::PastLimit) {
-        if (ReadMark == TReadMark::MarkRead)
-            MarkHeldLinesRead(FBlock);
+        MarkHeldLines(FBlock, ReadMark, Flags);
         FBlock.WriteTo(Writer);
         FLineLength = FBlock.CutLine().size();
         FBlock.Clear();
         FMode = TMode::HeaderAsItCame;
         return;
     }
-    FClearedExpunged = MendMessageHeader(FBlock, ReadMark);
+    FClearedExpunged = MendMessageHeader(FBlock, ReadMark, Flags);
     if (FUtf16)
         MendUtf16Charsets(FBlock, FBoundaries);
     FBlock.WriteTo(Writer);

@@ -34,8 +34,10 @@ public:
     explicit TEntryLines(THeaderBlock& Block) : FBlock(Block) {}
 
     // Begins an entry (Writer has opened it) with the message's header block, held in the
-    // block given at construction; writes it.
-    void Start(TEntrySink& Writer, bool DecodedFromUtf16, TReadMark ReadMark, THeaderEnd End);
+    // block given at construction, its status lines given the Flags its source tells;
+    // writes it.
+    void Start(TEntrySink& Writer, bool DecodedFromUtf16, TReadMark ReadMark, THeaderEnd End,
+               const TMessageFlags& Flags = {});
     // One piece of a line after it, as TMessageReader gives them.
     void WritePiece(std::string_view Text, TPieceEnd Ending);
     // From here on every line goes to the writer unchanged: whole lines may then be handed

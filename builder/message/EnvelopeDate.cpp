@@ -61,15 +61,21 @@ void TEnvelopeDateScan::Feed(std::string_view Piece) {
 }
 
 std::optional<TLocalTime> TEnvelopeDateScan::Date() const {
-    // The sender, then the five parts of the date.
-    if (FStart != Envelope || FWords != 1 + KeptWords)
+    // The sender, then the five parts of the date, a zone before the year or not.
+    if (FStart != Envelope || FWords < 6 || FWords > 7)
         return std::nullopt;
-    // FLast holds words 2 to 6 at their number modulo five.
+    // FLast holds the last words at their number modulo six.
     const auto Part = [this](std::size_t Word) -> std::string_view {
         return FLast[Word % KeptWords];
     };
+    if (FWords == 7) {
+        const std::string_view Zone = Part(6);
+        if (Zone.size() != 5 || (Zone[0] != '+' && Zone[0] != '-') ||
+            !Number(Zone.substr(1), 4, TDigits::Exact))
+            return std::nullopt;
+    }
     const std::string_view DayName = Part(2), MonthName = Part(3), DayText = Part(4),
-                           Time = Part(5), YearText = Part(6);
+                           Time = Part(5), YearText = Part(FWords);
     if (Time.size() != 8 || Time[2] != ':' || Time[5] != ':')
         return std::nullopt;
     const std::optional<int> Month = IndexOf(MonthName, EnglishMonthNames);

@@ -30,10 +30,13 @@ template <class TMend> bool MendLine(THeaderBlock& Block, std::size_t Start, TMe
 
 } // namespace
 
-bool MendMessageHeader(THeaderBlock& Block, TReadMark ReadMark) {
+bool MendMessageHeader(THeaderBlock& Block, TReadMark ReadMark, const TMessageFlags& Flags) {
     bool HasStatus = false;
     bool Cleared = false;
     std::size_t FieldLines = 0;
+    const auto Tell = [&Flags](std::string& Line) {
+        return ChangeStatusFlags(Line, Flags.Set, Flags.Cleared);
+    };
     for (std::size_t At = 0, Next; At < Block.Text().size(); At = Next) {
         const std::string_view Line = Block.LineAt(At);
         Next = At + Line.size() + 2; // past its CR LF
@@ -43,30 +46,79 @@ bool MendMessageHeader(THeaderBlock& Block, TReadMark ReadMark) {
             continue;
         HasStatus = true;
         Cleared = MendLine(Block, At, ClearExpungedFlag) || Cleared;
+        if (Flags.Told())
+            MendLine(Block, At, Tell);
         if (ReadMark == TReadMark::MarkRead)
             MendLine(Block, At, SetReadFlag);
         Next = Block.NextLine(At);
     }
-    if (ReadMark == TReadMark::MarkRead && !HasStatus)
+    if (!HasStatus && Flags.Told()) {
+        std::string Line = MozillaStatusLine(Flags);
+        if (ReadMark == TReadMark::MarkRead)
+            SetReadFlag(Line);
+        Block.InsertFirstLine(Line); // a second field line, too
+    } else if (ReadMark == TReadMark::MarkRead && !HasStatus) {
         Block.InsertFirstLine(ReadStatusLine);
+    }
     // Thunderbird takes a separator for the start of a message only when at least two
     // header field lines follow it: one more, which changes nothing, keeps a message of a
     // single field line from being glued onto the one before.
-    else if (FieldLines < 2)
+    else if (FieldLines < 2) {
         Block.InsertFirstLine(HasStatus ? NoMoreFlagsLine : UnreadStatusLine);
+    }
     return Cleared;
 }
 
-void MarkHeldLinesRead(THeaderBlock& Block) {
+void MarkHeldLines(THeaderBlock& Block, TReadMark ReadMark, const TMessageFlags& Flags) {
+    if (ReadMark != TReadMark::MarkRead && !Flags.Told())
+        return;
     bool HasStatus = false;
     const std::size_t WholeLines = Block.Text().size() - Block.CutLine().size();
     for (std::size_t At = 0; At < WholeLines; At = Block.NextLine(At))
         if (IsMozillaStatusLine(Block.LineAt(At))) {
             HasStatus = true;
-            MendLine(Block, At, SetReadFlag);
+            if (Flags.Told())
+                MendLine(Block, At, [&Flags](std::string& Line) {
+                    return ChangeStatusFlags(Line, Flags.Set, Flags.Cleared);
+                });
+            if (ReadMark == TReadMark::MarkRead)
+                MendLine(Block, At, SetReadFlag);
         }
-    if (!HasStatus)
-        Block.InsertFirstLine(ReadStatusLine);
+    if (HasStatus)
+        return;
+    std::string Line = Flags.Told() ? MozillaStatusLine(Flags) : std::string(ReadStatusLine);
+    if (ReadMark == TReadMark::MarkRead)
+        SetReadFlag(Line);
+    Block.InsertFirstLine(Line);
+}
+
+TMessageFlags FlagsOfFlagFields(const THeaderBlock& Block) {
+    TFlagFields Fields;
+    std::string Name;
+    std::string Value;
+    const auto Take = [&] {
+        if (!Name.empty())
+            Fields.Take(Name, Value);
+        Name.clear();
+        Value.clear();
+    };
+    const std::size_t WholeLines = Block.Text().size() - Block.CutLine().size();
+    for (std::size_t At = 0; At < WholeLines; At = Block.NextLine(At)) {
+        const std::string_view Line = Block.LineAt(At);
+        if (IsContinuation(Line)) {
+            if (!Name.empty())
+                (Value += "\r\n") += Line;
+            continue;
+        }
+        Take();
+        const std::string_view FieldName = HeaderFieldName(Line);
+        if (FieldName.empty())
+            continue;
+        Name = FieldName;
+        Value = Line.substr(FieldName.size() + 1);
+    }
+    Take();
+    return Fields.Flags();
 }
 
 void MendUtf16Charsets(THeaderBlock& Block, TBoundaries& Boundaries) {

@@ -38,7 +38,9 @@ bool THeaderPass::Read(TMessageReader& Reader) {
         ReadHeaderBlockAgain(Reader);
     else
         ReadHeaderBlock(Reader, LineEnded);
-    const bool HeaderAtTop = FTextLinesBefore <= 1;
+    // A message its source cut out already (one of an mbox file, of an emlx file) is one:
+    // it is written, and cannot be read again.
+    const bool HeaderAtTop = FTextLinesBefore <= 1 || !Reader.CanRewind();
     if (HeaderAtTop || SeenBoth())
         return true;
     if (!ReadOnUntilBothLines(Reader))
@@ -63,7 +65,9 @@ bool THeaderPass::ReadLeadIn(TMessageReader& Reader, bool& LineEnded, bool& Drop
         Visible = Visible || HasVisibleText(Piece.Text);
         if (!Scan.IsNoField()) // only a line that may still open the header is held
             Dropped = !FBlock.Add(Piece.Text, Piece.End) || Dropped;
-        if (Scan.IsField()) {
+        // A source that cannot be read again takes a line that long for its header, which
+        // then goes out as it came.
+        if (Scan.IsField() || (FBlock.PastLimit() && !Reader.CanRewind())) {
             LineEnded = Piece.EndsLine();
             return true;
         }

@@ -21,6 +21,7 @@
 // - A message whose header does not end before the file does is kept (Thunderbird would
 //   leave it out): HeaderEnded() tells it.
 
+#include "builder/message/ByteSource.h"
 #include "filesystem/Platform.h"
 
 #include <cstddef>
@@ -143,4 +144,16 @@ private:
     std::size_t FHeldBlank = 0;    // an empty body line held back: its length, or 0
     std::size_t FBlankToWrite = 0; // of an empty line that goes out before the current one
     std::size_t FMarksToWrite = 0; // ">" still to write at the start of the current line
+};
+
+// The current message of a splitter as a stream of its own, for the message reader.
+class TMboxMessageBytes : public TByteSource {
+public:
+    explicit TMboxMessageBytes(TMboxSplitter& Splitter) : FSplitter(Splitter) {}
+    std::size_t Read(char* Into, std::size_t Size) override {
+        return Size == 0 ? 0 : FSplitter.Read(Into, Size);
+    }
+
+private:
+    TMboxSplitter& FSplitter;
 };

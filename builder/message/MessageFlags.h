@@ -9,12 +9,19 @@
 #include <string_view>
 #include <vector>
 
-// What a source tells of a message's flags: each flag known to be set, known to be clear, or
-// not told (neither).
+// What a source tells of a message's flags (MozillaFlag bits): each flag known to be set,
+// known to be clear, or not told (neither). The one form every source gives its flags in:
+// other programs' lines here, a Maildir file name (MaildirInfo.h), an emlx property list
+// (EmlxPropertyList.h). A message of which nothing is told is written as it came.
 struct TMessageFlags {
     unsigned Set = 0;
     unsigned Cleared = 0;
     bool Told() const { return (Set | Cleared) != 0; }
+    // Tells Flag as set or clear.
+    void Tell(unsigned Flag, bool IsSet) {
+        (IsSet ? Set : Cleared) |= Flag;
+        (IsSet ? Cleared : Set) &= ~Flag;
+    }
     // Both told: a flag one of them sets is set.
     TMessageFlags& operator|=(const TMessageFlags& Other) {
         Set |= Other.Set;

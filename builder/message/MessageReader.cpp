@@ -29,13 +29,17 @@ std::size_t TMessageReader::ReadRaw(char* Into, std::size_t Size) {
     return Got;
 }
 
-void TMessageReader::Start(TFileStream& File) {
-    FFile = &File;
+void TMessageReader::Start(TByteSource& Source) {
+    FFile = &Source;
     Reset();
 }
 
+void TMessageReader::Start(TFileStream& File) {
+    Start(FStream.emplace(File));
+}
+
 void TMessageReader::Rewind() {
-    FFile->SeekToStart();
+    FFile->Rewind();
     Reset();
 }
 

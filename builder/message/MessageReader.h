@@ -1,5 +1,5 @@
 #pragma once
-// Reads a message file as lines of text without ever holding a whole line: the lines come
+// Reads a message as lines of text without ever holding a whole line: the lines come
 // out in pieces that point into the reader's buffer.
 //
 // The first bytes choose the encoding: EF BB BF (UTF-8, skipped), FF FE / FE FF (UTF-16
@@ -7,6 +7,7 @@
 // (UTF-8 or an 8-bit character set alike). A line ends at LF, CR LF or a lone CR; the break
 // is not part of the line; text after the last break is a last line.
 
+#include "builder/message/ByteSource.h"
 #include "builder/store/PieceEnd.h"
 #include "filesystem/PageBuffer.h"
 #include "text/Utf8.h"
@@ -40,7 +41,9 @@ public:
     TMessageReader(const TMessageReader&) = delete;
     TMessageReader& operator=(const TMessageReader&) = delete;
 
-    // Starts on File, which must stay open while its pieces are read.
+    // Starts on Source (a file, an emlx reader, a message of an mbox file), which must stay
+    // open while its pieces are read.
+    void Start(TByteSource& Source);
     void Start(TFileStream& File);
     // A request checked before each block is read, so that a large file does not keep a
     // stopped run going: the read then raises ERunStopped. May be null.
@@ -55,11 +58,13 @@ public:
     std::string_view RestOfBlock() const;
     // Moves past Size bytes of RestOfBlock, which must end at a line start.
     void Skip(std::size_t Size);
-    // Starts again from the first line of the same file.
+    // Starts again from the first line of the same source, when it can (CanRewind).
+    bool CanRewind() const { return FFile->CanRewind(); }
     void Rewind();
     // Known after the first call of NextPiece.
     TTextEncoding Encoding() const { return FEncoding; }
-    // The time of the last change of the file; nothing when it cannot be had.
+    // The time of the last change of the file; nothing when it cannot be had, or the
+    // source is no file of its own.
     std::optional<std::chrono::sys_seconds> FileModifiedTime() const;
     // The bytes of the file read since Start, or since the last Rewind (a rewound file is
     // not counted twice).
@@ -74,7 +79,8 @@ private:
     enum class TRawEnd { MoreFollows, EndOfFile };
     std::size_t DecodeUtf16(const unsigned char* Raw, std::size_t Size, TRawEnd End);
 
-    TFileStream* FFile = nullptr;
+    TByteSource* FFile = nullptr;
+    std::optional<TStreamBytes> FStream; // the source Start(TFileStream&) made
     const TStopRequest* FStop = nullptr;
     std::size_t FBufferSize;
     TPageBuffer FRaw;                 // file bytes, read a whole buffer at a time

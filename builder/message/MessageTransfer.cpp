@@ -1,5 +1,6 @@
 #include "builder/message/MessageTransfer.h"
 
+#include "builder/message/HeaderMending.h"
 #include "builder/message/MessageReader.h"
 #include "builder/store/EntryClock.h"
 #include "builder/store/EntrySink.h"
@@ -12,19 +13,24 @@ bool IsUtf16(TTextEncoding Encoding) {
 
 } // namespace
 
-TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TEntrySink& Writer) {
+TTransferResult TMessageTransfer::Run(TMessageReader& Reader, TEntrySink& Writer,
+                                      const TSourceFacts& Facts) {
     if (!FPass.Read(Reader)) {
         FBlock.Clear();
         return TTransferResult::MissingHeaders;
     }
-    WriteSeparator(Reader, Writer);
-    FLines.Start(Writer, IsUtf16(Reader.Encoding()), FReadMark, FPass.HeaderEnd());
+    WriteSeparator(Reader, Writer, Facts.EnvelopeDate);
+    TMessageFlags Flags = Facts.Flags;
+    if (Facts.FlagLines)
+        Flags |= FlagsOfFlagFields(FBlock);
+    FLines.Start(Writer, IsUtf16(Reader.Encoding()), FReadMark, FPass.HeaderEnd(), Flags);
     StreamRest(Reader);
     Writer.EndEntry();
     return FPass.SeenBoth() ? TTransferResult::Transferred : TTransferResult::WrittenWithoutLines;
 }
 
-void TMessageTransfer::WriteSeparator(const TMessageReader& Reader, TEntrySink& Writer) {
+void TMessageTransfer::WriteSeparator(const TMessageReader& Reader, TEntrySink& Writer,
+                                      const std::optional<TLocalTime>& CutEnvelope) {
     // Thunderbird dates a header without Date: by the separator: the best time the file
     // offers then, where Thunderbird reads it right. A header with its own Date:, or one too
     // long to tell, gets the time of writing.
@@ -32,7 +38,7 @@ void TMessageTransfer::WriteSeparator(const TMessageReader& Reader, TEntrySink& 
                                    ? THeaderDate::Present
                                    : THeaderDate::Missing;
     if (Header == THeaderDate::Missing) {
-        if (const auto& Envelope = FPass.EnvelopeDate();
+        if (const auto& Envelope = CutEnvelope ? CutEnvelope : FPass.EnvelopeDate();
             Envelope && ThunderbirdReadsDate(*Envelope)) {
             FSeparatorDate = TSeparatorDate::EnvelopeLine;
             Writer.BeginEntry(*Envelope, Header);

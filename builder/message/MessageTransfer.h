@@ -15,9 +15,12 @@
 #include "builder/message/EntryLines.h"
 #include "builder/message/HeaderBlock.h"
 #include "builder/message/HeaderPass.h"
+#include "builder/message/MessageFlags.h"
 #include "builder/message/ReadMark.h"
+#include "filesystem/Platform.h"
 
 #include <cstddef>
+#include <optional>
 
 class TMessageReader;
 class TEntrySink;
@@ -27,6 +30,17 @@ enum class TSeparatorDate {
     TimeOfWriting, // the header has a Date:, or is too long to tell, or the file gave no time
     EnvelopeLine,  // the date of the file's envelope line
     FileTime,      // the file's last change
+};
+
+// What the source of a message tells besides its text.
+struct TSourceFacts {
+    // The flags of a Maildir file name, of an emlx property list.
+    TMessageFlags Flags;
+    // Whether the message's Status:, X-Status: and X-Gmail-Labels: lines tell its flags too,
+    // as in a message of an mbox file. A saved .eml file goes out as it came.
+    bool FlagLines = false;
+    // The date of the envelope line its source cut off (an mbox file's separator line).
+    std::optional<TLocalTime> EnvelopeDate;
 };
 
 enum class TTransferResult {
@@ -46,8 +60,8 @@ public:
     TMessageTransfer(const TMessageTransfer&) = delete;
     TMessageTransfer& operator=(const TMessageTransfer&) = delete;
 
-    // Reader must have been started on the file.
-    TTransferResult Run(TMessageReader& Reader, TEntrySink& Writer);
+    // Reader must have been started on the message.
+    TTransferResult Run(TMessageReader& Reader, TEntrySink& Writer, const TSourceFacts& Facts = {});
 
     // What the last Run left out or changed, for the log; meaningful after an entry was
     // written. The lines before the first header field line:
@@ -63,7 +77,8 @@ public:
     TSeparatorDate SeparatorDate() const { return FSeparatorDate; }
 
 private:
-    void WriteSeparator(const TMessageReader& Reader, TEntrySink& Writer);
+    void WriteSeparator(const TMessageReader& Reader, TEntrySink& Writer,
+                        const std::optional<TLocalTime>& CutEnvelope);
     void StreamRest(TMessageReader& Reader);
 
     TReadMark FReadMark;

@@ -6,7 +6,6 @@
 #include "text/NameOrder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -76,16 +75,9 @@ TPartialEmlxReader::TPartialEmlxReader(TByteSource& Message, TPartFileOpener Ope
 TPartialEmlxReader::~TPartialEmlxReader() = default;
 
 std::size_t TPartialEmlxReader::Read(char* Into, std::size_t Size) {
-    while (FReadyAt == FReady.size() && FState != TState::Done) {
-        FReady.clear();
-        FReadyAt = 0;
-        Step();
-    }
-    const std::size_t Count = std::min(Size, FReady.size() - FReadyAt);
-    if (Count > 0)
-        std::memcpy(Into, FReady.data() + FReadyAt, Count);
-    FReadyAt += Count;
-    return Count;
+    return GiveMadeBytes(
+        FReady, FReadyAt, Into, Size, [this] { Step(); },
+        [this] { return FState == TState::Done; });
 }
 
 bool TPartialEmlxReader::NextPiece(std::string_view& Piece) {

@@ -36,6 +36,9 @@ public:
     ~TPartialEmlxReader() override;
 
     std::size_t Read(char* Into, std::size_t Size) override;
+    std::optional<std::chrono::sys_seconds> ModifiedTime() override {
+        return FMessage.ModifiedTime();
+    }
 
 private:
     struct TMultipart {

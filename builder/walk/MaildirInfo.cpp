@@ -1,5 +1,7 @@
 #include "builder/walk/MaildirInfo.h"
 
+#include "builder/message/HeaderFields.h"
+
 std::optional<std::string_view> MaildirInfoOf(std::string_view Name) {
     const std::size_t Separator = Name.find_last_of(":;!");
     if (Separator == std::string_view::npos)
@@ -10,20 +12,20 @@ std::optional<std::string_view> MaildirInfoOf(std::string_view Name) {
     return std::nullopt;
 }
 
-TSourceFlags MaildirFlagsOf(std::string_view Name, TMaildirSubdir Subdir) {
-    TSourceFlags Flags;
+TMessageFlags MaildirFlagsOf(std::string_view Name, TMaildirSubdir Subdir) {
+    TMessageFlags Flags;
     const std::optional<std::string_view> Info = MaildirInfoOf(Name);
     if (Info && Info->starts_with("2,")) {
         const std::string_view Letters = Info->substr(2);
         const auto Has = [Letters](char Letter) {
             return Letters.find(Letter) != std::string_view::npos;
         };
-        Flags.Read = FlagStateOf(Has('S'));
-        Flags.Replied = FlagStateOf(Has('R'));
-        Flags.Marked = FlagStateOf(Has('F'));
-        Flags.Forwarded = FlagStateOf(Has('P'));
+        Flags.Tell(MozillaFlag::Read, Has('S'));
+        Flags.Tell(MozillaFlag::Replied, Has('R'));
+        Flags.Tell(MozillaFlag::Marked, Has('F'));
+        Flags.Tell(MozillaFlag::Forwarded, Has('P'));
     } else if (Subdir == TMaildirSubdir::New) {
-        Flags.Read = TFlagState::Unset;
+        Flags.Tell(MozillaFlag::Read, false);
     }
     return Flags;
 }

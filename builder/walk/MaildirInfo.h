@@ -4,7 +4,7 @@
 // where ":" cannot stand in a name, mbsync writes ";" in its place and offlineimap and
 // Evolution "!"; all three are read.
 
-#include "builder/message/SourceFlags.h"
+#include "builder/message/MessageFlags.h"
 
 #include <optional>
 #include <string_view>
@@ -19,4 +19,4 @@ std::optional<std::string_view> MaildirInfoOf(std::string_view Name);
 // P Forwarded, each unset when its letter is missing from a "2," info; T (trashed), D
 // (draft) and the small letters (Dovecot's keywords) set nothing. Without such an info a
 // name says nothing, except that a message in new/, which no reader has seen, is unread.
-TSourceFlags MaildirFlagsOf(std::string_view Name, TMaildirSubdir Subdir);
+TMessageFlags MaildirFlagsOf(std::string_view Name, TMaildirSubdir Subdir);

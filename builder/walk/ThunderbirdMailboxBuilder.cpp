@@ -1,10 +1,15 @@
 #include "builder/walk/ThunderbirdMailboxBuilder.h"
 
+#include "builder/message/EmlxReader.h"
+#include "builder/message/MboxSplitter.h"
 #include "builder/message/MessageReader.h"
 #include "builder/message/MessageTransfer.h"
+#include "builder/message/PartialEmlx.h"
 #include "builder/store/EntryClock.h"
 #include "builder/store/MailStore.h"
 #include "builder/walk/MailboxNames.h"
+#include "builder/walk/MaildirInfo.h"
+#include "builder/walk/MaildirSource.h"
 #include "builder/walk/ReadAhead.h"
 #include "builder/walk/SourceTree.h"
 #include "builder/walk/StagedTree.h"
@@ -16,8 +21,10 @@
 #include "text/Utf8.h"
 #include "text/VisibleText.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -56,6 +63,31 @@ std::string WithoutLinesText(const TMessageTransfer& Transfer) {
     return Text + ": ";
 }
 
+// What the log calls a message of each kind: "Malformed EML (cannot read)", "Malformed
+// Maildir message (missing headers)".
+constexpr std::string_view EmlNoun = "EML";
+constexpr std::string_view MaildirNoun = "Maildir message";
+constexpr std::string_view AppleNoun = "Apple Mail message";
+constexpr std::string_view MboxNoun = "mbox message";
+constexpr std::string_view MboxFileNoun = "mbox file";
+
+// ", Maildir=120, AppleMail=30, Mbox=2 files": the kinds besides .eml files a run met, for
+// its start line; the summary adds the messages the mbox files held.
+std::string KindFields(const TSourceCounts& Counts, std::optional<std::int32_t> MboxMessages) {
+    std::string Fields;
+    if (Counts.MaildirMessages > 0)
+        Fields += ", Maildir=" + std::to_string(Counts.MaildirMessages);
+    if (Counts.AppleMessages > 0)
+        Fields += ", AppleMail=" + std::to_string(Counts.AppleMessages);
+    if (Counts.MboxFiles > 0) {
+        Fields += ", Mbox=" + std::to_string(Counts.MboxFiles) +
+                  (Counts.MboxFiles == 1 ? " file" : " files");
+        if (MboxMessages)
+            Fields += "/" + std::to_string(*MboxMessages) + " messages";
+    }
+    return Fields;
+}
+
 // Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
 class TBuildRun {
 public:
@@ -79,7 +111,23 @@ private:
     }
     void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
-    void TransferFile(TEntrySink& Writer, const std::string& Path);
+    std::string CreatingLine(const TSourceFolder& Folder, const std::string& MailboxPath) const;
+    void WriteMessages(TSourceFolder& Folder, TEntrySink& Writer);
+    // Counts the next message file for the progress and opens it into File; false, with the
+    // placeholder written, when it cannot be opened.
+    bool OpenMessageFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
+                         std::optional<TFileStream>& File);
+    void TransferFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
+                      const TSourceFacts& Facts = {});
+    void TransferEmlx(TEntrySink& Writer, const TAppleMailbox& Box,
+                      const TAppleMailbox::TMessage& Message);
+    void TransferMbox(TEntrySink& Writer, const std::string& Path, std::int32_t Steps);
+    // The message FReader has been started on into Writer, shown in the log as Shown, its
+    // placeholder named PlaceholderName.
+    void TransferStarted(TEntrySink& Writer, std::string_view Noun, const std::string& Shown,
+                         const std::string& PlaceholderName, const TSourceFacts& Facts);
+    void Unreadable(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+                    const std::string& PlaceholderName);
     void NoteLongPath(const std::string& MailboxPath);
     // Where the folder at RelativeDir is written (the staged tree) and where the user will
     // find it, which the log names.
@@ -107,7 +155,10 @@ private:
     TMessageReader FReader;
     TMessageTransfer FTransfer;
     TReadAhead FReadAhead;
+    std::unique_ptr<TMboxSplitter> FSplitter; // made for the first mbox file
+    std::vector<char> FScratch;               // an emlx file read through for its flags
 
+    TSourceCounts FCounts;
     std::int32_t FTotal = 0;
     std::int32_t FFileNumber = 0;
     std::uint64_t FBytesRead = 0; // of the files before the current one
@@ -116,6 +167,9 @@ private:
     std::int32_t FMalformedRead = 0;
     std::int32_t FMalformedHeaders = 0;
     std::int32_t FUnreadable = 0; // folders whose listing the system refused
+    std::int32_t FMboxMessages = 0;
+    std::int32_t FEmlxLengthFaults = 0;
+    std::int32_t FMissingParts = 0; // of partial Apple Mail messages
 };
 
 void TBuildRun::Run(const std::string& SourceDir) {
@@ -144,10 +198,14 @@ void TBuildRun::Run(const std::string& SourceDir) {
                 FOptions.WhileCounting();
         });
 
-    FTotal = CountEmlFiles(Tree);
+    FCounts = CountSource(Tree);
+    FTotal = FCounts.ProgressSteps();
+    const std::string NotConverted = NotConvertedLine(FCounts.PassedOver);
     if (FTotal == 0) {
         // Every folder left out, so what could not be read is all with the top one.
         LogUnreadable(Tree);
+        if (!NotConverted.empty())
+            Log(NotConverted);
         if (FUnreadable == 0)
             Log("No EML files found in source (including subfolders). Nothing to do.");
         else
@@ -169,8 +227,8 @@ void TBuildRun::Run(const std::string& SourceDir) {
     FStore = MakeStoreFolders(FSystem, FOptions.Store, FWriteDir, FClock);
     std::string Published;
     try {
-        Log("Starting Thunderbird mailbox build. Root=\"" + RootName +
-            "\", Total EML=" + std::to_string(FTotal));
+        Log("Starting Thunderbird mailbox build. Root=\"" + RootName + "\", Total EML=" +
+            std::to_string(FCounts.EmlFiles) + KindFields(FCounts, std::nullopt));
         if (Root.RenamedForThunderbird)
             LogRenamed(WantedRoot, RootName, SourceDir);
         else if (!FOptions.RootFolderName.empty() &&
@@ -192,11 +250,17 @@ void TBuildRun::Run(const std::string& SourceDir) {
             "are in \"" +
             Published + "\" instead.");
 
+    if (!NotConverted.empty())
+        Log(NotConverted);
+    const auto IfAny = [](std::string_view Name, std::int32_t Count) {
+        return Count > 0 ? ", " + std::string(Name) + "=" + std::to_string(Count) : std::string();
+    };
     Log("Summary: Folders=" + std::to_string(FFolders) +
-        ", Mailboxes=" + std::to_string(FMailboxes) + ", EML=" + std::to_string(FTotal) +
+        ", Mailboxes=" + std::to_string(FMailboxes) + ", EML=" + std::to_string(FCounts.EmlFiles) +
         ", MalformedRead=" + std::to_string(FMalformedRead) +
         ", MalformedHeaders=" + std::to_string(FMalformedHeaders) +
-        (FUnreadable > 0 ? ", Unreadable=" + std::to_string(FUnreadable) : std::string()));
+        KindFields(FCounts, FMboxMessages) + IfAny("EmlxLengthFaults", FEmlxLengthFaults) +
+        IfAny("MissingParts", FMissingParts) + IfAny("Unreadable", FUnreadable));
     Log(std::string());
     if (FUnreadable == 0)
         Log(std::string(CompletionLine));
@@ -217,27 +281,25 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
                               const std::string& MailboxName) {
     ++FFolders;
     const std::string& SourceDir = Folder.Path;
-    RequireDirectory(FSystem, SourceDir); // a folder gone since it was listed ends the run
+    // A folder gone since it was listed ends the run (a gone mbox file is unreadable).
+    if (!Folder.Virtual && Folder.Kind != TSourceKind::MboxFile)
+        RequireDirectory(FSystem, SourceDir);
     // Made and checked already, each level once: the staged tree's directory when it was
     // made, a ".sbd" directory by the folder above. Checked again from the top for every
     // folder, the output would cost more file system calls per folder the deeper it lies.
     const std::string MailboxPath = CombinePath(ShownDir(RelativeDir), MailboxName);
 
-    if (Folder.FileNames.Empty()) {
-        Log("No EML files in: " + SourceDir);
+    if (!Folder.HoldsMessages()) {
+        Log((Folder.Kind == TSourceKind::Maildir        ? "No Maildir messages in: "
+             : Folder.Kind == TSourceKind::AppleMailbox ? "No Apple Mail messages in: "
+                                                        : "No EML files in: ") +
+            SourceDir);
     } else {
-        Log("Creating mailbox \"" + MailboxPath + "\" from " +
-            std::to_string(Folder.FileNames.Size()) + " EML file(s) in \"" + SourceDir + "\"");
-        const std::vector<std::string> Files = Folder.FileNames.PathsIn(SourceDir);
-        Folder.FileNames.Clear(); // the tree shrinks as the walk goes
+        Log(CreatingLine(Folder, MailboxPath));
         const std::unique_ptr<TEntrySink> Sink = FStore->OpenFolder(RelativeDir, MailboxName);
         TEntrySink& Writer = *Sink;
         try {
-            TReadAhead::TFolder ReadAhead(FReadAhead, Files);
-            for (std::size_t I = 0; I < Files.size(); ++I) {
-                ReadAhead.Reached(I);
-                TransferFile(Writer, Files[I]);
-            }
+            WriteMessages(Folder, Writer);
             Writer.Commit();
         } catch (...) {
             // The run ends here: its scratch file goes, and the staged tree with it.
@@ -265,7 +327,7 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
                                                    : TFileNameCase::Exact);
     for (TSourceFolder& Subfolder : Folder.Subfolders) {
-        const std::string FolderName = ExtractFileName(Subfolder.Path);
+        const std::string& FolderName = Subfolder.Name;
         const TSanitizedName Name = SanitizeForThunderbird(FolderName);
         const std::string Claimed = ChildNames.Claim(Name.Name);
         if (Name.RenamedForThunderbird || Claimed != Name.Name)
@@ -304,39 +366,218 @@ void TBuildRun::NoteLongPath(const std::string& MailboxPath) {
             Full);
 }
 
-void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path) {
+// "Creating mailbox "P" from 3 EML file(s) in "D"", "... from 120 Maildir message(s) in
+// "D"", "... from 30 Apple Mail message(s) in "D"", "... from mbox file "F"".
+std::string TBuildRun::CreatingLine(const TSourceFolder& Folder,
+                                    const std::string& MailboxPath) const {
+    std::vector<std::string> Parts;
+    if (!Folder.MaildirMessages.Empty())
+        Parts.push_back(std::to_string(Folder.MaildirMessages.Size()) + " Maildir message(s)");
+    if (Folder.Apple && !Folder.Apple->Messages.empty())
+        Parts.push_back(std::to_string(Folder.Apple->Messages.size()) + " Apple Mail message(s)");
+    if (!Folder.FileNames.Empty())
+        Parts.push_back(std::to_string(Folder.FileNames.Size()) + " EML file(s)");
+    std::string Line = "Creating mailbox \"" + MailboxPath + "\" from ";
+    if (Parts.empty())
+        return Line + "mbox file \"" + *Folder.MboxFile + "\"";
+    for (std::size_t I = 0; I < Parts.size(); ++I)
+        Line += (I == 0 ? "" : " and ") + Parts[I];
+    Line += " in \"" + Folder.Path + "\"";
+    if (Folder.MboxFile)
+        Line += " and mbox file \"" + *Folder.MboxFile + "\"";
+    return Line;
+}
+
+void TBuildRun::WriteMessages(TSourceFolder& Folder, TEntrySink& Writer) {
+    if (!Folder.MaildirMessages.Empty()) {
+        std::vector<std::string> Paths;
+        std::vector<TMessageFlags> Flags;
+        for (const std::string& Tagged : Folder.MaildirMessages.Names()) {
+            const TMaildirSubdir Subdir =
+                Tagged[0] == 'c' ? TMaildirSubdir::Cur : TMaildirSubdir::New;
+            const std::string Name = Tagged.substr(1);
+            Paths.push_back(CombinePath(
+                CombinePath(Folder.Path, std::string(MaildirSubdirName(Subdir))), Name));
+            Flags.push_back(MaildirFlagsOf(Name, Subdir));
+        }
+        Folder.MaildirMessages.Clear(); // the tree shrinks as the walk goes
+        TReadAhead::TFolder ReadAhead(FReadAhead, Paths);
+        for (std::size_t I = 0; I < Paths.size(); ++I) {
+            ReadAhead.Reached(I);
+            TSourceFacts Facts;
+            Facts.Flags = Flags[I];
+            TransferFile(Writer, Paths[I], MaildirNoun, Facts);
+        }
+    }
+    if (Folder.Apple) {
+        const TAppleMailbox& Box = *Folder.Apple;
+        std::vector<std::string> Paths;
+        for (const TAppleMailbox::TMessage& Message : Box.Messages)
+            Paths.push_back(Box.PathOf(Message));
+        TReadAhead::TFolder ReadAhead(FReadAhead, Paths);
+        for (std::size_t I = 0; I < Paths.size(); ++I) {
+            ReadAhead.Reached(I);
+            TransferEmlx(Writer, Box, Box.Messages[I]);
+        }
+        Folder.Apple.reset();
+    }
+    if (!Folder.FileNames.Empty()) {
+        const std::vector<std::string> Files = Folder.FileNames.PathsIn(Folder.Path);
+        Folder.FileNames.Clear();
+        TReadAhead::TFolder ReadAhead(FReadAhead, Files);
+        for (std::size_t I = 0; I < Files.size(); ++I) {
+            ReadAhead.Reached(I);
+            TransferFile(Writer, Files[I], EmlNoun);
+        }
+    }
+    if (Folder.MboxFile)
+        TransferMbox(Writer, *Folder.MboxFile, Folder.MboxSteps);
+}
+
+void TBuildRun::Unreadable(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+                           const std::string& PlaceholderName) {
+    ++FMalformedRead;
+    Log("Malformed " + std::string(Noun) + " (cannot read): " + Path);
+    Writer.WriteMalformed("Malformed " + std::string(Noun) + ": unable to read file",
+                          PlaceholderName);
+}
+
+bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
+                                std::optional<TFileStream>& File) {
     StopIfRequested(FOptions.Stop);
     ++FFileNumber;
     if (FProgress)
         FProgress(FFileNumber, FTotal, Path, FBytesRead);
-
-    std::optional<TFileStream> File;
     try {
         File.emplace(FSystem, Path, TFileStream::TMode::OpenRead);
     } catch (const EQuillmereError&) { // any failure to open: counted, and the run goes on
-        ++FMalformedRead;
-        Log("Malformed EML (cannot read): " + Path);
-        Writer.WriteMalformed("Malformed EML: unable to read file", ExtractFileName(Path));
+        Unreadable(Writer, Noun, Path, ExtractFileName(Path));
+        return false;
+    }
+    return true;
+}
+
+void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
+                             const TSourceFacts& Facts) {
+    std::optional<TFileStream> File;
+    if (!OpenMessageFile(Writer, Path, Noun, File))
+        return;
+    FReader.Start(*File);
+    TransferStarted(Writer, Noun, Path, ExtractFileName(Path), Facts);
+    FBytesRead += FReader.FileBytesRead();
+}
+
+void TBuildRun::TransferEmlx(TEntrySink& Writer, const TAppleMailbox& Box,
+                             const TAppleMailbox::TMessage& Message) {
+    const std::string Path = Box.PathOf(Message);
+    std::optional<TFileStream> File;
+    if (!OpenMessageFile(Writer, Path, AppleNoun, File))
+        return;
+    TStreamBytes Bytes(*File);
+    // The flags stand in the property list after the message, and go into its header: the
+    // file is read through for them first, holding nothing.
+    TSourceFacts Facts;
+    TEmlxFault Fault = TEmlxFault::None;
+    {
+        TEmlxReader Scan(Bytes);
+        FScratch.resize(TEmlxReader::DefaultBlockSize);
+        while (Scan.Read(FScratch.data(), FScratch.size()) > 0)
+            StopIfRequested(FOptions.Stop);
+        Facts.Flags = Scan.Flags();
+        Fault = Scan.Fault();
+    }
+    Bytes.Rewind();
+    TEmlxReader Emlx(Bytes);
+    std::optional<TPartialEmlxReader> Partial;
+    if (Message.Partial)
+        Partial.emplace(Emlx, PartFilesIn(FSystem, Box.AttachmentDirsOf(Message)),
+                        [this, &Path](const std::string& Part) {
+                            ++FMissingParts;
+                            Log("Attachment file missing, part " + Part +
+                                " of the partial Apple Mail message left empty: " + Path);
+                        });
+    if (Partial)
+        FReader.Start(*Partial);
+    else
+        FReader.Start(Emlx);
+    TransferStarted(Writer, AppleNoun, Path, ExtractFileName(Path), Facts);
+    FBytesRead += FReader.FileBytesRead();
+    if (Fault != TEmlxFault::None) {
+        ++FEmlxLengthFaults;
+        Log("Apple Mail message length does not fit (" + std::string(EmlxFaultText(Fault)) +
+            "): " + Path);
+    }
+}
+
+void TBuildRun::TransferMbox(TEntrySink& Writer, const std::string& Path, std::int32_t Steps) {
+    const std::int32_t Before = FFileNumber;
+    // The count moves by the bytes read, one step for each MiB, as the total counted it.
+    const auto Report = [&](std::uint64_t Bytes) {
+        const auto Step = static_cast<std::int32_t>(
+            std::min<std::uint64_t>(Steps, 1 + Bytes / MboxBytesPerProgressStep));
+        FFileNumber = Before + Step;
+        if (FProgress)
+            FProgress(FFileNumber, FTotal, Path, FBytesRead + Bytes);
+    };
+    StopIfRequested(FOptions.Stop);
+    Report(0);
+    std::optional<TFileStream> File;
+    try {
+        File.emplace(FSystem, Path, TFileStream::TMode::OpenRead);
+    } catch (const EQuillmereError&) {
+        Unreadable(Writer, MboxFileNoun, Path, ExtractFileName(Path));
+        FFileNumber = Before + Steps;
         return;
     }
-    FReader.Start(*File);
-    const TTransferResult Result = FTransfer.Run(FReader, Writer);
-    FBytesRead += FReader.FileBytesRead();
+    if (!FSplitter)
+        FSplitter = std::make_unique<TMboxSplitter>();
+    TMboxSplitter& Splitter = *FSplitter;
+    Splitter.Start(*File);
+    Splitter.SetProgress([&](std::uint64_t Bytes, std::uint64_t) { Report(Bytes); });
+    std::int32_t Messages = 0;
+    try {
+        while (Splitter.NextMessage()) {
+            StopIfRequested(FOptions.Stop);
+            ++Messages;
+            TMboxMessageBytes Bytes(Splitter);
+            FReader.Start(Bytes);
+            TSourceFacts Facts;
+            Facts.FlagLines = true;
+            Facts.EnvelopeDate = Splitter.Envelope().Date;
+            const std::string Number = std::to_string(Splitter.Envelope().Number);
+            TransferStarted(Writer, MboxNoun, Path + ", message " + Number,
+                            ExtractFileName(Path) + ", message " + Number, Facts);
+        }
+    } catch (...) {
+        Splitter.SetProgress(nullptr);
+        throw;
+    }
+    Splitter.SetProgress(nullptr);
+    FBytesRead += Splitter.FileBytesRead();
+    FFileNumber = Before + Steps;
+    FMboxMessages += Messages;
+    Log("Read " + std::to_string(Messages) + " message(s) from mbox file: " + Path);
+}
+
+void TBuildRun::TransferStarted(TEntrySink& Writer, std::string_view Noun, const std::string& Shown,
+                                const std::string& PlaceholderName, const TSourceFacts& Facts) {
+    const TTransferResult Result = FTransfer.Run(FReader, Writer, Facts);
+    const std::string Kind(Noun);
     if (Result == TTransferResult::MissingHeaders) {
         ++FMalformedHeaders;
-        Log("Malformed EML (missing headers): " + Path);
-        Writer.WriteMalformed("Malformed EML: missing required headers", ExtractFileName(Path));
+        Log("Malformed " + Kind + " (missing headers): " + Shown);
+        Writer.WriteMalformed("Malformed " + Kind + ": missing required headers", PlaceholderName);
         return;
     }
     if (Result == TTransferResult::WrittenWithoutLines) {
         ++FMalformedHeaders; // counted as before; the line says what the message lacks
-        Log(WithoutLinesText(FTransfer) + Path);
+        Log(WithoutLinesText(FTransfer) + Shown);
     }
     if (FTransfer.SkippedText())
         Log("Skipped " + std::to_string(FTransfer.SkippedLines()) +
-            " line(s) before the header: " + Path);
+            " line(s) before the header: " + Shown);
     if (FTransfer.ClearedExpunged())
-        Log("Cleared deleted flag (X-Mozilla-Status): " + Path);
+        Log("Cleared deleted flag (X-Mozilla-Status): " + Shown);
 }
 
 } // namespace
