@@ -11,14 +11,15 @@
 #include "tests/window/WindowDriver.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 #include <string>
 
 using namespace WindowDriver;
 
 int wmain(int Argc, wchar_t** Argv) {
-    const bool HighContrast = Argc == 6 && std::wstring(Argv[5]) == L"--high-contrast";
-    const bool Language = Argc == 7 && std::wstring(Argv[5]) == L"--language";
+    const bool HighContrast = Argc == 6 && std::wcscmp(Argv[5], L"--high-contrast") == 0;
+    const bool Language = Argc == 7 && std::wcscmp(Argv[5], L"--language") == 0;
     if (Argc != 5 && !HighContrast && !Language) {
         std::fputs("usage: quillmere-screenshots <quillmere.exe> <APPDATA> <source> <output> "
                    "[--high-contrast | --language CODE]\n",
@@ -60,9 +61,9 @@ int wmain(int Argc, wchar_t** Argv) {
         return 1;
     }
     if (HighContrast || Language) {
-        const std::wstring Name = HighContrast
-                                      ? std::wstring(L"window-windows-high-contrast.png")
-                                      : L"window-windows-" + std::wstring(Argv[6]) + L".png";
+        std::wstring Name = L"window-windows-";
+        Name += HighContrast ? L"high-contrast" : Argv[6];
+        Name += L".png";
         const bool Taken = Shot(Name.c_str());
         PostMessageW(Program.Form, WM_CLOSE, 0, 0);
         return Taken ? 0 : 1;
