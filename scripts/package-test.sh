@@ -194,6 +194,11 @@ windows_tests() {
             bash -c '[ -f "$1/quillmere.exe" ] &&
                      strings -a -e l "$2/Quillmere.lnk" | grep -qiF "$3\\quillmere.exe"' \
             _ "$instdir" "$menu" "$instdir_win"
+        # The description comes from the installer's texts in the user's language (English
+        # here): a text the installer lacks would leave it empty.
+        check "installer /$mode: the shortcut's description in the user's language" \
+            bash -c 'strings -a -e l "$1/Quillmere.lnk" |
+                     grep -qF "Convert saved e-mails into Thunderbird mail folders"' _ "$menu"
         local entry
         entry=$(wine reg query "$key" </dev/null 2>&1 | tr -d '\r')
         check "installer /$mode: Apps & features entry with name, version, publisher, icon" \
