@@ -1,8 +1,11 @@
-// quillmere-copy SOURCE TARGET NAME: the least work any converter has to do, as a yardstick
-// for quillmere-convert. It writes the same layout (one file per source folder that holds
-// .eml files, the mailbox of a folder's children in "<name>.sbd", an empty ".msf" beside
-// each mailbox) and copies the bytes of every .eml file into it with read and write through
-// one 256 KiB buffer: no separators, no scanning, no checks. Each directory is listed once.
+// quillmere-copy SOURCE TARGET NAME [--maildir]: the least work any converter has to do, as
+// a yardstick for quillmere-convert. It writes the same layout (for each source folder that
+// holds .eml files a mailbox, the mailboxes of a folder's children in "<name>.sbd", an empty
+// ".msf" beside each mailbox) and copies the bytes of every .eml file into it with read and
+// write through one 256 KiB buffer: no separators, no scanning, no checks. Each directory is
+// listed once. A mailbox is one file; with --maildir it is a directory of one file per
+// message, as the converter's maildir form writes it: each file is written in "<name>/tmp"
+// and renamed into "<name>/cur" (renameat2 with RENAME_NOREPLACE where there is one).
 // POSIX only; any failure ends it with status 1.
 
 #include <dirent.h>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +63,57 @@ void CreateEmpty(const std::string& Path) {
     ::close(Fd);
 }
 
+bool Maildir = false;
+std::uint64_t LastNumber = 0; // of the message files, numbered as the converter numbers them
+
+int CreateNew(const std::string& Path) {
+    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (Fd < 0)
+        Fail(Path);
+    return Fd;
+}
+
+void MakeDirectory(const std::string& Path) {
+    if (::mkdir(Path.c_str(), 0777) != 0 && errno != EEXIST)
+        Fail(Path);
+}
+
+void RenameNew(const std::string& From, const std::string& To) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+#else
+    if (::rename(From.c_str(), To.c_str()) == 0)
+        return;
+#endif
+    Fail(To);
+}
+
+// The files of one folder as a mailbox: one file, or a directory of message files.
+void WriteMailbox(const std::vector<std::string>& Files, const std::string& Mailbox) {
+    if (!Maildir) {
+        const int Out = CreateNew(Mailbox);
+        for (const std::string& File : Files)
+            CopyInto(Out, File);
+        if (::close(Out) != 0)
+            Fail(Mailbox);
+        return;
+    }
+    MakeDirectory(Mailbox);
+    MakeDirectory(Mailbox + "/cur");
+    MakeDirectory(Mailbox + "/tmp");
+    for (const std::string& File : Files) {
+        char Name[32];
+        std::snprintf(Name, sizeof Name, "/%08" PRIu64 ".eml", ++LastNumber);
+        const std::string Scratch = Mailbox + "/tmp" + Name;
+        const int Out = CreateNew(Scratch);
+        CopyInto(Out, File);
+        if (::close(Out) != 0)
+            Fail(Scratch);
+        RenameNew(Scratch, Mailbox + "/cur" + Name);
+    }
+}
+
 // Source folder Dir becomes mailbox Mailbox (a path without extension).
 void CopyFolder(const std::string& Dir, const std::string& Mailbox) {
     std::vector<std::string> Files, Subdirs;
@@ -84,20 +139,13 @@ void CopyFolder(const std::string& Dir, const std::string& Mailbox) {
     ::closedir(Handle);
 
     if (!Files.empty()) {
-        const int Out = ::open(Mailbox.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (Out < 0)
-            Fail(Mailbox);
-        for (const std::string& File : Files)
-            CopyInto(Out, File);
-        if (::close(Out) != 0)
-            Fail(Mailbox);
+        WriteMailbox(Files, Mailbox);
         CreateEmpty(Mailbox + ".msf");
     }
     if (Subdirs.empty())
         return;
     const std::string Sbd = Mailbox + ".sbd";
-    if (::mkdir(Sbd.c_str(), 0777) != 0 && errno != EEXIST)
-        Fail(Sbd);
+    MakeDirectory(Sbd);
     for (const std::string& Subdir : Subdirs)
         CopyFolder(Subdir, Sbd + '/' + Subdir.substr(Subdir.rfind('/') + 1));
 }
@@ -105,12 +153,12 @@ void CopyFolder(const std::string& Dir, const std::string& Mailbox) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("Usage: quillmere-copy SOURCE TARGET NAME\n", stderr);
+    Maildir = argc == 5 && std::strcmp(argv[4], "--maildir") == 0;
+    if (argc != 4 && !Maildir) {
+        std::fputs("Usage: quillmere-copy SOURCE TARGET NAME [--maildir]\n", stderr);
         return 2;
     }
-    if (::mkdir(argv[2], 0777) != 0 && errno != EEXIST)
-        Fail(argv[2]);
+    MakeDirectory(argv[2]);
     CopyFolder(argv[1], std::string(argv[2]) + '/' + argv[3]);
     return 0;
 }

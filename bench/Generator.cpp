@@ -326,7 +326,7 @@ void FoldedField(TOutput& Out, TRandom& Random, std::string_view Name, std::size
     for (std::size_t Done = 0; Done < Length; ++Done) {
         if (Line.size() >= 76) {
             Out.Line(Line);
-            Line = "\t";
+            Line.assign(1, '\t'); // not = "\t": GCC 12's -Wrestrict misreads that in Release
         }
         Line.push_back(Alphabet[Random.Below(64)]);
     }

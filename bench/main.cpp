@@ -183,24 +183,54 @@ std::int64_t DefaultMegabytes(const std::string& Scenario) {
     return 1024;
 }
 
+// The one-minute load average, or -1 where the system does not tell.
+double LoadAverage() {
+    double Load[1] = {-1};
+    return ::getloadavg(Load, 1) == 1 ? Load[0] : -1;
+}
+
+std::vector<std::string> SplitList(const std::string& Text) {
+    std::vector<std::string> Items;
+    std::stringstream List(Text);
+    for (std::string Item; std::getline(List, Item, ',');)
+        Items.push_back(Item);
+    return Items;
+}
+
 int Usage() {
     std::fputs(
         "Usage:\n"
         "  quillmere-bench generate SCENARIO DIR [--mb N] [--messages N] [--seed N]\n"
-        "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N] [--cold]\n"
+        "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N]\n"
+        "                  [--cache warm,cold] [--cold] [--format mbox,maildir]\n"
         "                  [--mb N] [--messages N] [--seed N] [--keep] [--reuse]\n"
-        "                  [--copy PATH] [--format mbox|maildir] [--flush-cost]\n"
+        "                  [--copy PATH] [--flush-cost]\n"
         "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
         "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
         "message without a Date line), header-heavy (20000 messages of about 9 KB of header\n"
         "and a few lines of text in 20 folders).\n"
-        "--format is handed to the converter (default: none, which writes mailbox files).\n"
+        "--cache: warm (the default), cold (needs root: the page cache is dropped before\n"
+        "every run) or both; --cold is --cache cold. --format: the stores the converter\n"
+        "writes, each beside the copy of its own layout (default: both).\n"
         "--flush-cost also runs the converter with fsync and sync_file_range turned into\n"
         "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n",
         stderr);
     return 2;
 }
+
+// One program the runner times, with the best of its runs.
+struct TProgram {
+    TProgram(std::string TheName, std::vector<std::string> TheArgv, std::string TheOutput,
+             std::string ThePreload = {})
+        : Name(std::move(TheName)), Argv(std::move(TheArgv)), Output(std::move(TheOutput)),
+          Preload(std::move(ThePreload)) {}
+    std::string Name;
+    std::vector<std::string> Argv;
+    std::string Output; // removed after each run
+    std::string Preload;
+    TMeasure Best{1e30, 1e30, 0};
+};
 
 } // namespace
 
@@ -241,13 +271,24 @@ int main(int argc, char** argv) {
     }
     if (Command != "run")
         return Usage();
-    if (Cold && !CanDropCaches()) {
+    std::vector<std::string> Caches = SplitList(Options.count("cache") ? Options["cache"] : "warm");
+    if (Cold)
+        Caches = {"cold"};
+    for (const std::string& Cache : Caches)
+        if (Cache != "warm" && Cache != "cold")
+            return Usage();
+    if (std::find(Caches.begin(), Caches.end(), "cold") != Caches.end() && !CanDropCaches()) {
         std::fprintf(stderr,
-                     "--cold drops the page cache through %s before every run, which "
-                     "needs root; run it as root or without --cold.\n",
+                     "a cold run drops the page cache through %s before every run, which "
+                     "needs root; run it as root or warm.\n",
                      DropCaches);
         return 1;
     }
+    const std::vector<std::string> Stores =
+        SplitList(Options.count("format") ? Options["format"] : "mbox,maildir");
+    for (const std::string& Store : Stores)
+        if (Store != "mbox" && Store != "maildir")
+            return Usage();
 
     const std::string Converter = std::filesystem::absolute(argv[2]).string();
     const std::string Copier =
@@ -259,105 +300,124 @@ int main(int argc, char** argv) {
                         .string()
                   : std::string();
     const std::filesystem::path Work = argv[3];
-    std::vector<std::string> Scenarios;
-    std::stringstream List(Options.count("scenarios")
-                               ? Options["scenarios"]
-                               : "realistic,small-files,big-message,long-line,late-date,"
-                                 "no-date,header-heavy");
-    for (std::string Name; std::getline(List, Name, ',');)
-        Scenarios.push_back(Name);
+    const std::vector<std::string> Scenarios =
+        SplitList(Options.count("scenarios") ? Options["scenarios"]
+                                             : "realistic,small-files,big-message,long-line,"
+                                               "late-date,no-date,header-heavy");
     const int Repeat = static_cast<int>(Option("repeat", 5));
 
-    std::printf("%s page cache%s\n", Cold ? "Cold" : "Warm",
-                Options.count("format") ? (", --format " + Options["format"]).c_str() : "");
-    std::printf("%-12s %8s %7s | %7s %7s | %7s %7s | %7s %7s %7s | %6s %6s %7s | %7s %7s | %6s\n",
-                "scenario", "messages", "MiB", "copy s", "peakMiB", "cat s", "peakMiB", "conv s",
-                "cpu s", "peakMiB", "/copy", "/cat", "MB/s", "dry s", "peakMiB", "gen s");
+    std::printf("%-12s %-5s %-7s %8s %7s | %7s %7s | %7s %7s %7s | %6s %6s %7s | %7s %7s | "
+                "%6s | %s\n",
+                "scenario", "cache", "store", "messages", "MiB", "copy s", "cat s", "conv s",
+                "cpu s", "peakMiB", "/copy", "/cat", "MB/s", "dry s", "peakMiB", "flush", "load");
     for (const std::string& Scenario : Scenarios) {
         const std::filesystem::path Dir = Work / Scenario;
         const std::string Source = (Dir / "src").string();
-        const auto GenStart = std::chrono::steady_clock::now();
         TGeneratedTree Tree;
         if (Reuse && std::filesystem::is_directory(Source)) {
-            for (const char* Leftover : {"copy", "cat.out", "out"})
-                std::filesystem::remove_all(Dir / Leftover);
+            for (const auto& Entry : std::filesystem::directory_iterator(Dir))
+                if (Entry.path().filename() != "src")
+                    std::filesystem::remove_all(Entry.path());
             Tree = CountTree(Source, Scenario == "header-heavy");
         } else {
             std::filesystem::remove_all(Dir);
             Tree = GenerateInChild(Scenario, Source, Option("messages", DefaultMessages(Scenario)),
                                    Option("mb", DefaultMegabytes(Scenario)), Seed);
         }
-        const double GenSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - GenStart).count();
 
-        const std::string CopyOut = (Dir / "copy").string();
+        // Every program of the scenario, run in turn, each run of one between runs of the
+        // others: a drift of the machine's speed falls on all of them alike.
+        std::vector<TProgram> Programs;
         const std::string CatOut = (Dir / "cat.out").string();
-        const std::string Output = (Dir / "out").string();
-        const std::vector<std::string> Copy = {Copier, Source, CopyOut, "Bench"};
-        const std::vector<std::string> Cat = {
-            "/bin/sh", "-c",   "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
-            "sh",      Source, CatOut};
-        std::vector<std::string> Convert = {Converter, Source, Output, "--name", "Bench"};
-        if (Options.count("format"))
-            Convert.insert(Convert.end(), {"--format", Options["format"]});
-        // The same conversion writing nothing: its memory must stay where the real one's is.
-        std::vector<std::string> DryRun = Convert;
-        DryRun.push_back("--dry-run");
-
-        if (!Cold) {
-            Measure(Cat, false); // warm the page cache
-            std::filesystem::remove(CatOut);
+        Programs.emplace_back(
+            "cat",
+            std::vector<std::string>{"/bin/sh", "-c",
+                                     "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
+                                     "sh", Source, CatOut},
+            CatOut);
+        for (const std::string& Store : Stores) {
+            const std::string CopyOut = (Dir / ("copy-" + Store)).string();
+            std::vector<std::string> Copy = {Copier, Source, CopyOut, "Bench"};
+            if (Store == "maildir")
+                Copy.push_back("--maildir");
+            Programs.emplace_back("copy " + Store, Copy, CopyOut);
+            const std::string Output = (Dir / ("out-" + Store)).string();
+            const std::vector<std::string> Convert = {Converter, Source,     Output, "--name",
+                                                      "Bench",   "--format", Store};
+            Programs.emplace_back("convert " + Store, Convert, Output);
+            // The same conversion writing nothing: its memory must stay where the real one's is.
+            std::vector<std::string> DryRun = Convert;
+            DryRun.push_back("--dry-run");
+            Programs.emplace_back("dry " + Store, DryRun, Output);
+            if (FlushCost)
+                Programs.emplace_back("noflush " + Store, Convert, Output, NoFlush);
         }
-        TMeasure BestCopy{1e30, 1e30, 0}, BestCat{1e30, 1e30, 0}, BestConvert{1e30, 1e30, 0},
-            BestDryRun{1e30, 1e30, 0}, BestNoFlush{1e30, 1e30, 0};
-        auto Take = [](TMeasure& Best, const TMeasure& M) {
-            Best.Seconds = std::min(Best.Seconds, M.Seconds);
-            Best.CpuSeconds = std::min(Best.CpuSeconds, M.CpuSeconds);
-            Best.PeakMiB = std::max(Best.PeakMiB, M.PeakMiB);
+        const auto Find = [&Programs](const std::string& Name) -> const TMeasure& {
+            for (const TProgram& Program : Programs)
+                if (Program.Name == Name)
+                    return Program.Best;
+            static const TMeasure None;
+            return None;
         };
-        for (int I = 0; I < Repeat; ++I) {
-            Take(BestCopy, Measure(Copy, Cold));
-            std::filesystem::remove_all(CopyOut);
-            Take(BestCat, Measure(Cat, Cold));
-            std::filesystem::remove(CatOut);
-            Take(BestConvert, Measure(Convert, Cold));
-            std::filesystem::remove_all(Output);
-            Take(BestDryRun, Measure(DryRun, Cold));
-            if (FlushCost) {
-                Take(BestNoFlush, Measure(Convert, Cold, NoFlush));
-                std::filesystem::remove_all(Output);
+
+        for (const std::string& Cache : Caches) {
+            const bool ColdRuns = Cache == "cold";
+            for (TProgram& Program : Programs)
+                Program.Best = TMeasure{1e30, 1e30, 0};
+            if (!ColdRuns) {
+                Measure(Programs[0].Argv, false); // warm the page cache
+                std::filesystem::remove(CatOut);
             }
+            const double LoadBefore = LoadAverage();
+            for (int I = 0; I < Repeat; ++I)
+                for (TProgram& Program : Programs) {
+                    const TMeasure M = Measure(Program.Argv, ColdRuns, Program.Preload);
+                    Program.Best.Seconds = std::min(Program.Best.Seconds, M.Seconds);
+                    Program.Best.CpuSeconds = std::min(Program.Best.CpuSeconds, M.CpuSeconds);
+                    Program.Best.PeakMiB = std::max(Program.Best.PeakMiB, M.PeakMiB);
+                    std::filesystem::remove_all(Program.Output);
+                }
+            const double LoadAfter = LoadAverage();
+            const TMeasure& Cat = Find("cat");
+            const double MiBs = static_cast<double>(Tree.Bytes) / MiB;
+            for (const std::string& Store : Stores) {
+                const TMeasure& Copy = Find("copy " + Store);
+                const TMeasure& Convert = Find("convert " + Store);
+                const TMeasure& DryRun = Find("dry " + Store);
+                char Flush[16] = "-";
+                if (FlushCost)
+                    std::snprintf(Flush, sizeof Flush, "%5.1f%%",
+                                  100.0 * (Convert.Seconds - Find("noflush " + Store).Seconds) /
+                                      Convert.Seconds);
+                std::printf("%-12s %-5s %-7s %8lld %7.1f | %7.3f %7.3f | %7.3f %7.3f %7.1f | "
+                            "%6.2f %6.2f %7.1f | %7.3f %7.1f | %6s | %.1f-%.1f\n",
+                            Scenario.c_str(), Cache.c_str(), Store.c_str(),
+                            static_cast<long long>(Tree.Messages), MiBs, Copy.Seconds, Cat.Seconds,
+                            Convert.Seconds, Convert.CpuSeconds, Convert.PeakMiB,
+                            Convert.Seconds / Copy.Seconds, Convert.Seconds / Cat.Seconds,
+                            static_cast<double>(Tree.Bytes) / 1e6 / Convert.Seconds, DryRun.Seconds,
+                            DryRun.PeakMiB, Flush, LoadBefore, LoadAfter);
+            }
+            if (Tree.HeaderBytes > 0)
+                std::printf("%-12s header blocks %.1f MiB (%.0f %% of the bytes); mbox "
+                            "conversion CPU per header byte %.2f ns\n",
+                            "", static_cast<double>(Tree.HeaderBytes) / MiB,
+                            100.0 * static_cast<double>(Tree.HeaderBytes) /
+                                static_cast<double>(Tree.Bytes),
+                            Find("convert " + Stores.front()).CpuSeconds * 1e9 /
+                                static_cast<double>(Tree.HeaderBytes));
+            std::fflush(stdout);
         }
-        const double MiBs = static_cast<double>(Tree.Bytes) / MiB;
-        std::printf("%-12s %8lld %7.1f | %7.3f %7.1f | %7.3f %7.1f | %7.3f %7.3f %7.1f | %6.2f "
-                    "%6.2f %7.1f | %7.3f %7.1f | %6.1f\n",
-                    Scenario.c_str(), static_cast<long long>(Tree.Messages), MiBs, BestCopy.Seconds,
-                    BestCopy.PeakMiB, BestCat.Seconds, BestCat.PeakMiB, BestConvert.Seconds,
-                    BestConvert.CpuSeconds, BestConvert.PeakMiB,
-                    BestConvert.Seconds / BestCopy.Seconds, BestConvert.Seconds / BestCat.Seconds,
-                    static_cast<double>(Tree.Bytes) / 1e6 / BestConvert.Seconds, BestDryRun.Seconds,
-                    BestDryRun.PeakMiB, GenSeconds);
-        if (FlushCost)
-            std::printf("%-12s without flushing: %.3f s (cpu %.3f s); flushing costs %.3f s, "
-                        "%.1f %% of the conversion\n",
-                        Scenario.c_str(), BestNoFlush.Seconds, BestNoFlush.CpuSeconds,
-                        BestConvert.Seconds - BestNoFlush.Seconds,
-                        100.0 * (BestConvert.Seconds - BestNoFlush.Seconds) / BestConvert.Seconds);
-        if (Tree.HeaderBytes > 0)
-            std::printf("%-12s header blocks %.1f MiB (%.0f %% of the bytes); conversion CPU "
-                        "per header byte %.2f ns\n",
-                        "", static_cast<double>(Tree.HeaderBytes) / MiB,
-                        100.0 * static_cast<double>(Tree.HeaderBytes) /
-                            static_cast<double>(Tree.Bytes),
-                        BestConvert.CpuSeconds * 1e9 / static_cast<double>(Tree.HeaderBytes));
-        std::fflush(stdout);
         if (!Keep && !Reuse)
             std::filesystem::remove_all(Dir);
     }
-    std::printf("Best of %d runs each (wall and CPU time, user + system, taken separately); "
-                "/copy and /cat = convert wall time / baseline wall time; dry = the conversion "
-                "with --dry-run, into a target that does not exist; peak = maximum "
-                "resident set size.\n",
-                Repeat);
+    std::printf(
+        "Best of %d runs each (wall and CPU time, user + system, taken separately), every "
+        "program's runs alternating with the others'. copy = quillmere-copy writing the "
+        "store's layout (maildir: one file per message, tmp/ then cur/); /copy and /cat = "
+        "convert wall time / baseline wall time; dry = the conversion with --dry-run; flush = "
+        "the share of the conversion's time that flushing takes (--flush-cost); peak = "
+        "maximum resident set size; load = the one-minute load average before and after.\n",
+        Repeat);
     return 0;
 }

@@ -58,19 +58,34 @@ void CreateMissingLevels(TOsFileSystem& System, const std::string& Path) {
     CreateLevel(System, Dir);
 }
 
-// Makes room for a new file at Path: an earlier regular file goes (a new one is made rather
-// than this one emptied, which would also empty every other name it has), and so does a
-// link when Mode is CreateScratch (unlinking removes the link, never what it names). Anything
-// else stays where it is and is reported.
-void ClearWayForNewFile(TOsFileSystem& System, const std::string& Path, TFileStream::TMode Mode) {
+// Makes room for a new file at Path after an attempt to create it failed: an earlier
+// regular file goes (a new one is made rather than this one emptied, which would also empty
+// every other name it has), and so does a link when Mode is CreateScratch (unlinking removes
+// the link, never what it names). Anything else stays where it is and is reported. False
+// when nothing stands there: the attempt failed for a reason of its own.
+bool ClearWayForNewFile(TOsFileSystem& System, const std::string& Path, TFileStream::TMode Mode) {
     const TOsEntryKind Kind = System.OwnKind(Path);
     if (Kind == TOsEntryKind::Missing)
-        return;
+        return false;
     if (Kind == TOsEntryKind::File ||
         (Kind == TOsEntryKind::Link && Mode == TFileStream::TMode::CreateScratch))
         System.DeleteFile(Path);
     else
         throw EQuillmereError(InTheWayText(Kind));
+    return true;
+}
+
+// A new file at Path. It is created first and what stands there is looked at only when that
+// fails: nearly always nothing does, and the file then costs the one call.
+std::unique_ptr<TOsFile> CreateNewFile(TOsFileSystem& System, const std::string& Path,
+                                       TFileStream::TMode Mode) {
+    try {
+        return System.OpenFile(Path, Mode);
+    } catch (const EQuillmereError&) {
+        if (!ClearWayForNewFile(System, Path, Mode))
+            throw; // the system's reason: no such folder, no permission, no room
+    }
+    return System.OpenFile(Path, Mode);
 }
 
 std::vector<std::string> WithDirectory(const std::string& Dir,
@@ -224,12 +239,17 @@ void DeleteFile(TOsFileSystem& System, const std::string& Path) {
 }
 
 void MoveFile(TOsFileSystem& System, const std::string& Source, const std::string& Dest) {
-    if (!FileExists(System, Source))
-        throw EQuillmereError(FileNotFound);
-    if (System.OwnKind(Dest) != TOsEntryKind::Missing) // a dangling link too
-        throw EQuillmereError(FileAlreadyExists);
-    RequireParentDirectory(System, Dest);
-    System.MoveFile(Source, Dest);
+    // The move itself refuses an existing Dest; the checks run only to name a failure.
+    try {
+        System.MoveFile(Source, Dest);
+    } catch (const EQuillmereError&) {
+        if (!FileExists(System, Source))
+            throw EQuillmereError(FileNotFound);
+        if (System.OwnKind(Dest) != TOsEntryKind::Missing) // a dangling link too
+            throw EQuillmereError(FileAlreadyExists);
+        RequireParentDirectory(System, Dest);
+        throw;
+    }
 }
 
 void ReplaceFile(TOsFileSystem& System, const std::string& Source, const std::string& Dest) {
@@ -442,9 +462,8 @@ std::string WriteErrorText(TOsFileSystem& System, const std::string& Path,
 TFileStream::TFileStream(TOsFileSystem& System, const std::string& Path, TMode Mode)
     : FImpl(std::make_unique<TImpl>(System)) {
     FImpl->Path = Path;
-    if (Mode != TMode::OpenRead)
-        ClearWayForNewFile(System, Path, Mode);
-    FImpl->File = System.OpenFile(Path, Mode);
+    FImpl->File =
+        Mode == TMode::OpenRead ? System.OpenFile(Path, Mode) : CreateNewFile(System, Path, Mode);
 }
 
 TFileStream::TFileStream(const std::string& Path, TMode Mode)

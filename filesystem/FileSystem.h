@@ -91,7 +91,10 @@ std::string ExcludeTrailingPathDelimiter(const std::string& Path);
 
 void DeleteFile(TOsFileSystem& System, const std::string& Path);
 void DeleteFile(const std::string& Path);
-// Rename (or copy and delete across volumes); refuses an existing Dest.
+// Moves the file Source: rename (or copy and delete across volumes); refuses an existing
+// Dest. A failure is named after the move: "The specified file was not found" (no file at
+// Source), "The specified file already exists" (anything at Dest, a dangling link too), "The
+// specified path was not found" (no folder for Dest), else the system's text.
 void MoveFile(TOsFileSystem& System, const std::string& Source, const std::string& Dest);
 void MoveFile(const std::string& Source, const std::string& Dest);
 // Puts Source in place of Dest in one step (atomic rename over an existing Dest). A link at

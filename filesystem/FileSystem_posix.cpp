@@ -274,20 +274,18 @@ public:
         if (Fd < 0)
             RaiseSystemError(errno);
         TFd Guard(Fd);
+        if (!Read) // O_CREAT | O_EXCL: a regular file this call made, nothing to look at
+            return std::make_unique<TPosixFile>(Guard.Release());
         struct stat St {};
         if (::fstat(Fd, &St) != 0)
             RaiseSystemError(errno);
         if (S_ISDIR(St.st_mode))
             RaiseSystemError(EISDIR);
-        if (!Read && !S_ISREG(St.st_mode))
-            throw EQuillmereError(InTheWayText(KindOf(St)));
-        if (Read && S_ISREG(St.st_mode))
+        if (S_ISREG(St.st_mode))
             return std::make_unique<TPosixFile>(Guard.Release(), St.st_size);
-        if (Read) { // O_NONBLOCK means nothing to a regular file; a device waits again
-            const int Flags = ::fcntl(Fd, F_GETFL);
-            if (Flags >= 0)
-                ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
-        }
+        // O_NONBLOCK means nothing to a regular file; a device waits again.
+        if (const int Flags = ::fcntl(Fd, F_GETFL); Flags >= 0)
+            ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
         return std::make_unique<TPosixFile>(Guard.Release());
     }
 

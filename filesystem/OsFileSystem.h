@@ -117,7 +117,8 @@ public:
     virtual void FlushToDisk(const std::string& Path) = 0;
     // OpenRead opens an existing file. The create modes make a new regular file and fail
     // when anything at all is at Path (a dangling link too): nothing there is followed,
-    // emptied or opened. Clearing the way first is the caller's business.
+    // emptied or opened. Clearing the way, and trying again, is the caller's
+    // business.
     virtual std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) = 0;
 
     virtual std::optional<TFileIdentity> Identity(const std::string& Path) = 0;

@@ -6,6 +6,7 @@
 #include "filesystem/FileSystem.h"
 #include "filesystem/OsFileSystem.h"
 #include "tests/BuilderTestSupport.h"
+#include "tests/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -112,18 +113,78 @@ TEST(MaildirWriter, NumbersGoOnAfterTheFilesAlreadyInCur) {
     EXPECT_EQ(TMaildirWriter::MessageFileName(123456789), "123456789.eml");
 }
 
-TEST(MaildirWriter, NamesTheFileItCannotCreate) {
-    TTempDir Dir;
-    std::filesystem::create_directories(Dir / "Box/tmp/00000001.eml"); // a folder in the way
-    TMaildirWriter Writer(NativeOsFileSystem(), Dir / "", "Box", FixedClock());
-    try {
-        Writer.BeginEntry(THeaderDate::Present);
-        FAIL() << "no error";
-    } catch (const EQuillmereError& Error) {
-        EXPECT_NE(std::string(Error.what())
-                      .find("Cannot create file \"" + (Dir / "Box/tmp/00000001.eml") + "\""),
-                  std::string::npos)
-            << Error.what();
+namespace {
+
+// Runs What just before the system's move of a message file into cur/.
+class TBeforeTheMove : public TForwardingOsFileSystem {
+public:
+    std::function<void()> What;
+    void MoveFile(const std::string& Source, const std::string& Dest) override {
+        if (What)
+            What();
+        TForwardingOsFileSystem::MoveFile(Source, Dest);
+    }
+};
+
+} // namespace
+
+// The file is made and moved first and what stands in the way is looked at only after a
+// failure: the message still names the file and the cause, as a look beforehand would.
+TEST(MaildirWriter, NamesTheFileAndTheCauseOfAFailure) {
+    enum class TStep { Create, Move };
+    struct TCase {
+        const char* Name;
+        TStep Step;
+        std::function<void(const TTempDir&)> Fault;
+        std::string Reason; // empty: the system's own text for a missing folder
+    };
+    const std::vector<TCase> Cases = {
+        {"a folder where the file is made", TStep::Create,
+         [](const TTempDir& Dir) {
+             std::filesystem::create_directories(Dir / "Box/tmp/00000001.eml");
+         },
+         "A folder stands at that path"},
+        {"tmp gone", TStep::Create,
+         [](const TTempDir& Dir) { std::filesystem::remove_all(Dir / "Box/tmp"); }, ""},
+        {"a folder of its name in cur", TStep::Move,
+         [](const TTempDir& Dir) {
+             std::filesystem::create_directories(Dir / "Box/cur/00000001.eml");
+         },
+         "The specified file already exists"},
+        {"the file gone from tmp", TStep::Move,
+         [](const TTempDir& Dir) { std::filesystem::remove(Dir / "Box/tmp/00000001.eml"); },
+         "The specified file was not found"},
+        {"cur gone", TStep::Move,
+         [](const TTempDir& Dir) { std::filesystem::remove_all(Dir / "Box/cur"); },
+         "The specified path was not found"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        TBeforeTheMove System;
+        TMaildirWriter Writer(System, Dir / "", "Box", FixedClock());
+        const std::string Path =
+            Dir / (Case.Step == TStep::Create ? "Box/tmp/00000001.eml" : "Box/cur/00000001.eml");
+        std::string Reason = Case.Reason;
+        if (Case.Step == TStep::Create) {
+            Case.Fault(Dir);
+            if (Reason.empty())
+                Reason = ErrorOf([&] {
+                    NativeOsFileSystem().OpenFile(Path, TFileStream::TMode::CreateScratch);
+                });
+        } else {
+            Writer.BeginEntry(THeaderDate::Present);
+            Writer.WriteLine("Subject: s");
+            System.What = [&] { Case.Fault(Dir); };
+        }
+        EXPECT_EQ(ErrorOf([&] {
+                      if (Case.Step == TStep::Create)
+                          Writer.BeginEntry(THeaderDate::Present);
+                      else
+                          Writer.EndEntry();
+                  }),
+                  MessageWithPath("Cannot create file \"" + Path + "\". " + Reason, Path));
+        Writer.Discard();
     }
 }
 

@@ -4,8 +4,11 @@
 #include "builder/message/MessageReader.h"
 #include "builder/message/StopRequest.h"
 #include "builder/store/LineRuns.h"
+#include "filesystem/DryRunFileSystem.h"
 #include "filesystem/FileSystem.h"
+#include "filesystem/OsFileSystem.h"
 #include "tests/BuilderTestSupport.h"
+#include "tests/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +224,67 @@ TEST(MessageReader, OneReaderServesFilesInTurn) {
     TFileStream File(Dir / "b.eml", TFileStream::TMode::OpenRead);
     Reader.Start(File);
     EXPECT_EQ(ReadLines(Reader, 2), (TLines{"", "b"}));
+}
+
+namespace {
+
+// Each read of a file moves the fake clock on: the first by FirstRead, every later one by
+// LaterRead, as a disk and then the cache would take.
+class TTimedReads : public TForwardingOsFileSystem {
+public:
+    TTimedReads(TOsFileSystem& Inner, TFakeClock& Clock)
+        : TForwardingOsFileSystem(Inner), FClock(Clock) {}
+    std::chrono::microseconds FirstRead{40}, LaterRead{2};
+    int Reads = 0;
+
+    std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
+        struct TFile : TForwardingOsFile {
+            TFile(std::unique_ptr<TOsFile> Inner, TTimedReads& Owner)
+                : TForwardingOsFile(std::move(Inner)), FOwner(Owner) {}
+            std::size_t Read(void* Buffer, std::size_t Size) override {
+                FOwner.FClock.Steady += FOwner.Reads++ == 0 ? FOwner.FirstRead : FOwner.LaterRead;
+                return TForwardingOsFile::Read(Buffer, Size);
+            }
+            TTimedReads& FOwner;
+        };
+        return std::make_unique<TFile>(TForwardingOsFileSystem::OpenFile(Path, Mode), *this);
+    }
+
+private:
+    TFakeClock& FClock;
+};
+
+} // namespace
+
+// The time of a file's first block, by the clock handed in, and of the same bytes read again:
+// what tells a read from the disk from one from the cache (TDiskWaits). Later blocks and a
+// rewind are not timed; without a clock nothing is.
+TEST(MessageReader, TimesTheFirstBlockAndTheSameBytesReadAgain) {
+    TMemoryOsFileSystem Memory;
+    TFakeClock Clock;
+    TTimedReads System(Memory, Clock);
+    const std::string Path = CombinePath(TMemoryOsFileSystem::Root, "m.eml");
+    {
+        TFileStream Out(Memory, Path, TFileStream::TMode::CreateWrite);
+        Out.Write("one\r\ntwo\r\nthree\r\n", 17);
+        Out.Close();
+    }
+    TFileStream File(System, Path, TFileStream::TMode::OpenRead);
+    TMessageReader Reader(8);
+    Reader.SetClock(&Clock);
+    Reader.Start(File);
+    EXPECT_EQ(ReadLines(Reader, 8), (TLines{"one", "two", "three"}));
+    EXPECT_EQ(Reader.FirstBlockBytes(), 8u);
+    EXPECT_EQ(Reader.FirstBlockTime(), std::chrono::microseconds(40));
+    Reader.Rewind();
+    EXPECT_EQ(ReadLines(Reader, 8), (TLines{"one", "two", "three"}));
+    EXPECT_EQ(Reader.FirstBlockTime(), std::chrono::microseconds(40));
+    EXPECT_EQ(Reader.TimeFirstBlockAgain(), std::chrono::microseconds(2));
+
+    TMessageReader Untimed(8);
+    TFileStream Again(System, Path, TFileStream::TMode::OpenRead);
+    Untimed.Start(Again);
+    EXPECT_EQ(ReadLines(Untimed, 8), (TLines{"one", "two", "three"}));
+    EXPECT_EQ(Untimed.FirstBlockBytes(), 8u);
+    EXPECT_EQ(Untimed.FirstBlockTime(), std::chrono::nanoseconds(0));
 }

@@ -1,6 +1,7 @@
 // Read-ahead: the hints run a bounded number of files ahead of the file being read, skip
 // what cannot be hinted, and stop with the folder and the run; a hint fetches the file.
 
+#include "builder/walk/DiskWaits.h"
 #include "builder/walk/ReadAhead.h"
 #include "filesystem/ReadHint.h"
 #include "tests/BuilderTestSupport.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -149,4 +151,28 @@ TEST(ReadAhead, StopsWithTheFolderAndTheRun) {
         Run.WaitUntilSettled();
     }
     EXPECT_EQ(Calls.load(), 1u);
+}
+
+// Told not to hint, the thread hints nothing; hinting, it leaves the probes of TDiskWaits to
+// be read unhinted.
+TEST(ReadAhead, HintsOnlyWhenToldAndLeavesTheProbesAlone) {
+    const std::vector<std::string> Files(40, "m.eml");
+    std::mutex Guard;
+    std::size_t Calls = 0;
+    const auto Hint = [&](const std::string&, std::uint64_t) -> std::uint64_t {
+        const std::lock_guard<std::mutex> Lock(Guard);
+        ++Calls;
+        return 1;
+    };
+    TReadAhead ReadAhead(100, ~std::uint64_t{0}, Hint);
+    TReadAhead::TFolder Folder(ReadAhead, Files);
+    Folder.Reached(0, false);
+    ReadAhead.WaitUntilSettled();
+    EXPECT_EQ(ReadAhead.HintedFiles(), 0u);
+    Folder.Reached(1, true);
+    ReadAhead.WaitUntilSettled();
+    std::size_t Probes = 0;
+    for (std::size_t I = 2; I < Files.size(); ++I)
+        Probes += TDiskWaits::IsProbe(I);
+    EXPECT_EQ(Calls, Files.size() - 2 - Probes);
 }

@@ -2,6 +2,8 @@
 
 #include "builder/message/StopRequest.h"
 #include "builder/store/LineRuns.h"
+#include "filesystem/Clock.h"
+#include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/PageBuffer.h"
 #include "text/Utf8.h"
@@ -16,6 +18,15 @@ TMessageReader::~TMessageReader() = default;
 
 std::size_t TMessageReader::ReadRaw(char* Into, std::size_t Size) {
     StopIfRequested(FStop);
+    if (FTimeNextRead) {
+        FTimeNextRead = false;
+        const TClock::TSteadyTime Begin = FClock ? FClock->SteadyNow() : TClock::TSteadyTime{};
+        const std::size_t Got = ReadRaw(Into, Size);
+        if (FClock)
+            FFirstBlockTime = FClock->SteadyNow() - Begin;
+        FFirstBlockBytes = Got;
+        return Got;
+    }
     std::size_t Got = 0;
     while (Got < Size) {
         const std::size_t N = FFile->Read(Into + Got, Size - Got);
@@ -31,11 +42,32 @@ std::size_t TMessageReader::ReadRaw(char* Into, std::size_t Size) {
 
 void TMessageReader::Start(TByteSource& Source) {
     FFile = &Source;
+    FTimeNextRead = true;
+    FFirstBlockBytes = 0;
+    FFirstBlockTime = {};
     Reset();
 }
 
 void TMessageReader::Start(TFileStream& File) {
     Start(FStream.emplace(File));
+}
+
+std::chrono::nanoseconds TMessageReader::TimeFirstBlockAgain() {
+    if (!FFile->CanRewind()) // nothing to compare with: as slow as the first read
+        return FFirstBlockTime;
+    const TClock::TSteadyTime Begin = FClock ? FClock->SteadyNow() : TClock::TSteadyTime{};
+    Reset();
+    try {
+        FFile->Rewind();
+        for (std::size_t Got = 0; Got < FFirstBlockBytes;) {
+            const std::size_t N = FFile->Read(FRaw.get() + Got, FFirstBlockBytes - Got);
+            if (N == 0)
+                break;
+            Got += N;
+        }
+    } catch (const EQuillmereError&) { // the file has been read: what fails now changes nothing
+    }
+    return FClock ? FClock->SteadyNow() - Begin : std::chrono::nanoseconds{};
 }
 
 void TMessageReader::Rewind() {

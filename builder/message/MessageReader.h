@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 
+class TClock;
 class TFileStream;
 class TStopRequest;
 
@@ -48,6 +49,9 @@ public:
     // A request checked before each block is read, so that a large file does not keep a
     // stopped run going: the read then raises ERunStopped. May be null.
     void SetStopRequest(const TStopRequest* Stop) { FStop = Stop; }
+    // The clock by which the first block of each file is timed (FirstBlockTime); none: not
+    // timed. May be null.
+    void SetClock(const TClock* Clock) { FClock = Clock; }
     // The next piece; false at the end of the text. Raises the file's read errors.
     bool NextPiece(TLinePiece& Piece);
     // At the start of a line: the rest of the current block, which holds whole lines from
@@ -69,6 +73,15 @@ public:
     // The bytes of the file read since Start, or since the last Rewind (a rewound file is
     // not counted twice).
     std::uint64_t FileBytesRead() const { return FFileBytesRead; }
+    // The bytes of the first block read of the file since Start, and the time that read took
+    // by the clock set (zero without one).
+    std::uint64_t FirstBlockBytes() const { return FFirstBlockBytes; }
+    std::chrono::nanoseconds FirstBlockTime() const { return FFirstBlockTime; }
+    // Once the file has been read: reads its first block again and gives the time that took,
+    // the time of a read from the system's cache, as the bytes were just read (a source that
+    // cannot rewind gives FirstBlockTime). The text read before is gone; Rewind starts
+    // again. Never raises: a read that fails ends it early.
+    std::chrono::nanoseconds TimeFirstBlockAgain();
 
 private:
     void Reset();
@@ -82,6 +95,10 @@ private:
     TByteSource* FFile = nullptr;
     std::optional<TStreamBytes> FStream; // the source Start(TFileStream&) made
     const TStopRequest* FStop = nullptr;
+    const TClock* FClock = nullptr;
+    bool FTimeNextRead = false; // the next block read is the file's first since Start
+    std::uint64_t FFirstBlockBytes = 0;
+    std::chrono::nanoseconds FFirstBlockTime{};
     std::size_t FBufferSize;
     TPageBuffer FRaw;                 // file bytes, read a whole buffer at a time
     std::unique_ptr<char[]> FDecoded; // UTF-8 from UTF-16; unused otherwise

@@ -1,5 +1,7 @@
 #include "builder/walk/ReadAhead.h"
 
+#include "builder/walk/DiskWaits.h"
+
 #include "filesystem/ReadHint.h"
 
 #include <algorithm>
@@ -62,10 +64,11 @@ TReadAhead::TFolder::~TFolder() {
     FOwner.FFiles = nullptr;
 }
 
-void TReadAhead::TFolder::Reached(std::size_t Index) {
+void TReadAhead::TFolder::Reached(std::size_t Index, bool Hint) {
     bool Wake;
     {
         const std::lock_guard<std::mutex> Lock(FOwner.FMutex);
+        FOwner.FHinting = Hint;
         // Forget the files read by now; hinting starts from here if it has fallen behind.
         const std::size_t Done = std::min(Index, FOwner.FNext) - FOwner.FReached;
         FOwner.FHintedBytes.erase(FOwner.FHintedBytes.begin(),
@@ -77,7 +80,8 @@ void TReadAhead::TFolder::Reached(std::size_t Index) {
         }
         // A waiting thread is woken once half of its window has been read, not for every
         // file: each wake-up costs two system calls, as much as a small file's hint.
-        Wake = FOwner.FWaiting && FOwner.FNext - FOwner.FReached <= FOwner.FFilesAhead / 2 + 1 &&
+        Wake = Hint && FOwner.FWaiting &&
+               FOwner.FNext - FOwner.FReached <= FOwner.FFilesAhead / 2 + 1 &&
                FOwner.BytesAhead() <= FOwner.FBytesAhead / 2;
         FOwner.FWakeSent = FOwner.FWakeSent || Wake;
     }
@@ -94,7 +98,7 @@ bool TReadAhead::WindowFull() const {
 }
 
 bool TReadAhead::MayHint() const {
-    return FFiles && FNext < FFiles->size() && !WindowFull();
+    return FHinting && FFiles && FNext < FFiles->size() && !WindowFull();
 }
 
 void TReadAhead::Work() {
@@ -109,6 +113,11 @@ void TReadAhead::Work() {
             return;
         const std::uint64_t Folder = FFolder;
         const std::size_t Index = FNext;
+        if (TDiskWaits::IsProbe(Index)) { // left for the reader to time unhinted
+            ++FNext;
+            FHintedBytes.push_back(0);
+            continue;
+        }
         std::string Path;
         try {
             Path = (*FFiles)[Index];

@@ -5,7 +5,9 @@
 // rarely waits for the disk, and the disk sees several reads at once instead of one at a
 // time. It only hints: the converting thread still opens and reads every file itself, in
 // order, and meets every error as before; the output does not depend on what the thread
-// managed to do. The thread stays a bounded number of files and bytes ahead.
+// managed to do. The thread stays a bounded number of files and bytes ahead. The reader
+// tells it whether to hint at all (TDiskWaits decides): while it hints, the probes that
+// TDiskWaits reads unhinted are passed over.
 
 #include <condition_variable>
 #include <cstddef>
@@ -40,8 +42,9 @@ public:
         ~TFolder(); // the thread lets go of Files before this returns
         TFolder(const TFolder&) = delete;
         TFolder& operator=(const TFolder&) = delete;
-        // File Index of the list is about to be read.
-        void Reached(std::size_t Index);
+        // File Index of the list is about to be read; Hint: whether the files after it are
+        // to be hinted.
+        void Reached(std::size_t Index, bool Hint = true);
 
     private:
         TReadAhead& FOwner;
@@ -66,6 +69,7 @@ private:
     std::condition_variable FWake;
     std::condition_variable FSettled; // the thread has begun to wait
     bool FStop = false;
+    bool FHinting = true;
     const std::vector<std::string>* FFiles = nullptr; // the folder being converted
     std::uint64_t FFolder = 0;                        // counts the folders
     std::size_t FReached = 0;                         // the file being read now

@@ -7,6 +7,7 @@
 #include "builder/message/PartialEmlx.h"
 #include "builder/store/EntryClock.h"
 #include "builder/store/MailStore.h"
+#include "builder/walk/DiskWaits.h"
 #include "builder/walk/MailboxNames.h"
 #include "builder/walk/MaildirInfo.h"
 #include "builder/walk/MaildirSource.h"
@@ -96,6 +97,7 @@ public:
         : FOptions(Options), FSystem(*Options.FileSystem), FLog(Log), FProgress(Progress),
           FClock(Clock), FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {
         FReader.SetStopRequest(Options.Stop);
+        FReader.SetClock(&Clock);
     }
 
     void Run(const std::string& SourceDir);
@@ -117,8 +119,9 @@ private:
     // placeholder written, when it cannot be opened.
     bool OpenMessageFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
                          std::optional<TFileStream>& File);
-    void TransferFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
-                      const TSourceFacts& Facts = {});
+    // File Index of its folder's list: its first read tells whether the disk is waited for.
+    void TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index,
+                      std::string_view Noun, const TSourceFacts& Facts = {});
     void TransferEmlx(TEntrySink& Writer, const TAppleMailbox& Box,
                       const TAppleMailbox::TMessage& Message);
     void TransferMbox(TEntrySink& Writer, const std::string& Path, std::int32_t Steps);
@@ -155,6 +158,7 @@ private:
     TMessageReader FReader;
     TMessageTransfer FTransfer;
     TReadAhead FReadAhead;
+    TDiskWaits FDiskWaits;                    // whether FReadAhead hints
     std::unique_ptr<TMboxSplitter> FSplitter; // made for the first mbox file
     std::vector<char> FScratch;               // an emlx file read through for its flags
 
@@ -403,10 +407,10 @@ void TBuildRun::WriteMessages(TSourceFolder& Folder, TEntrySink& Writer) {
         Folder.MaildirMessages.Clear(); // the tree shrinks as the walk goes
         TReadAhead::TFolder ReadAhead(FReadAhead, Paths);
         for (std::size_t I = 0; I < Paths.size(); ++I) {
-            ReadAhead.Reached(I);
+            ReadAhead.Reached(I, FDiskWaits.Hinting());
             TSourceFacts Facts;
             Facts.Flags = Flags[I];
-            TransferFile(Writer, Paths[I], MaildirNoun, Facts);
+            TransferFile(Writer, Paths[I], I, MaildirNoun, Facts);
         }
     }
     if (Folder.Apple) {
@@ -416,7 +420,7 @@ void TBuildRun::WriteMessages(TSourceFolder& Folder, TEntrySink& Writer) {
             Paths.push_back(Box.PathOf(Message));
         TReadAhead::TFolder ReadAhead(FReadAhead, Paths);
         for (std::size_t I = 0; I < Paths.size(); ++I) {
-            ReadAhead.Reached(I);
+            ReadAhead.Reached(I, FDiskWaits.Hinting()); // read through first: not timed
             TransferEmlx(Writer, Box, Box.Messages[I]);
         }
         Folder.Apple.reset();
@@ -426,8 +430,8 @@ void TBuildRun::WriteMessages(TSourceFolder& Folder, TEntrySink& Writer) {
         Folder.FileNames.Clear();
         TReadAhead::TFolder ReadAhead(FReadAhead, Files);
         for (std::size_t I = 0; I < Files.size(); ++I) {
-            ReadAhead.Reached(I);
-            TransferFile(Writer, Files[I], EmlNoun);
+            ReadAhead.Reached(I, FDiskWaits.Hinting());
+            TransferFile(Writer, Files[I], I, EmlNoun);
         }
     }
     if (Folder.MboxFile)
@@ -457,14 +461,16 @@ bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, std
     return true;
 }
 
-void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
-                             const TSourceFacts& Facts) {
+void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index,
+                             std::string_view Noun, const TSourceFacts& Facts) {
     std::optional<TFileStream> File;
     if (!OpenMessageFile(Writer, Path, Noun, File))
         return;
     FReader.Start(*File);
     TransferStarted(Writer, Noun, Path, ExtractFileName(Path), Facts);
     FBytesRead += FReader.FileBytesRead();
+    FDiskWaits.Note(Index, FReader.FirstBlockBytes(), FReader.FirstBlockTime(),
+                    [this] { return FReader.TimeFirstBlockAgain(); });
 }
 
 void TBuildRun::TransferEmlx(TEntrySink& Writer, const TAppleMailbox& Box,
