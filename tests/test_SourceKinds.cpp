@@ -260,9 +260,15 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
 
 TEST_F(SourceKinds, TheProgressMovesThroughALargeMboxFile) {
     std::string Mbox;
-    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I)
-        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n" +
-                MessageText("m" + std::to_string(I), 20000) + "\n";
+    // Appended piece by piece: "literal" + std::string makes mingw-w64's GCC 12 warn of a
+    // false overlap (-Wrestrict).
+    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I) {
+        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n";
+        std::string Subject = "m";
+        Subject += std::to_string(I);
+        Mbox += MessageText(Subject, 20000);
+        Mbox += "\n";
+    }
     Write("Big.mbox", Mbox);
     Write("a.eml", Mail("plain"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
