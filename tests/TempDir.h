@@ -2,7 +2,7 @@
 // The one temporary folder of the tests: a fresh directory under the system's temporary
 // directory, removed with its content (made writable first) when the object goes.
 
-#include "TestFiles.h"
+#include "tests/TestFiles.h"
 
 #include <filesystem>
 #include <random>
