@@ -528,13 +528,13 @@ TConversionServices TimedServices(TFakeClock& Clock, int Files, std::chrono::mil
             Clock.Steady += CountStep;
             Options.WhileCounting();
         }
-        Log("start");
+        Log(VerbatimText("start"));
         for (int File = 1; File <= Files; ++File) {
             Clock.Steady += Step;
-            Log("file " + std::to_string(File));
+            Log(VerbatimText("file " + std::to_string(File)));
             Progress(File, Files, "/src/m" + std::to_string(File) + ".eml", 0);
         }
-        Log("done");
+        Log(VerbatimText("done"));
     };
     return Services;
 }
@@ -996,8 +996,8 @@ TEST_F(FormLogic, IncompleteRunStaysInTheStatusLine) {
     Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions&,
                                   const TLogCallback& Log, const TProgressCallback& Progress) {
         Progress(1, 1, "a.eml", 0);
-        Log("Skipped folder that could not be read (Permission denied): src/Locked");
-        Log(Incomplete);
+        Log(TUserText{TTextId::SkippedUnreadableFolder, {"Permission denied", "src/Locked"}});
+        Log(TUserText{TTextId::RunCompletedButUnreadableOne, {1}});
     };
     Services.RestartHint = [](const std::string&) {
         return std::optional(VerbatimText("restart it"));
@@ -1028,7 +1028,7 @@ TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
         Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions& Options,
                                       const TLogCallback& Log, const TProgressCallback&) {
             Written = Options.Store;
-            Log("run");
+            Log(VerbatimText("run"));
         };
         const auto Logic = Create(Services);
         Convert(*Logic, Work / "src", Work / "out");
@@ -1117,7 +1117,7 @@ TEST_F(FormLogic, ConvertIntoAProfileWithoutLocalFolders) {
         Services.BuildMailboxes = [&Ran](const std::string&, const TMailboxOptions&,
                                          const TLogCallback& Log, const TProgressCallback&) {
             Ran = true;
-            Log("run");
+            Log(VerbatimText("run"));
         };
         const auto Logic = Create(Services);
         Convert(*Logic, Work / "src", "/home/ann/p/Mail/Local Folders");
@@ -1155,9 +1155,9 @@ TEST_F(FormLogic, LogMessagesStayOneLineEach) {
     Services.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
                                  const TLogCallback& Log, const TProgressCallback&) {
         EXPECT_TRUE(Options.Recursive);
-        Log("");
-        Log("Cannot open\r\n[a.eml]");
-        Log("one\ntwo\rthree");
+        Log(VerbatimText(""));
+        Log(VerbatimText("Cannot open\r\n[a.eml]"));
+        Log(VerbatimText("one\ntwo\rthree"));
     };
     const auto Logic = Create(Services);
     std::filesystem::create_directories(Work / "out");
