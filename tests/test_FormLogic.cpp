@@ -542,7 +542,7 @@ std::vector<std::string> ExpectedLog(int Files) {
 }
 
 // A file every millisecond: the window handles its messages every 15 ms and shows the
-// progress 40 times a second, and the new log lines in batches four times a second, each
+// progress 40 times a second, and the new log lines in batches twice a second, each
 // with a showing of the progress; the end shows everything.
 TEST_F(FormLogic, FastRunIsShownAFewDozenTimesASecond) {
     TFakeClock Clock;

@@ -120,12 +120,12 @@ inline constexpr const char* StopCaption = "Stop";
 // every MessageInterval, also while the files are counted, shows the current file and the
 // bar at most every DisplayInterval, and adds the new log lines at most every LogInterval,
 // with a showing of the file. All are far cheaper than the work of the widgets for every
-// file; an addition to the log costs the most (an edit box lays out and repaints its text
-// for each), so it comes less often, with more lines. The last state of a run, every log
-// line included, is always shown.
+// file; an addition to the log costs the most (the Win32 edit box under wine takes about
+// 15 ms for one, scrolling sideways and back), so it comes less often, with more lines. The last
+// state of a run, every log line included, is always shown.
 inline constexpr std::chrono::milliseconds MessageInterval{15};
 inline constexpr std::chrono::milliseconds DisplayInterval{25};
-inline constexpr std::chrono::milliseconds LogInterval{250};
+inline constexpr std::chrono::milliseconds LogInterval{500};
 
 // Bar position for file Current of Total: Current * 100 / Total rounded to the nearest
 // whole number, halves to the even neighbour (1 of 8 gives 12, 3 of 8 gives 38).
