@@ -4,6 +4,7 @@
 // --cold on a cold one. POSIX only. See bench/README.md.
 
 #include "bench/Generator.h"
+#include "bench/ZipPacking.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -121,6 +122,16 @@ TGeneratedTree Generate(const std::string& Scenario, const std::string& Dir, std
         return GenerateLateDate(Dir, Megabytes * MiB);
     if (Scenario == "no-date")
         return GenerateNoDate(Dir, Megabytes * MiB);
+    if (Scenario == "maildir")
+        return GenerateMaildir(Dir, Messages, Seed);
+    if (Scenario == "apple-mail")
+        return GenerateAppleMail(Dir, Messages, Seed);
+    if (Scenario == "big-emlx")
+        return GenerateBigEmlx(Dir, Megabytes * MiB);
+    if (Scenario == "big-partial")
+        return GenerateBigPartial(Dir, Megabytes * MiB);
+    if (Scenario == "mbox")
+        return GenerateMboxFile(Dir, Megabytes * MiB, Seed);
     std::fprintf(stderr, "unknown scenario %s\n", Scenario.c_str());
     std::exit(2);
 }
@@ -154,6 +165,21 @@ TGeneratedTree GenerateInChild(const std::string& Scenario, const std::string& D
     return Tree;
 }
 
+// Packs Dir into Zip in a child process, for the same reason as GenerateInChild.
+void PackInChild(const std::string& Dir, const std::string& Zip) {
+    const pid_t Pid = ::fork();
+    if (Pid == 0) {
+        PackTreeAsZip(Dir, Zip);
+        ::_exit(0);
+    }
+    int Status = 0;
+    ::waitpid(Pid, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        std::fprintf(stderr, "packing %s failed\n", Dir.c_str());
+        std::exit(1);
+    }
+}
+
 // The .eml files of a tree written before, counted again (--reuse); their header blocks
 // too where the scenario is about them.
 TGeneratedTree CountTree(const std::filesystem::path& Dir, bool CountHeaders) {
@@ -168,7 +194,41 @@ TGeneratedTree CountTree(const std::filesystem::path& Dir, bool CountHeaders) {
     return Tree;
 }
 
+// The scenarios whose trees are .eml files: the copy baseline writes their layout. For the
+// other kinds of saved mail only `cat` of every file stands beside the conversion.
+bool IsEmlScenario(const std::string& Scenario) {
+    return Scenario != "maildir" && Scenario != "apple-mail" && Scenario != "big-emlx" &&
+           Scenario != "big-partial" && Scenario != "mbox";
+}
+
+// What generating the tree gave, kept beside it for --reuse: the message count of an mbox
+// file cannot be had by counting files.
+constexpr const char* GeneratedFile = "generated";
+
+void SaveTree(const std::filesystem::path& Dir, const TGeneratedTree& Tree) {
+    if (std::FILE* File = std::fopen((Dir / GeneratedFile).string().c_str(), "w")) {
+        std::fprintf(File, "%lld %lld %lld\n", static_cast<long long>(Tree.Messages),
+                     static_cast<long long>(Tree.Bytes), static_cast<long long>(Tree.HeaderBytes));
+        std::fclose(File);
+    }
+}
+
+bool LoadTree(const std::filesystem::path& Dir, TGeneratedTree& Tree) {
+    std::FILE* File = std::fopen((Dir / GeneratedFile).string().c_str(), "r");
+    if (!File)
+        return false;
+    long long Messages = 0, Bytes = 0, HeaderBytes = 0;
+    const bool Read = std::fscanf(File, "%lld %lld %lld", &Messages, &Bytes, &HeaderBytes) == 3;
+    std::fclose(File);
+    Tree = {Messages, Bytes, HeaderBytes};
+    return Read;
+}
+
 std::int64_t DefaultMessages(const std::string& Scenario) {
+    if (Scenario == "maildir")
+        return 200000;
+    if (Scenario == "apple-mail")
+        return 20000;
     if (Scenario == "small-files")
         return 100000;
     return Scenario == "header-heavy" ? 20000 : 10000;
@@ -201,22 +261,60 @@ int Usage() {
     std::fputs(
         "Usage:\n"
         "  quillmere-bench generate SCENARIO DIR [--mb N] [--messages N] [--seed N]\n"
+        "  quillmere-bench zip64 CONVERTER WORKDIR [--mb N]\n"
         "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N]\n"
         "                  [--cache warm,cold] [--cold] [--format mbox,maildir]\n"
         "                  [--mb N] [--messages N] [--seed N] [--keep] [--reuse]\n"
-        "                  [--copy PATH] [--flush-cost]\n"
+        "                  [--copy PATH] [--flush-cost] [--zip]\n"
         "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
         "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
         "message without a Date line), header-heavy (20000 messages of about 9 KB of header\n"
         "and a few lines of text in 20 folders).\n"
+        "Other kinds of saved mail (not in the default list): maildir (one Maildir++ folder of\n"
+        "200000 files of 2 to 8 KB), apple-mail (an Apple Mail mailbox of 20000 .emlx files,\n"
+        "every fifth partial with its attachment a file of its own), big-emlx (one 1024 MiB\n"
+        ".emlx), big-partial (one .partial.emlx whose attachment is a 1024 MiB file), mbox\n"
+        "(one mbox file of 1024 MiB; --mb 10240 for 10 GiB). Their baseline is cat alone.\n"
         "--cache: warm (the default), cold (needs root: the page cache is dropped before\n"
         "every run) or both; --cold is --cache cold. --format: the stores the converter\n"
         "writes, each beside the copy of its own layout (default: both).\n"
         "--flush-cost also runs the converter with fsync and sync_file_range turned into\n"
-        "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n",
+        "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n"
+        "--zip also packs each tree into a zip archive and converts the archive (in the first\n"
+        "store), beside unpacking it with unzip and converting the unpacked tree.\n"
+        "zip64: a sparse Zip64 archive with one message of N MiB (default 4200) and one after\n"
+        "it past 4 GiB, converted with --dry-run.\n",
         stderr);
     return 2;
+}
+
+// A message of more than 4 GiB in a sparse Zip64 archive, converted with --dry-run (the
+// mailbox would take as much disk space): the summary, the time and the peak memory.
+int RunZip64(const std::string& ConverterArg, const std::string& WorkDir, std::int64_t Megabytes) {
+    const std::string Converter = std::filesystem::absolute(ConverterArg).string();
+    std::filesystem::create_directories(WorkDir);
+    const std::string Zip = (std::filesystem::path(WorkDir) / "zip64.zip").string();
+    WriteSparseZip64(Zip, static_cast<std::uint64_t>(Megabytes) * MiB);
+    const std::string Output = (std::filesystem::path(WorkDir) / "out").string();
+    const std::string Command =
+        "\"" + Converter + "\" \"" + Zip + "\" \"" + Output + "\" --name Bench --dry-run 2>&1";
+    std::FILE* Run = ::popen(Command.c_str(), "r");
+    char Line[4096];
+    while (Run && std::fgets(Line, sizeof Line, Run))
+        if (std::strstr(Line, "Summary:") || std::strstr(Line, "Malformed") ||
+            std::strstr(Line, "Skipped"))
+            std::fputs(Line, stdout);
+    if (!Run || ::pclose(Run) != 0) {
+        std::fprintf(stderr, "the dry run of %s failed\n", Zip.c_str());
+        return 1;
+    }
+    const TMeasure Dry = Measure({Converter, Zip, Output, "--name", "Bench", "--dry-run"}, false);
+    std::printf("zip64: one entry of %.1f MiB, one after it past 4 GiB; dry run %.3f s (cpu %.3f "
+                "s), peak %.1f MiB\n",
+                static_cast<double>(Megabytes), Dry.Seconds, Dry.CpuSeconds, Dry.PeakMiB);
+    std::filesystem::remove(Zip);
+    return 0;
 }
 
 // One program the runner times, with the best of its runs.
@@ -239,7 +337,7 @@ int main(int argc, char** argv) {
         return Usage();
     const std::string Command = argv[1];
     std::map<std::string, std::string> Options;
-    bool Keep = false, Reuse = false, Cold = false, FlushCost = false;
+    bool Keep = false, Reuse = false, Cold = false, FlushCost = false, Zip = false;
     for (int I = 4; I < argc; ++I) {
         const std::string Arg = argv[I];
         if (Arg == "--keep")
@@ -250,6 +348,8 @@ int main(int argc, char** argv) {
             Cold = true;
         else if (Arg == "--flush-cost")
             FlushCost = true;
+        else if (Arg == "--zip")
+            Zip = true;
         else if (Arg.rfind("--", 0) == 0 && I + 1 < argc)
             Options[Arg.substr(2)] = argv[++I];
         else
@@ -269,6 +369,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(Tree.Bytes) / MiB);
         return 0;
     }
+    if (Command == "zip64")
+        return RunZip64(argv[2], argv[3], Option("mb", 4200));
     if (Command != "run")
         return Usage();
     std::vector<std::string> Caches = SplitList(Options.count("cache") ? Options["cache"] : "warm");
@@ -316,14 +418,17 @@ int main(int argc, char** argv) {
         TGeneratedTree Tree;
         if (Reuse && std::filesystem::is_directory(Source)) {
             for (const auto& Entry : std::filesystem::directory_iterator(Dir))
-                if (Entry.path().filename() != "src")
+                if (Entry.path().filename() != "src" && Entry.path().filename() != GeneratedFile)
                     std::filesystem::remove_all(Entry.path());
-            Tree = CountTree(Source, Scenario == "header-heavy");
+            if (!LoadTree(Dir, Tree))
+                Tree = CountTree(Source, Scenario == "header-heavy");
         } else {
             std::filesystem::remove_all(Dir);
             Tree = GenerateInChild(Scenario, Source, Option("messages", DefaultMessages(Scenario)),
                                    Option("mb", DefaultMegabytes(Scenario)), Seed);
+            SaveTree(Dir, Tree);
         }
+        const bool Eml = IsEmlScenario(Scenario);
 
         // Every program of the scenario, run in turn, each run of one between runs of the
         // others: a drift of the machine's speed falls on all of them alike.
@@ -332,7 +437,9 @@ int main(int argc, char** argv) {
         Programs.emplace_back(
             "cat",
             std::vector<std::string>{"/bin/sh", "-c",
-                                     "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
+                                     Eml ? "find \"$1\" -type f -name '*.eml' -exec cat {} + > "
+                                           "\"$2\""
+                                         : "find \"$1\" -type f -exec cat {} + > \"$2\"",
                                      "sh", Source, CatOut},
             CatOut);
         for (const std::string& Store : Stores) {
@@ -340,7 +447,8 @@ int main(int argc, char** argv) {
             std::vector<std::string> Copy = {Copier, Source, CopyOut, "Bench"};
             if (Store == "maildir")
                 Copy.push_back("--maildir");
-            Programs.emplace_back("copy " + Store, Copy, CopyOut);
+            if (Eml)
+                Programs.emplace_back("copy " + Store, Copy, CopyOut);
             const std::string Output = (Dir / ("out-" + Store)).string();
             const std::vector<std::string> Convert = {Converter, Source,     Output, "--name",
                                                       "Bench",   "--format", Store};
@@ -351,6 +459,25 @@ int main(int argc, char** argv) {
             Programs.emplace_back("dry " + Store, DryRun, Output);
             if (FlushCost)
                 Programs.emplace_back("noflush " + Store, Convert, Output, NoFlush);
+        }
+        // The tree as a zip archive: converting the archive against unpacking it first.
+        const std::string Archive = (Dir / "src.zip").string();
+        if (Zip) {
+            PackInChild(Source, Archive);
+            const std::string Output = (Dir / "out-zip").string();
+            Programs.emplace_back("zip convert",
+                                  std::vector<std::string>{Converter, Archive, Output, "--name",
+                                                           "Bench", "--format", Stores.front()},
+                                  Output);
+            const std::string Unpacked = (Dir / "unpacked").string();
+            Programs.emplace_back(
+                "unzip convert",
+                std::vector<std::string>{
+                    "/bin/sh", "-c",
+                    "unzip -q \"$1\" -d \"$2\" && \"$3\" \"$2\" \"$4\" --name Bench --format "
+                    "\"$5\"; status=$?; rm -rf \"$2\"; exit $status",
+                    "sh", Archive, Unpacked, Converter, Output, Stores.front()},
+                Output);
         }
         const auto Find = [&Programs](const std::string& Name) -> const TMeasure& {
             for (const TProgram& Program : Programs)
@@ -384,19 +511,37 @@ int main(int argc, char** argv) {
                 const TMeasure& Copy = Find("copy " + Store);
                 const TMeasure& Convert = Find("convert " + Store);
                 const TMeasure& DryRun = Find("dry " + Store);
+                // The copy's columns are empty where there is no copy baseline.
+                char CopySeconds[16] = "      -", PerCopy[16] = "     -";
+                if (Eml) {
+                    std::snprintf(CopySeconds, sizeof CopySeconds, "%7.3f", Copy.Seconds);
+                    std::snprintf(PerCopy, sizeof PerCopy, "%6.2f", Convert.Seconds / Copy.Seconds);
+                }
                 char Flush[16] = "-";
                 if (FlushCost)
                     std::snprintf(Flush, sizeof Flush, "%5.1f%%",
                                   100.0 * (Convert.Seconds - Find("noflush " + Store).Seconds) /
                                       Convert.Seconds);
-                std::printf("%-12s %-5s %-7s %8lld %7.1f | %7.3f %7.3f | %7.3f %7.3f %7.1f | "
-                            "%6.2f %6.2f %7.1f | %7.3f %7.1f | %6s | %.1f-%.1f\n",
+                std::printf("%-12s %-5s %-7s %8lld %7.1f | %s %7.3f | %7.3f %7.3f %7.1f | "
+                            "%s %6.2f %7.1f | %7.3f %7.1f | %6s | %.1f-%.1f\n",
                             Scenario.c_str(), Cache.c_str(), Store.c_str(),
-                            static_cast<long long>(Tree.Messages), MiBs, Copy.Seconds, Cat.Seconds,
-                            Convert.Seconds, Convert.CpuSeconds, Convert.PeakMiB,
-                            Convert.Seconds / Copy.Seconds, Convert.Seconds / Cat.Seconds,
+                            static_cast<long long>(Tree.Messages), MiBs, CopySeconds, Cat.Seconds,
+                            Convert.Seconds, Convert.CpuSeconds, Convert.PeakMiB, PerCopy,
+                            Convert.Seconds / Cat.Seconds,
                             static_cast<double>(Tree.Bytes) / 1e6 / Convert.Seconds, DryRun.Seconds,
                             DryRun.PeakMiB, Flush, LoadBefore, LoadAfter);
+            }
+            if (Zip) {
+                const TMeasure& Packed = Find("zip convert");
+                const TMeasure& Unzipped = Find("unzip convert");
+                std::printf("%-12s %-5s zip %.1f MiB (%s): convert the zip %.3f s (cpu %.3f s, "
+                            "peak %.1f MiB); unzip + convert %.3f s (cpu %.3f s, peak %.1f MiB); "
+                            "ratio %.2f\n",
+                            Scenario.c_str(), Cache.c_str(),
+                            static_cast<double>(std::filesystem::file_size(Archive)) / MiB,
+                            Stores.front().c_str(), Packed.Seconds, Packed.CpuSeconds,
+                            Packed.PeakMiB, Unzipped.Seconds, Unzipped.CpuSeconds, Unzipped.PeakMiB,
+                            Packed.Seconds / Unzipped.Seconds);
             }
             if (Tree.HeaderBytes > 0)
                 std::printf("%-12s header blocks %.1f MiB (%.0f %% of the bytes); mbox "

@@ -7,6 +7,7 @@
 #include "builder/walk/ThunderbirdMailboxBuilder.h"
 #include "filesystem/FileSystem.h"
 #include "tests/BuilderTestSupport.h"
+#include "tests/ZipBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,14 @@ using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 
 namespace {
+
+// What stands before a Maildir file name's flags: ":" as the format has it, "!" where file
+// names cannot hold a colon (as mbsync and offlineimap write them on Windows).
+#ifdef _WIN32
+const std::string Info = "!";
+#else
+const std::string Info = ":";
+#endif
 
 // A message whose Date: line is its own (the separator then carries the time of writing).
 std::string Mail(const std::string& Subject, const std::string& Extra = "") {
@@ -80,17 +89,17 @@ protected:
     // an exported bundle, a Takeout mbox file and an mboxrd one, .eml files and files that
     // are no mail.
     void WriteMixedTree() {
-        Write("Mail/cur/1000.M1.host,S=100:2,S", Mail("seen"));
+        Write("Mail/cur/1000.M1.host,S=100" + Info + "2,S", Mail("seen"));
         Write("Mail/new/1001.M2.host", Mail("new"));
-        Write("Mail/cur/1002.M3.host:2,FR", Mail("flagged and replied"));
-        Write("Mail/cur/1003.M4.host:2,", Mail("unseen in cur"));
+        Write("Mail/cur/1002.M3.host" + Info + "2,FR", Mail("flagged and replied"));
+        Write("Mail/cur/1003.M4.host" + Info + "2,", Mail("unseen in cur"));
         Write("Mail/cur/1004.M5.host", Mail("no info", "Status: RO\r\n"));
         for (const char* Server : {"dovecot-uidlist", "dovecot.index.log", "subscriptions",
                                    "maildirfolder", "courierimapkeywords"})
             Write(std::string("Mail/") + Server, "server data");
-        Write("Mail/.Entw&APw-rfe/cur/1.M1.host:2,DS", Mail("draft"));
+        Write("Mail/.Entw&APw-rfe/cur/1.M1.host" + Info + "2,DS", Mail("draft"));
         Write("Mail/.Entw&APw-rfe/maildirfolder", "");
-        Write("Mail/.Archive.2019/cur/2.M1.host:2,P", Mail("forwarded"));
+        Write("Mail/.Archive.2019/cur/2.M1.host" + Info + "2,P", Mail("forwarded"));
         Write("mbsync/Inbox/cur/3.M1.host;2,S", Mail("mbsync seen"));
         Write("mbsync/Inbox/.mbsyncstate", "state");
         Write("mbsync/Inbox/.uidvalidity", "1");
@@ -135,17 +144,17 @@ TEST_F(SourceKinds, EachKindBecomesItsFoldersWithItsFlags) {
                     "R.sbd/Takeout", "R.sbd/mbsync.sbd/Inbox", "R.sbd/mbsync.sbd/Inbox.sbd/2019"}));
     EXPECT_EQ(R.Log.front(), "Starting Thunderbird mailbox build. Root=\"R\", Total EML=1, "
                              "Maildir=9, AppleMail=3, Mbox=2 files");
-    EXPECT_THAT(R.Log,
-                IsSupersetOf(std::vector<std::string>{
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Mail") +
-                        "\" from 5 Maildir message(s) in \"" + CombinePath(FSrc, "Mail") + "\"",
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Takeout") +
-                        "\" from mbox file \"" + CombinePath(FSrc, "Takeout.mbox") + "\"",
-                    "Read 3 message(s) from mbox file: " + CombinePath(FSrc, "Takeout.mbox"),
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Library.sbd/INBOX") +
-                        "\" from 2 Apple Mail message(s) in \"" +
-                        CombinePath(FSrc, "Library/INBOX.mbox") + "\"",
-                    "Not converted: 1 .msg, 1 .pst, 3 other files"}));
+    EXPECT_THAT(
+        R.Log,
+        IsSupersetOf(std::vector<std::string>{
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Mail") +
+                "\" from 5 Maildir message(s) in \"" + CombinePath(FSrc, "Mail") + "\"",
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Takeout") + "\" from mbox file \"" +
+                CombinePath(FSrc, "Takeout.mbox") + "\"",
+            "Read 3 message(s) from mbox file: " + CombinePath(FSrc, "Takeout.mbox"),
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Library.sbd/INBOX") +
+                "\" from 2 Apple Mail message(s) in \"" + (FDir / "src/Library/INBOX.mbox") + "\"",
+            "Not converted: 1 .msg, 1 .pst, 3 other files"}));
     EXPECT_EQ(R.Log[R.Log.size() - 3],
               "Summary: Folders=13, Mailboxes=10, EML=1, MalformedRead=0, MalformedHeaders=1, "
               "Maildir=9, AppleMail=3, Mbox=2 files/4 messages");
@@ -191,7 +200,7 @@ TEST_F(SourceKinds, EachKindBecomesItsFoldersWithItsFlags) {
 }
 
 TEST_F(SourceKinds, TheMaildirStoreTakesTheSameFlags) {
-    Write("Mail/cur/1002.M3.host:2,FR", Mail("flagged and replied"));
+    Write("Mail/cur/1002.M3.host" + Info + "2,FR", Mail("flagged and replied"));
     Write("Takeout.mbox", "From 1@x Mon Jan 05 08:41:30 +0000 2026\nX-Gmail-Labels: Opened\n"
                           "From: a@example.com\nSubject: opened\n\nbody\n");
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R", TMailStore::Maildir));
@@ -220,7 +229,7 @@ TEST_F(SourceKinds, FoldersOfOneNameAreNamedApart) {
     // A folder of .eml files, a Maildir folder and an mbox file, all "Work".
     Write("Work/a.eml", Mail("eml"));
     Write("Work.mbox", "From x@y Sat Jan 31 08:00:00 2026\n" + Mail("mbox"));
-    Write("Other/Work/cur/1.M1.host:2,S", Mail("maildir"));
+    Write("Other/Work/cur/1.M1.host" + Info + "2,S", Mail("maildir"));
     Write("Other/Work.mbox", "From x@y Sat Jan 31 08:00:00 2026\n" + Mail("mbox 2"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
     ASSERT_EQ(R.Error, "");
@@ -240,7 +249,7 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
           "12\n" + Short + "<?xml version=\"1.0\"?>\n<plist><dict></dict></plist>\n");
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
     ASSERT_EQ(R.Error, "");
-    const std::string Partial = CombinePath(FSrc, "INBOX.mbox/Messages/6.partial.emlx");
+    const std::string Partial = (FDir / "src/INBOX.mbox/Messages/6.partial.emlx");
     EXPECT_THAT(R.Log, IsSupersetOf(std::vector<std::string>{
                            "Attachment file missing, part 2 of the partial Apple Mail "
                            "message left empty: " +
@@ -248,7 +257,7 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
                            "Apple Mail message length does not fit (the length its "
                            "first line gives ends inside the message; read up to its "
                            "property list): " +
-                               CombinePath(FSrc, "INBOX.mbox/Messages/7.emlx")}));
+                               (FDir / "src/INBOX.mbox/Messages/7.emlx")}));
     EXPECT_THAT(R.Log[R.Log.size() - 3], HasSubstr(", AppleMail=2, EmlxLengthFaults=1, "
                                                    "MissingParts=1"));
     // Both messages kept; the one whose length did not fit up to its list.
@@ -260,9 +269,12 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
 
 TEST_F(SourceKinds, TheProgressMovesThroughALargeMboxFile) {
     std::string Mbox;
-    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I)
-        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n" +
-                MessageText("m" + std::to_string(I), 20000) + "\n";
+    // In three steps: GCC 12 takes "text" + a temporary for an overlapping copy (-Wrestrict).
+    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I) {
+        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n";
+        Mbox += MessageText("m" + std::to_string(I), 20000);
+        Mbox += "\n";
+    }
     Write("Big.mbox", Mbox);
     Write("a.eml", Mail("plain"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
@@ -292,4 +304,33 @@ TEST(SourceTreeKinds, FilesPassedOverAreCountedByKind) {
               "Not converted: 3 .msg, 1 .pst, 2 other files");
     EXPECT_EQ(NotConvertedLine({{"", 1}}), "Not converted: 1 other file");
     EXPECT_EQ(NotConvertedLine({{".b", 2}, {".a", 2}}), "Not converted: 2 .a, 2 .b");
+}
+
+// The same tree packed into a zip archive (as a Mac packs it: "__MACOSX" and "._" twins
+// beside) converts as the folder it stands for: the same folders and entries, the same
+// counts, the same files passed over.
+TEST_F(SourceKinds, AZipArchiveOfTheTreeConvertsAsTheTreeDoes) {
+    WriteMixedTree();
+    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100" + Info + "2,S", "AppleDouble");
+    TLibzipArchive Packed;
+    std::vector<std::filesystem::path> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(PathOf(FSrc)))
+        if (Entry.is_regular_file())
+            Files.push_back(Entry.path());
+    std::sort(Files.begin(), Files.end());
+    for (const std::filesystem::path& File : Files) {
+        const std::u8string Name = File.lexically_relative(PathOf(FSrc)).generic_u8string();
+        Packed.Add(std::string(Name.begin(), Name.end()), ReadBytes(Utf8Of(File)));
+    }
+    const std::string Zip = FDir / "src.zip";
+    WriteBytes(Zip, Packed.Bytes());
+
+    const TRecordedRun Tree = RecordRun(FSrc, TreeOptions(FOut, "R"));
+    const TRecordedRun Archive = RecordRun(Zip, TreeOptions(FDir / "zipped", "R"));
+    ASSERT_EQ(Tree.Error, "");
+    ASSERT_EQ(Archive.Error, "");
+    EXPECT_EQ(TreeContents(FDir / "zipped"), TreeContents(FOut));
+    EXPECT_EQ(Archive.Log.front(), Tree.Log.front());
+    EXPECT_EQ(Archive.Log[Archive.Log.size() - 3], Tree.Log[Tree.Log.size() - 3]); // summary
+    EXPECT_THAT(Archive.Log, Contains("Not converted: 1 .msg, 1 .pst, 4 other files"));
 }
