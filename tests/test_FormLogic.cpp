@@ -35,6 +35,12 @@ using ::testing::Not;
 
 namespace {
 
+// The window's English texts, as they have always been.
+const std::string ReadyStatus = "Ready: choose the source folder, then click Convert.";
+const std::string MaildirLine =
+    "Thunderbird keeps one file per message in this profile (maildir): writing one file per "
+    "message.";
+
 const char* NameOf(TComponent Which) {
     switch (Which) {
     case TComponent::edtSourceDir:
@@ -201,7 +207,8 @@ TConversionServices TestServices() {
     TConversionServices Services;
     Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
-    Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    Services.RestartHint = [](const std::string&) { return std::optional<TUserText>(); };
+    Services.Language = [] { return TLanguage::English; }; // whatever the test's locale
     Services.DefaultProfileWithoutLocalFolders = [] { return std::optional<std::string>(); };
     Services.ProfileWithoutLocalFolders = [](const std::string&) {
         return std::optional<std::string>();
@@ -284,7 +291,7 @@ TEST_F(FormLogic, StartUpDefaults) {
         EXPECT_EQ(View.Get(TComponent::lblAboutTitle), "Quillmere");
         EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Source Directory:");
         EXPECT_EQ(View.Get(TComponent::lblTargetDir), "Target Directory:");
-        EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+        EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
         EXPECT_EQ(View.Get(TComponent::btnImport), "Convert");
         EXPECT_EQ(View.Get(TComponent::btnSourceDir), "Browse");
         EXPECT_EQ(View.Get(TComponent::btnTargetDir), "Browse");
@@ -462,7 +469,7 @@ TEST_F(FormLogic, ConvertRunsTheBuilderAndShowsItsProgress) {
     View.OnProcessMessages = [&] {
         const std::string Status = View.Get(TComponent::lblStatus);
         SeenBetweenFiles.push_back(std::to_string(View.Progress.back()) + " " +
-                                   (Status == ReadyStatusText ? "Ready" : Status) + " " +
+                                   (Status == ReadyStatus ? "Ready" : Status) + " " +
                                    std::to_string(View.EnabledInputs().size()));
     };
 
@@ -647,7 +654,7 @@ TEST_F(FormLogic, MessagesAreHandledWhileCounting) {
     for (std::size_t I = 1; I < Messages.size(); ++I)
         EXPECT_LE(Messages[I] - Messages[I - 1], 20ms) << I;
     EXPECT_GE(Messages.back(), 780ms);
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
 }
 
 // Before the first run the status line says what to do and the bar is hidden, so that no
@@ -656,7 +663,7 @@ TEST_F(FormLogic, BarShowsFromTheFirstRunOn) {
     WriteMessages("src", 2);
     std::filesystem::create_directories(Work / "out");
     const auto Logic = Create();
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
     EXPECT_FALSE(View.Visible.at(TComponent::ProgressBar1));
     std::vector<bool> BarDuringRun;
     View.OnProcessMessages = [&] {
@@ -735,7 +742,7 @@ TEST_F(FormLogic, RunWithoutMessagesLeavesBarAndStatus) {
     const auto Logic = Create();
     Convert(*Logic, Work / "src", Work / "out");
     EXPECT_THAT(View.Progress, ElementsAre(0));
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
     EXPECT_THAT(View.Log,
                 ElementsAre("No EML files found in source (including subfolders). Nothing to do."));
     EXPECT_EQ(View.ProcessMessagesCalls, 1); // while the one folder was counted
@@ -985,9 +992,9 @@ TEST_F(FormLogic, RestartHintAfterTheRun) {
     std::vector<std::string> AskedFor;
     TConversionServices Services = TestServices();
     bool Running = true;
-    Services.RestartHint = [&](const std::string& Target) -> std::optional<std::string> {
+    Services.RestartHint = [&](const std::string& Target) -> std::optional<TUserText> {
         AskedFor.push_back(Target);
-        return Running ? std::optional<std::string>("restart it") : std::nullopt;
+        return Running ? std::optional(VerbatimText("restart it")) : std::nullopt;
     };
     const auto Logic = Create(Services);
 
@@ -1018,7 +1025,7 @@ TEST_F(FormLogic, IncompleteRunStaysInTheStatusLine) {
         Log(Incomplete);
     };
     Services.RestartHint = [](const std::string&) {
-        return std::optional<std::string>("restart it");
+        return std::optional(VerbatimText("restart it"));
     };
     const auto Logic = Create(Services);
 
@@ -1053,7 +1060,7 @@ TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
         EXPECT_EQ(Written, Store);
         EXPECT_EQ(AskedFor, std::vector<std::string>{Work / "out"});
         if (Store == TMailStore::Maildir)
-            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirTargetLine), "run"));
+            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirLine), "run"));
         else
             EXPECT_THAT(View.Log, ElementsAre("run"));
     }
@@ -1335,3 +1342,61 @@ TEST_F(FormLogic, ErrorsOfAnyHandlerReachTheErrorBox) {
 }
 
 } // namespace
+
+// The window speaks the user's language: every text it sets comes from that language's
+// catalogue, and so do the lines and messages of the steps around the run, counts written
+// as the language writes them. What a program reads stays: the main folder's default name.
+TEST_F(FormLogic, SpeaksTheUsersLanguage) {
+    TConversionServices Services = TestServices();
+    Services.Language = [] { return TLanguage::German; };
+    Services.DefaultProfileWithoutLocalFolders = [] {
+        return std::optional<std::string>("/home/ann/p");
+    };
+    const auto Logic = Create(Services);
+    EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Quellordner:");
+    EXPECT_EQ(View.Get(TComponent::btnImport), "Konvertieren");
+    EXPECT_EQ(View.Get(TComponent::About2), "Info");
+    EXPECT_EQ(View.Get(TComponent::lblVersion), "Softwareversion: 1.0.0.0");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), Text(TLanguage::German, TTextId::ReadyStatus));
+    EXPECT_EQ(View.Hints[TComponent::edtSourceDir],
+              "Ordner mit den EML-Dateien, die konvertiert werden sollen.");
+    EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), "Converted");
+    EXPECT_EQ(View.Get(TComponent::Form1), "Quillmere");
+    EXPECT_THAT(View.Log, ElementsAre(HasSubstr("Das Thunderbird-Profil „/home/ann/p“")));
+    // Every text the logic set is the German one of its identifier, none English.
+    for (const auto& [Component, Shown] : View.Texts) {
+        for (const TCatalogueEntry& Entry : CatalogueOf(TLanguage::English)) {
+            if (Entry.Id != TTextId::Verbatim &&
+                Entry.Text != Pattern(TLanguage::German, Entry.Id)) {
+                EXPECT_NE(Shown, Entry.Text) << NameOf(Component);
+            }
+        }
+    }
+
+    // A refused name, a stop and the status line of a run, in German.
+    View.Texts[TComponent::edtOutputFolderName] = "a:b";
+    Convert(*Logic, Work / "src", Work / "out");
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_EQ(View.Boxes[0].Text,
+              "Der Name des Hauptordners ist ungültig: Das Zeichen „:“ ist nicht zulässig.");
+
+    TConversionServices Running = TestServices();
+    Running.Language = [] { return TLanguage::French; };
+    Running.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
+                                const TLogCallback&, const TProgressCallback& Progress) {
+        Progress(1234, 5678, "dir/note.eml", 0);
+        StopIfRequested(Options.Stop);
+    };
+    View = TFakeView();
+    const auto French = Create(Running);
+    std::string Status;
+    View.OnProcessMessages = [&] {
+        Status = View.Get(TComponent::lblStatus);
+        EXPECT_EQ(View.Get(TComponent::btnImport), "Arrêter");
+        French->Run([&] { French->btnImportClick(); });
+    };
+    Convert(*French, Work / "src", Work / "out");
+    EXPECT_EQ(Status, "1\u202f234 / 5\u202f678\u00a0: note.eml");
+    EXPECT_EQ(View.Log.back(), "Arrêté\u00a0: rien n’a été écrit.");
+    EXPECT_EQ(View.Get(TComponent::btnImport), "Convertir");
+}

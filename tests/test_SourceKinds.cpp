@@ -68,6 +68,8 @@ std::string EntryWith(const std::string& Mailbox, const std::string& Subject) {
 // The line after the separator of Subject's entry.
 std::string StatusOf(const std::string& Mailbox, const std::string& Subject) {
     const std::string Entry = EntryWith(Mailbox, Subject);
+    if (Entry.empty())
+        return "(no entry with the subject \"" + Subject + "\")";
     const std::size_t First = Entry.find("\r\n") + 2;
     return Entry.substr(First, Entry.find("\r\n", First) - First);
 }
@@ -269,10 +271,13 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
 
 TEST_F(SourceKinds, TheProgressMovesThroughALargeMboxFile) {
     std::string Mbox;
-    // In three steps: GCC 12 takes "text" + a temporary for an overlapping copy (-Wrestrict).
+    // Appended piece by piece: "literal" + std::string makes mingw-w64's GCC 12 warn of a
+    // false overlap (-Wrestrict).
     for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I) {
         Mbox += "From x@y Sat Jan 31 08:00:00 2026\n";
-        Mbox += MessageText("m" + std::to_string(I), 20000);
+        std::string Subject = "m";
+        Subject += std::to_string(I);
+        Mbox += MessageText(Subject, 20000);
         Mbox += "\n";
     }
     Write("Big.mbox", Mbox);
