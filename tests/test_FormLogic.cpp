@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -548,7 +549,8 @@ std::vector<std::string> ExpectedLog(int Files) {
 }
 
 // A file every millisecond: the window handles its messages every 15 ms and shows the
-// progress 40 times a second, with each new batch of log lines; the end shows everything.
+// progress 40 times a second, and the new log lines in batches twice a second, each
+// with a showing of the progress; the end shows everything.
 TEST_F(FormLogic, FastRunIsShownAFewDozenTimesASecond) {
     TFakeClock Clock;
     View.Clock = &Clock.Steady;
@@ -574,16 +576,39 @@ TEST_F(FormLogic, FastRunIsShownAFewDozenTimesASecond) {
         EXPECT_GE(Shown[I] - Shown[I - 1], 1000ms / 60) << I;
         EXPECT_LE(Shown[I] - Shown[I - 1], 1000ms / 30) << I;
     }
-    // Log lines come in batches, each with a showing of the progress.
-    for (const auto Batch : TimesOf(View, "log"))
+    // Log lines come in batches, each with a showing of the progress, the first at once (the
+    // line before the first file with it), then at most every LogInterval, the rest at the end.
+    const auto Batches = TimesOf(View, "log");
+    for (const auto Batch : Batches)
         EXPECT_THAT(Shown, ::testing::Contains(Batch));
-    EXPECT_EQ(View.LogBatches.size(), TimesOf(View, "log").size());
+    ASSERT_GE(Batches.size(), 3u);
+    EXPECT_EQ(Batches.front(), 1ms);
+    EXPECT_EQ(View.LogBatches.front(), 2u);
+    for (std::size_t I = 1; I + 1 < Batches.size(); ++I) {
+        EXPECT_GE(Batches[I] - Batches[I - 1], LogInterval) << I;
+        EXPECT_LE(Batches[I] - Batches[I - 1], LogInterval + DisplayInterval) << I;
+    }
+    EXPECT_LE(Batches.size(), 1000ms / LogInterval + 2);
 
     // The end: the last file, 100 %, every line in order, then the inputs back.
     EXPECT_EQ(View.Get(TComponent::lblStatus), "1000 / 1000: m1000.eml");
     EXPECT_EQ(View.Progress.back(), 100);
     EXPECT_EQ(View.Log, ExpectedLog(1000));
     EXPECT_THAT(View.CallOrder, ElementsAre("disable", "clear log", "enable"));
+}
+
+// A long run: the progress is shown 800 times, the bar set only when its percent changes.
+TEST_F(FormLogic, LongRunSetsTheBarOnlyWhenItsPercentChanges) {
+    TFakeClock Clock;
+    const auto Logic = Create(TimedServices(Clock, 20000, 1ms));
+    Convert(*Logic, "/src", Work / "out");
+    EXPECT_EQ(View.Progress.front(), 0);
+    EXPECT_EQ(View.Progress.back(), 100);
+    EXPECT_TRUE(std::adjacent_find(View.Progress.begin(), View.Progress.end(),
+                                   std::greater_equal<>()) == View.Progress.end())
+        << ::testing::PrintToString(View.Progress);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "20000 / 20000: m20000.eml");
+    EXPECT_EQ(View.Log, ExpectedLog(20000));
 }
 
 // A run quicker than one showing: the first file and then the last; no messages handled.

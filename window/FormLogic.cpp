@@ -206,7 +206,8 @@ void TFormLogic::RunStarting() {
     FProgress = TRunProgress();
     FLogLines.clear();
     const TTime Start = FServices.Clock->SteadyNow();
-    FLastDisplay = Start - DisplayInterval; // the first file is shown at once
+    FLastDisplay = Start - DisplayInterval; // the first file is shown at once, with the
+    FLastLog = Start - LogInterval;         // lines before it
     FLastMessages = Start;
 }
 
@@ -292,7 +293,7 @@ void TFormLogic::ShowProgress(std::int32_t Current, std::int32_t Total, const st
     const TTime Now = FServices.Clock->SteadyNow();
     if (Now - FLastDisplay >= DisplayInterval) {
         FLastDisplay = Now;
-        ShowPending();
+        ShowPending(Now);
     }
     HandleMessagesWhenDue(Now);
 }
@@ -309,15 +310,22 @@ void TFormLogic::HandleMessagesWhenDue(TTime Now) {
     FView.ProcessMessages();
 }
 
-void TFormLogic::ShowPending() {
-    if (!FLogLines.empty()) {
+void TFormLogic::ShowPending(std::optional<TTime> Now) {
+    if (!FLogLines.empty() && (!Now || *Now - FLastLog >= LogInterval)) {
+        if (Now)
+            FLastLog = *Now;
         ShowLogLines(FLogLines);
         FLogLines.clear();
     }
     if (FProgress.Shown)
         return;
-    if (FProgress.Total > 0)
-        FView.SetProgress(ProgressPercent(FProgress.Current, FProgress.Total));
+    if (FProgress.Total > 0) {
+        // The bar moves by whole percents: at most a hundred changes in a run of any length.
+        const int Percent = ProgressPercent(FProgress.Current, FProgress.Total);
+        if (Percent != FProgress.Percent)
+            FView.SetProgress(Percent);
+        FProgress.Percent = Percent;
+    }
     FView.SetText(TComponent::lblStatus, ProgressStatusText(FProgress.Current, FProgress.Total,
                                                             FProgress.Path, FLanguage));
     FProgress.Shown = true;

@@ -121,11 +121,15 @@ inline constexpr int OutputFolderNameMaxLength = 50; // what can be typed into t
 inline constexpr const char* DefaultRootName = "Converted";
 
 // During a run the window handles its messages (moves, clicks, closing, repaints) at most
-// every MessageInterval, also while the files are counted, and shows the current file, the
-// bar and the new log lines at most every DisplayInterval. Both are far cheaper than the
-// work of the widgets for every file; the last state of a run is always shown.
+// every MessageInterval, also while the files are counted, shows the current file and the
+// bar at most every DisplayInterval, and adds the new log lines at most every LogInterval,
+// with a showing of the file. All are far cheaper than the work of the widgets for every
+// file; an addition to the log costs the most (the Win32 edit box under wine takes about
+// 15 ms for one, scrolling sideways and back), so it comes less often, with more lines.
+// The last state of a run, every log line included, is always shown.
 inline constexpr std::chrono::milliseconds MessageInterval{15};
 inline constexpr std::chrono::milliseconds DisplayInterval{25};
+inline constexpr std::chrono::milliseconds LogInterval{500};
 
 // Bar position for file Current of Total: Current * 100 / Total rounded to the nearest
 // whole number, halves to the even neighbour (1 of 8 gives 12, 3 of 8 gives 38).
@@ -215,6 +219,7 @@ private:
         std::int32_t Total = 0;
         std::string Path;
         bool Shown = true;
+        int Percent = 0; // what the bar shows
     };
     using TTime = std::chrono::steady_clock::time_point;
 
@@ -225,7 +230,9 @@ private:
     void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
     void WhileCounting();
     void HandleMessagesWhenDue(TTime Now);
-    void ShowPending();
+    // Shows the progress not shown yet and the log lines kept: all of them, or during the
+    // run (Now given) the lines only once LogInterval has passed since the last ones.
+    void ShowPending(std::optional<TTime> Now = std::nullopt);
     void PickFolder(const std::string& Title, TComponent Box);
 
     TFormView& FView;
@@ -240,5 +247,6 @@ private:
     std::vector<std::string> FLogLines; // not yet shown
     bool FLogHasLines = false;          // the log holds at least one line (possibly empty)
     TTime FLastDisplay;
+    TTime FLastLog;
     TTime FLastMessages;
 };

@@ -154,7 +154,11 @@ void LayOutRows(TPlacer& P, int Width, const TTextMeasure& Measure) {
         TComponent::btnSourceDir);
     Row(TComponent::Panel1, P.S(33), TComponent::lblTargetDir, TComponent::edtTargetDir,
         TComponent::btnTargetDir);
-    P.Place(TComponent::chkMarkRead, BoxLeft, Y + S3, Width - S3 - BoxLeft, P.S(18));
+    // A font with tall lines (Japanese ones) needs more than the design's 18 pixels; the
+    // check box may grow into the gap above the status line, which stays where it is.
+    const int BoxHeight =
+        std::clamp(Measure.TextHeight(TComponent::chkMarkRead, 0), P.S(18), P.S(24) - S3);
+    P.Place(TComponent::chkMarkRead, BoxLeft, Y + S3, Width - S3 - BoxLeft, BoxHeight);
     Y += P.S(24);
     P.Place(TComponent::lblStatus, P.S(5), Y + P.S(5), Width - P.S(10), P.S(17));
     Y += P.S(5) + P.S(17) + S3;

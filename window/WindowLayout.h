@@ -68,7 +68,8 @@ public:
     // "&" takes no room).
     virtual int TextWidth(TComponent Which) const = 0;
     // The height of Which's text: wrapped at word boundaries into Width for the About
-    // panel's how-to lines (Label1, Label2, Label3), one line for every other label.
+    // panel's how-to lines (Label1, Label2, Label3), one line for every other label and
+    // for the check box's caption.
     virtual int TextHeight(TComponent Which, int Width) const = 0;
 };
 

@@ -101,6 +101,8 @@ public:
         return Label ? Label->fontMetrics().horizontalAdvance(Label->text()) : 0;
     }
     int TextHeight(TComponent Which, int Width) const override {
+        if (const auto* Box = qobject_cast<const QCheckBox*>(FForm.Component(Which)))
+            return Box->fontMetrics().size(Qt::TextShowMnemonic, Box->text()).height();
         const QLabel* Label = LabelOf(Which);
         if (!Label)
             return 0;
