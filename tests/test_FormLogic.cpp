@@ -1346,6 +1346,52 @@ TEST_F(FormLogic, ErrorsOfAnyHandlerReachTheErrorBox) {
 // The window speaks the user's language: every text it sets comes from that language's
 // catalogue, and so do the lines and messages of the steps around the run, counts written
 // as the language writes them. What a program reads stays: the main folder's default name.
+// The engine's lines reach the log in the window's language: the words and the counts are
+// German, the paths and names stay as they are; the status line keeps the German line of a
+// run that could not read everything.
+TEST_F(FormLogic, ShowsTheRunsLogInTheUsersLanguage) {
+    BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
+    BuilderTest::WriteBytes(Work / "src/Entwürfe/b.eml", "From: f\n\nbody\n");
+    BuilderTest::WriteBytes(Work / "src/Entwürfe/c.msg", "x");
+    std::filesystem::create_directories(Work / "out");
+    TConversionServices Services = TestServices();
+    Services.Language = [] { return TLanguage::German; };
+    const auto Logic = Create(Services);
+    Convert(*Logic, Work / "src", Work / "out");
+    EXPECT_THAT(
+        View.Log,
+        ElementsAre("Konvertierung in Thunderbird-Postfächer beginnt. Hauptordner=„Converted“, EML "
+                    "insgesamt=2",
+                    "Postfach „" + Work / "out/Converted" +
+                        "“ wird erstellt aus 1 EML-Datei(en) in „" + Work / "src" + "“",
+                    "Postfach und MSF erstellt: " + Work / "out/Converted",
+                    "Postfach „" + Work / "out/Converted.sbd/Entwürfe" +
+                        "“ wird erstellt aus 1 EML-Datei(en) in „" + Work / "src/Entwürfe" + "“",
+                    "Ohne Date:-Zeile konvertiert, datiert nach der Datei: " +
+                        Work / "src/Entwürfe/b.eml",
+                    "Postfach und MSF erstellt: " + Work / "out/Converted.sbd/Entwürfe",
+                    "Nicht konvertiert: 1 .msg",
+                    "Zusammenfassung: Ordner=2, Postfächer=2, EML=2, Unlesbare Dateien=0, Fehlende "
+                    "Kopfzeilen=1",
+                    "", "Konvertierung in Thunderbird-Postfächer abgeschlossen."));
+
+    // A run that passed over a folder: its last line, in German, stays in the status line.
+    Services.BuildMailboxes = [](const std::string&, const TMailboxOptions&,
+                                 const TLogCallback& Log, const TProgressCallback&) {
+        Log(TUserText{TTextId::SkippedUnreadableFolder, {"Permission denied", "src/Gesperrt"}});
+        Log(TUserText{TTextId::RunCompletedButUnreadableMany, {std::int64_t{1200}}});
+    };
+    const auto Incomplete = Create(Services);
+    Convert(*Incomplete, Work / "src", Work / "out2");
+    const std::string Last = "Konvertierung in Thunderbird-Postfächer abgeschlossen, aber 1.200 "
+                             "Ordner konnten nicht gelesen werden: Die Konvertierung ist "
+                             "unvollständig.";
+    EXPECT_THAT(View.Log, ElementsAre("Ordner übersprungen, der nicht gelesen werden konnte "
+                                      "(Permission denied): src/Gesperrt",
+                                      Last));
+    EXPECT_EQ(View.Get(TComponent::lblStatus), Last);
+}
+
 TEST_F(FormLogic, SpeaksTheUsersLanguage) {
     TConversionServices Services = TestServices();
     Services.Language = [] { return TLanguage::German; };
