@@ -154,7 +154,6 @@ private:
     const TClock& FClock;
     std::unique_ptr<TStoreFolders> FStore; // writing into the staged tree
     std::string FWriteDir;                 // the staged tree's directory
-    const TStagedTree* FStaged = nullptr;
     TMessageReader FReader;
     TMessageTransfer FTransfer;
     TReadAhead FReadAhead;
@@ -227,7 +226,6 @@ void TBuildRun::Run(const std::string& SourceDir) {
     // Written out of Thunderbird's sight, and published whole once the walk is done.
     TStagedTree Staged(FSystem, FOptions.OutputDir, RootName);
     FWriteDir = Staged.Dir();
-    FStaged = &Staged;
     FStore = MakeStoreFolders(FSystem, FOptions.Store, FWriteDir, FClock);
     std::string Published;
     try {
@@ -240,7 +238,8 @@ void TBuildRun::Run(const std::string& SourceDir) {
             LogRenamed(FOptions.RootFolderName, RootName, SourceDir);
 
         ProcessFolder(Tree, std::string(), RootName);
-        Staged.FlushToDisk(FOptions.Stop);
+        // About as many files and folders as messages and folders: the store decides.
+        Staged.FlushToDisk(FOptions.Stop, static_cast<std::uint64_t>(FFileNumber) + FFolders);
         StopIfRequested(FOptions.Stop); // the last moment a stop leaves nothing to see
         Published = Staged.Publish(RootName, FClock.LocalNow());
     } catch (const ERunStopped&) {
@@ -311,7 +310,6 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
             throw;
         }
         ++FMailboxes;
-        FStaged->BeginFlush(CombinePath(WrittenDir(RelativeDir), MailboxName));
         Log("Created mailbox and MSF: " + MailboxPath);
         NoteLongPath(MailboxPath);
     }
