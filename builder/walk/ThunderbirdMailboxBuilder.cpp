@@ -238,7 +238,7 @@ void TBuildRun::Run(const std::string& SourceDir) {
             LogRenamed(FOptions.RootFolderName, RootName, SourceDir);
 
         ProcessFolder(Tree, std::string(), RootName);
-        // About as many files and folders as messages and folders: the store decides.
+        // About the number of files and folders written: a file per message or per folder.
         Staged.FlushToDisk(FOptions.Stop, static_cast<std::uint64_t>(FFileNumber) + FFolders);
         StopIfRequested(FOptions.Stop); // the last moment a stop leaves nothing to see
         Published = Staged.Publish(RootName, FClock.LocalNow());
