@@ -113,6 +113,9 @@ private:
     }
     void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
+    // Folder's messages by name, as it holds them now; the counts and the progress total
+    // move by what it holds more or less than it was counted with.
+    void ListMessagesAtTurn(TSourceFolder& Folder);
     std::string CreatingLine(const TSourceFolder& Folder, const std::string& MailboxPath) const;
     void WriteMessages(TSourceFolder& Folder, TEntrySink& Writer);
     // Counts the next message file for the progress and opens it into File; false, with the
@@ -199,7 +202,8 @@ void TBuildRun::Run(const std::string& SourceDir) {
             StopIfRequested(FOptions.Stop);
             if (FOptions.WhileCounting)
                 FOptions.WhileCounting();
-        });
+        },
+        TListNames::CountOnly);
 
     FCounts = CountSource(Tree);
     FTotal = FCounts.ProgressSteps();
@@ -271,6 +275,18 @@ void TBuildRun::Run(const std::string& SourceDir) {
         Log(IncompleteRunLine(CompletedBut, FUnreadable));
 }
 
+void TBuildRun::ListMessagesAtTurn(TSourceFolder& Folder) {
+    const auto Eml = static_cast<std::int32_t>(Folder.FileNames.Size());
+    const auto Maildir = static_cast<std::int32_t>(Folder.MaildirMessages.Size());
+    ::ListMessagesAtTurn(FSystem, Folder);
+    const std::int32_t MoreEml = static_cast<std::int32_t>(Folder.FileNames.Size()) - Eml;
+    const std::int32_t MoreMaildir =
+        static_cast<std::int32_t>(Folder.MaildirMessages.Size()) - Maildir;
+    FCounts.EmlFiles += MoreEml;
+    FCounts.MaildirMessages += MoreMaildir;
+    FTotal += MoreEml + MoreMaildir;
+}
+
 // The folders whose mail was passed over, one line each, counted.
 void TBuildRun::LogUnreadable(const TSourceFolder& Folder) {
     for (const TSourceFolder::TSkipped& Unreadable : Folder.Unreadable) {
@@ -287,6 +303,7 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     // A folder gone since it was listed ends the run (a gone mbox file is unreadable).
     if (!Folder.Virtual && Folder.Kind != TSourceKind::MboxFile)
         RequireDirectory(FSystem, SourceDir);
+    ListMessagesAtTurn(Folder);
     // Made and checked already, each level once: the staged tree's directory when it was
     // made, a ".sbd" directory by the folder above. Checked again from the top for every
     // folder, the output would cost more file system calls per folder the deeper it lies.
