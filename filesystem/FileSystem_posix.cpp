@@ -176,8 +176,7 @@ bool SyncfsTellsFailures() {
 // directories' included, and waits for the disk: ext2/3/4, XFS, Btrfs, F2FS. A network or
 // user-space file system may keep back what a flush of each file would have sent.
 bool CommitsEverythingOnSyncfs(const struct statfs& Fs) {
-    constexpr unsigned long Ext4 = 0xEF53, Xfs = 0x58465342, Btrfs = 0x9123683E,
-                            F2fs = 0xF2F52010;
+    constexpr unsigned long Ext4 = 0xEF53, Xfs = 0x58465342, Btrfs = 0x9123683E, F2fs = 0xF2F52010;
     const auto Type = static_cast<unsigned long>(Fs.f_type);
     return Type == Ext4 || Type == Xfs || Type == Btrfs || Type == F2fs;
 }

@@ -318,7 +318,7 @@ void TLister::FillApple(TSourceFolder& Folder) {
     }
     std::vector<std::string> Children;
     Children.swap(Box.ChildMailboxes);
-    Folder.Apple = std::move(Box);
+    Folder.Apple = std::make_unique<TAppleMailbox>(std::move(Box));
     if (FDepth == TListDepth::FolderOnly)
         return;
     for (const std::string& Path : Children) {

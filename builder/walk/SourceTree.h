@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ public:
 
 private:
     std::string FNames;
-    std::size_t FCount = 0;
+    std::uint32_t FCount = 0; // beside FKeep: the tree holds two lists for every folder
     bool FKeep = true;
 };
 
@@ -91,8 +92,9 @@ struct TSourceFolder {
     TNameList FileNames; // the .eml files
     // A Maildir folder's messages, each "c" (cur/) or "n" (new/) and its name.
     TNameList MaildirMessages;
-    // An Apple mailbox's messages and the directories they lie in.
-    std::optional<TAppleMailbox> Apple;
+    // An Apple mailbox's messages and the directories they lie in (apart: most folders have
+    // none, and the tree holds every folder until its turn).
+    std::unique_ptr<TAppleMailbox> Apple;
     // An mbox file that holds the folder's messages, and its steps of the progress.
     std::optional<std::string> MboxFile;
     std::int32_t MboxSteps = 0;

@@ -198,7 +198,8 @@ void TBuildRun::Run(const std::string& SourceDir) {
     TFolderTrail Trail(FSystem, DirectoryIdentity(FSystem, FOptions.OutputDir));
     TSourceFolder Tree = ListSourceTree(
         FSystem, SourceDir, FOptions.Recursive ? TListDepth::WholeTree : TListDepth::FolderOnly,
-        Trail, [this] {
+        Trail,
+        [this] {
             StopIfRequested(FOptions.Stop);
             if (FOptions.WhileCounting)
                 FOptions.WhileCounting();
