@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -32,34 +33,49 @@ private:
     std::uint64_t FState;
 };
 
-// A file written through a large buffer; the line end chosen per file.
+// A file written through a large buffer; the line end chosen per file. Without a path the
+// bytes are only counted (the length line of an .emlx comes before its message). With
+// QuoteFrom every line that matches ^>*"From " gets one ">" more, as an mboxrd file has it.
 class TOutput {
 public:
-    TOutput(const std::filesystem::path& Path, bool CrLf) : FCrLf(CrLf) {
+    TOutput(const std::filesystem::path& Path, bool CrLf, bool QuoteFrom = false)
+        : FCrLf(CrLf), FQuoteFrom(QuoteFrom) {
         std::filesystem::create_directories(Path.parent_path());
         FFile = std::fopen(Path.string().c_str(), "wb");
         if (!FFile)
             throw std::runtime_error("cannot create " + Path.string());
         FBuffer.reserve(1 << 20);
     }
+    explicit TOutput(bool CrLf) : FCrLf(CrLf) {}
+    TOutput(const TOutput&) = delete;
+    TOutput& operator=(const TOutput&) = delete;
     ~TOutput() {
         try {
             Flush();
         } catch (const std::runtime_error& Error) {
             std::fprintf(stderr, "%s\n", Error.what());
         }
-        std::fclose(FFile);
+        if (FFile)
+            std::fclose(FFile);
     }
     void Raw(std::string_view Text) {
-        FBuffer.append(Text);
         FWritten += static_cast<std::int64_t>(Text.size());
+        if (!FFile)
+            return;
+        FBuffer.append(Text);
         if (FBuffer.size() >= (1 << 20))
             Flush();
     }
     void Line(std::string_view Text) {
+        if (FQuoteFrom && Text.substr(Text.find_first_not_of('>') == std::string_view::npos
+                                          ? Text.size()
+                                          : Text.find_first_not_of('>'))
+                              .starts_with("From "))
+            Raw(">");
         Raw(Text);
         Raw(FCrLf ? "\r\n" : "\n");
     }
+    void SetQuoteFrom(bool QuoteFrom) { FQuoteFrom = QuoteFrom; }
     std::int64_t Written() const { return FWritten; }
 
 private:
@@ -69,8 +85,9 @@ private:
             throw std::runtime_error("write failed");
         FBuffer.clear();
     }
-    std::FILE* FFile;
+    std::FILE* FFile = nullptr;
     bool FCrLf;
+    bool FQuoteFrom = false;
     std::string FBuffer;
     std::int64_t FWritten = 0;
 };
@@ -156,15 +173,48 @@ void TextPart(TOutput& Out, TRandom& Random, int Lines, bool Latin1, const std::
     }
 }
 
-// Size is a target: a plain text message (below 6000 bytes, or when PlainText is set) comes
-// within a line of it; a message with attachment holds at least its text part.
+// A message of about Size bytes into Out, without its UTF-16 variant. Size is a target: a
+// plain text message (below 6000 bytes, or when PlainText is set) comes within a line of it; a
+// message with attachment holds at least its text part.
+void WriteMessageTo(TOutput& Out, TRandom& Random, std::int64_t Number, std::int64_t Size,
+                    bool Latin1, bool WithDate, bool PlainText) {
+    const std::int64_t Start = Out.Written();
+    if (Size < 6000 || PlainText) { // a plain text message
+        Headers(Out, Number, WithDate, Latin1 ? "iso-8859-1" : "utf-8", {});
+        while (Out.Written() - Start < Size)
+            Out.Line(TextLine(Random, Latin1));
+        return;
+    }
+    const std::string Boundary = "b-" + std::to_string(Number);
+    Headers(Out, Number, WithDate, nullptr, Boundary);
+    TextPart(Out, Random, 10 + static_cast<int>(Random.Below(60)), Latin1, Boundary);
+    if (Random.Chance(0.03)) { // an HTML part written as one long line
+        Out.Line("--" + Boundary);
+        Out.Line("Content-Type: text/html; charset=utf-8");
+        Out.Line("");
+        std::string Html = "<html><body>";
+        const std::size_t Length = 20000 + Random.Below(400000);
+        while (Html.size() < Length)
+            Html += "<p>" + TextLine(Random, false) + "</p>";
+        Out.Line(Html + "</body></html>");
+    }
+    Out.Line("--" + Boundary);
+    Out.Line("Content-Type: application/octet-stream; name=\"attachment.bin\"");
+    Out.Line("Content-Transfer-Encoding: base64");
+    Out.Line("");
+    Base64Lines(Out, Random, Size - (Out.Written() - Start));
+    Out.Line("--" + Boundary + "--");
+}
+
+// A message file of about Size bytes (see WriteMessageTo); a few are UTF-16, as some Windows
+// programs save them.
 void WriteMessage(const std::filesystem::path& Path, TRandom& Random, std::int64_t Number,
                   std::int64_t Size, TGeneratedTree& Tree, bool PlainText = false) {
     const bool Utf16 = Random.Chance(0.005);
     const bool CrLf = Random.Chance(0.7);
     const bool Latin1 = !Utf16 && Random.Chance(0.1);
     const bool WithDate = !Random.Chance(0.01);
-    if (Utf16) { // small text messages, as some Windows programs save them
+    if (Utf16) { // small text messages
         std::string Text = "From: \"Sender " + std::to_string(Number) +
                            "\" <s@example.com>\r\nDate: Mon, 05 Jan 2026 07:41:30 +0000\r\n"
                            "Subject: UTF-16 \xC3\xBC\r\n\r\n";
@@ -186,31 +236,7 @@ void WriteMessage(const std::filesystem::path& Path, TRandom& Random, std::int64
         return;
     }
     TOutput Out(Path, CrLf);
-    if (Size < 6000 || PlainText) { // a plain text message
-        Headers(Out, Number, WithDate, Latin1 ? "iso-8859-1" : "utf-8", {});
-        while (Out.Written() < Size)
-            Out.Line(TextLine(Random, Latin1));
-    } else {
-        const std::string Boundary = "b-" + std::to_string(Number);
-        Headers(Out, Number, WithDate, nullptr, Boundary);
-        TextPart(Out, Random, 10 + static_cast<int>(Random.Below(60)), Latin1, Boundary);
-        if (Random.Chance(0.03)) { // an HTML part written as one long line
-            Out.Line("--" + Boundary);
-            Out.Line("Content-Type: text/html; charset=utf-8");
-            Out.Line("");
-            std::string Html = "<html><body>";
-            const std::size_t Length = 20000 + Random.Below(400000);
-            while (Html.size() < Length)
-                Html += "<p>" + TextLine(Random, false) + "</p>";
-            Out.Line(Html + "</body></html>");
-        }
-        Out.Line("--" + Boundary);
-        Out.Line("Content-Type: application/octet-stream; name=\"attachment.bin\"");
-        Out.Line("Content-Transfer-Encoding: base64");
-        Out.Line("");
-        Base64Lines(Out, Random, Size - Out.Written());
-        Out.Line("--" + Boundary + "--");
-    }
+    WriteMessageTo(Out, Random, Number, Size, Latin1, WithDate, PlainText);
     Tree.Bytes += Out.Written();
     ++Tree.Messages;
 }
@@ -414,4 +440,186 @@ std::int64_t HeaderBlockBytes(const std::string& Path) {
     }
     std::fclose(File);
     return Bytes;
+}
+
+// --- Other kinds of saved mail: Maildir, Apple Mail, mbox ------------------------------
+
+namespace {
+
+// A size drawn from a heavy tail (log-normal around Median), within [Least, Most].
+std::int64_t MessageSize(TRandom& Random, double Median, std::int64_t Least, std::int64_t Most) {
+    const auto Size = static_cast<std::int64_t>(Median * std::exp(1.2 * Random.Normal()));
+    return std::clamp(Size, Least, Most);
+}
+
+// The Maildir info of message I: the flags a mail program leaves (cr.yp.to/proto/maildir.html).
+const char* const MaildirInfos[] = {":2,S", ":2,RS", ":2,S",  ":2,FS", ":2,PS",
+                                    ":2,",  ":2,DS", ":2,ST", ":2,S",  ":2,FRS"};
+
+// The property list after an .emlx message, with Mail's flags word.
+void EmlxPropertyList(TOutput& Out, std::uint64_t Flags) {
+    Out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\">\n<dict>\n\t<key>date-received</key>\n"
+            "\t<integer>1767598890</integer>\n\t<key>flags</key>\n\t<integer>" +
+            std::to_string(Flags) + "</integer>\n</dict>\n</plist>\n");
+}
+
+// An .emlx file: the length line, then the message Write gives, then the property list.
+// Write is called twice (the first time only to count the bytes) and must give the same
+// bytes both times.
+template <class TWrite>
+std::int64_t WriteEmlx(const std::filesystem::path& Path, std::uint64_t Flags, TWrite Write) {
+    TOutput Counter(false);
+    Write(Counter);
+    TOutput Out(Path, false);
+    Out.Raw(std::to_string(Counter.Written()) + "\n");
+    Write(Out);
+    EmlxPropertyList(Out, Flags);
+    return Counter.Written();
+}
+
+// A partial message as Mail keeps it: a text part, and the header of an attachment part
+// ("2") whose body is a file of its own.
+void PartialMessage(TOutput& Out, TRandom& Random, std::int64_t Number, std::int64_t FileBytes) {
+    const std::string Boundary = "Apple-Mail=_" + std::to_string(Number);
+    Headers(Out, Number, true, nullptr, Boundary);
+    TextPart(Out, Random, 5 + static_cast<int>(Random.Below(20)), false, Boundary);
+    Out.Line("--" + Boundary);
+    Out.Line("Content-Disposition: attachment; filename=\"scan-" + std::to_string(Number) +
+             ".pdf\"");
+    Out.Line("Content-Type: application/pdf; name=\"scan-" + std::to_string(Number) + ".pdf\"");
+    Out.Line("Content-Transfer-Encoding: base64");
+    Out.Line("X-Apple-Content-Length: " + std::to_string(FileBytes));
+    Out.Line("");
+    Out.Line("--" + Boundary + "--");
+}
+
+// Bytes random bytes into Path, in blocks.
+void RandomFile(const std::filesystem::path& Path, TRandom& Random, std::int64_t Bytes) {
+    TOutput Out(Path, false);
+    std::string Block(64 * 1024, '\0');
+    for (std::int64_t Done = 0; Done < Bytes;) {
+        for (std::size_t I = 0; I < Block.size(); I += 8) {
+            const std::uint64_t R = Random.Next();
+            std::memcpy(&Block[I], &R, 8);
+        }
+        const auto Take = std::min<std::int64_t>(Bytes - Done, std::ssize(Block));
+        Out.Raw(std::string_view(Block).substr(0, static_cast<std::size_t>(Take)));
+        Done += Take;
+    }
+}
+
+// Where Mail's library keeps message Number of a mailbox: a structure directory by its
+// thousands and ten-thousands.
+std::filesystem::path AppleDataDir(const std::filesystem::path& Mailbox, std::int64_t Number) {
+    auto Data = Mailbox / "0B2F8C1D-4E5A-4B6C-9D7E-8F9A0B1C2D3E" / "Data";
+    if (Number >= 1000)
+        Data /= std::to_string(Number / 1000 % 10);
+    if (Number >= 10000)
+        Data /= std::to_string(Number / 10000 % 10);
+    return Data;
+}
+
+} // namespace
+
+TGeneratedTree GenerateMaildir(const std::string& Dir, std::int64_t Messages, std::uint64_t Seed) {
+    TRandom Random(Seed);
+    const std::filesystem::path Root = std::filesystem::path(Dir) / "Maildir";
+    for (const char* Sub : {"cur", "new", "tmp"})
+        std::filesystem::create_directories(Root / Sub);
+    TOutput(Root / "dovecot-uidlist", false).Line("3 V1577836800 N1");
+    TGeneratedTree Tree;
+    for (std::int64_t I = 0; I < Messages; ++I) {
+        // One in a hundred in the folder "Sent" (Maildir++), one in ten in new/ (unread).
+        const bool Sent = I % 100 == 99;
+        const bool New = !Sent && I % 10 == 9;
+        const auto Folder = Sent ? Root / ".Sent" : Root;
+        const std::string Name = std::to_string(1577836800 + I * 60) + ".M" + std::to_string(I) +
+                                 "P4242.bench" +
+                                 (New ? "" : MaildirInfos[I % std::size(MaildirInfos)]);
+        WriteMessage(Folder / (New ? "new" : "cur") / Name, Random, I,
+                     2048 + static_cast<std::int64_t>(Random.Below(6145)), Tree, true);
+    }
+    return Tree;
+}
+
+TGeneratedTree GenerateAppleMail(const std::string& Dir, std::int64_t Messages,
+                                 std::uint64_t Seed) {
+    TRandom Random(Seed);
+    const std::filesystem::path Inbox = std::filesystem::path(Dir) / "Inbox.mbox";
+    TOutput(Inbox / "Info.plist", false).Raw("<?xml version=\"1.0\"?>\n<plist/>\n");
+    TGeneratedTree Tree;
+    for (std::int64_t I = 1; I <= Messages; ++I) {
+        const auto Data = AppleDataDir(Inbox, I);
+        const std::uint64_t Flags = Random.Below(4) == 0 ? 0 : (1u | (I % 7 == 0 ? 4u : 0u));
+        const std::uint64_t MessageSeed = Random.Next();
+        const std::string Number = std::to_string(I);
+        if (I % 5 == 0) { // partial: its attachment a file of its own
+            const std::int64_t FileBytes = MessageSize(Random, 60000, 4096, 4 << 20);
+            Tree.Bytes +=
+                WriteEmlx(Data / "Messages" / (Number + ".partial.emlx"), Flags, [&](TOutput& Out) {
+                    TRandom R(MessageSeed);
+                    PartialMessage(Out, R, I, FileBytes);
+                });
+            RandomFile(Data / "Attachments" / Number / "2" / ("scan-" + Number + ".pdf"), Random,
+                       FileBytes);
+            Tree.Bytes += FileBytes;
+        } else {
+            const std::int64_t Size = MessageSize(Random, 6000, 1500, 2 << 20);
+            Tree.Bytes +=
+                WriteEmlx(Data / "Messages" / (Number + ".emlx"), Flags, [&](TOutput& Out) {
+                    TRandom R(MessageSeed);
+                    WriteMessageTo(Out, R, I, Size, false, true, false);
+                });
+        }
+        ++Tree.Messages;
+    }
+    return Tree;
+}
+
+TGeneratedTree GenerateBigEmlx(const std::string& Dir, std::int64_t Bytes) {
+    const auto Data = AppleDataDir(std::filesystem::path(Dir) / "Big.mbox", 1);
+    TGeneratedTree Tree{1, 0, 0};
+    Tree.Bytes = WriteEmlx(Data / "Messages" / "1.emlx", 1, [&](TOutput& Out) {
+        TRandom Random(5);
+        WriteMessageTo(Out, Random, 1, Bytes, false, true, false);
+    });
+    return Tree;
+}
+
+TGeneratedTree GenerateBigPartial(const std::string& Dir, std::int64_t Bytes) {
+    const auto Data = AppleDataDir(std::filesystem::path(Dir) / "Big.mbox", 1);
+    TGeneratedTree Tree{1, 0, 0};
+    Tree.Bytes = WriteEmlx(Data / "Messages" / "1.partial.emlx", 1, [&](TOutput& Out) {
+        TRandom Random(6);
+        PartialMessage(Out, Random, 1, Bytes);
+    });
+    TRandom Random(7);
+    RandomFile(Data / "Attachments" / "1" / "2" / "scan-1.pdf", Random, Bytes);
+    Tree.Bytes += Bytes;
+    return Tree;
+}
+
+TGeneratedTree GenerateMboxFile(const std::string& Dir, std::int64_t Bytes, std::uint64_t Seed) {
+    TRandom Random(Seed);
+    TOutput Out(std::filesystem::path(Dir) / "Archive.mbox", false);
+    TGeneratedTree Tree;
+    for (std::int64_t I = 0; Out.Written() < Bytes; ++I) {
+        Out.SetQuoteFrom(false);
+        Out.Line("From sender" + std::to_string(I) + "@example.com Mon Jan  5 07:41:30 2026");
+        if (Random.Chance(0.3)) // as Google Takeout writes its labels
+            Out.Line(Random.Chance(0.5) ? "X-Gmail-Labels: Inbox,Opened,Category Updates"
+                                        : "X-Gmail-Labels: Archived,Unread,Starred");
+        else if (Random.Chance(0.3)) // as mutt keeps its flags
+            Out.Line(Random.Chance(0.7) ? "Status: RO" : "Status: O");
+        Out.SetQuoteFrom(true); // mboxrd: body lines ^>*"From " get one ">" more
+        WriteMessageTo(Out, Random, I, MessageSize(Random, 8000, 1500, 8 << 20), Random.Chance(0.1),
+                       !Random.Chance(0.01), false);
+        Out.Raw("\n"); // the empty line before the next separator
+        ++Tree.Messages;
+    }
+    Tree.Bytes = Out.Written();
+    return Tree;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Writes deterministic trees of .eml files for the benchmark. The same arguments give the
+// Writes deterministic trees of saved mail for the benchmark: .eml files, Maildir, Apple Mail
+// and mbox files. The same arguments give the
 // same bytes on every run.
 
 #include <cstdint>
@@ -45,3 +46,24 @@ TGeneratedTree GenerateLateDate(const std::string& Dir, std::int64_t Bytes);
 // One folder with one message of about Bytes bytes whose Date: line never comes (a draft):
 // the converter writes it whole without ever holding it.
 TGeneratedTree GenerateNoDate(const std::string& Dir, std::int64_t Bytes);
+
+// One Maildir++ folder of Messages plain text messages (2 to 8 KB): 90 % in cur/ with the
+// flags mail programs leave in the names, the rest in new/; one in a hundred in ".Sent".
+TGeneratedTree GenerateMaildir(const std::string& Dir, std::int64_t Messages, std::uint64_t Seed);
+
+// An Apple Mail mailbox "Inbox.mbox" of Messages .emlx files in Mail's structure directories,
+// heavy-tailed sizes (most a few KB); every fifth a .partial.emlx whose attachment (4 KB to
+// 4 MB, about 60 KB typical) is a file of its own under Attachments/, which the converter
+// encodes back into the message. Bytes counts the .emlx files and the attachment files.
+TGeneratedTree GenerateAppleMail(const std::string& Dir, std::int64_t Messages, std::uint64_t Seed);
+
+// One .emlx of about Bytes bytes, mostly a base64 attachment.
+TGeneratedTree GenerateBigEmlx(const std::string& Dir, std::int64_t Bytes);
+
+// One .partial.emlx whose attachment is a file of Bytes bytes, written back base64.
+TGeneratedTree GenerateBigPartial(const std::string& Dir, std::int64_t Bytes);
+
+// One mbox file "Archive.mbox" (mboxrd, LF) of about Bytes bytes: heavy-tailed message sizes
+// (most a few KB, some MB with base64 attachments), Takeout labels or mutt Status lines on
+// some, body lines "From " quoted. Written as it goes, so any size can be made.
+TGeneratedTree GenerateMboxFile(const std::string& Dir, std::int64_t Bytes, std::uint64_t Seed);

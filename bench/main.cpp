@@ -121,6 +121,16 @@ TGeneratedTree Generate(const std::string& Scenario, const std::string& Dir, std
         return GenerateLateDate(Dir, Megabytes * MiB);
     if (Scenario == "no-date")
         return GenerateNoDate(Dir, Megabytes * MiB);
+    if (Scenario == "maildir")
+        return GenerateMaildir(Dir, Messages, Seed);
+    if (Scenario == "apple-mail")
+        return GenerateAppleMail(Dir, Messages, Seed);
+    if (Scenario == "big-emlx")
+        return GenerateBigEmlx(Dir, Megabytes * MiB);
+    if (Scenario == "big-partial")
+        return GenerateBigPartial(Dir, Megabytes * MiB);
+    if (Scenario == "mbox")
+        return GenerateMboxFile(Dir, Megabytes * MiB, Seed);
     std::fprintf(stderr, "unknown scenario %s\n", Scenario.c_str());
     std::exit(2);
 }
@@ -168,7 +178,41 @@ TGeneratedTree CountTree(const std::filesystem::path& Dir, bool CountHeaders) {
     return Tree;
 }
 
+// The scenarios whose trees are .eml files: the copy baseline writes their layout. For the
+// other kinds of saved mail only `cat` of every file stands beside the conversion.
+bool IsEmlScenario(const std::string& Scenario) {
+    return Scenario != "maildir" && Scenario != "apple-mail" && Scenario != "big-emlx" &&
+           Scenario != "big-partial" && Scenario != "mbox";
+}
+
+// What generating the tree gave, kept beside it for --reuse: the message count of an mbox
+// file cannot be had by counting files.
+constexpr const char* GeneratedFile = "generated";
+
+void SaveTree(const std::filesystem::path& Dir, const TGeneratedTree& Tree) {
+    if (std::FILE* File = std::fopen((Dir / GeneratedFile).string().c_str(), "w")) {
+        std::fprintf(File, "%lld %lld %lld\n", static_cast<long long>(Tree.Messages),
+                     static_cast<long long>(Tree.Bytes), static_cast<long long>(Tree.HeaderBytes));
+        std::fclose(File);
+    }
+}
+
+bool LoadTree(const std::filesystem::path& Dir, TGeneratedTree& Tree) {
+    std::FILE* File = std::fopen((Dir / GeneratedFile).string().c_str(), "r");
+    if (!File)
+        return false;
+    long long Messages = 0, Bytes = 0, HeaderBytes = 0;
+    const bool Read = std::fscanf(File, "%lld %lld %lld", &Messages, &Bytes, &HeaderBytes) == 3;
+    std::fclose(File);
+    Tree = {Messages, Bytes, HeaderBytes};
+    return Read;
+}
+
 std::int64_t DefaultMessages(const std::string& Scenario) {
+    if (Scenario == "maildir")
+        return 200000;
+    if (Scenario == "apple-mail")
+        return 20000;
     if (Scenario == "small-files")
         return 100000;
     return Scenario == "header-heavy" ? 20000 : 10000;
@@ -210,6 +254,11 @@ int Usage() {
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
         "message without a Date line), header-heavy (20000 messages of about 9 KB of header\n"
         "and a few lines of text in 20 folders).\n"
+        "Other kinds of saved mail (not in the default list): maildir (one Maildir++ folder of\n"
+        "200000 files of 2 to 8 KB), apple-mail (an Apple Mail mailbox of 20000 .emlx files,\n"
+        "every fifth partial with its attachment a file of its own), big-emlx (one 1024 MiB\n"
+        ".emlx), big-partial (one .partial.emlx whose attachment is a 1024 MiB file), mbox\n"
+        "(one mbox file of 1024 MiB; --mb 10240 for 10 GiB). Their baseline is cat alone.\n"
         "--cache: warm (the default), cold (needs root: the page cache is dropped before\n"
         "every run) or both; --cold is --cache cold. --format: the stores the converter\n"
         "writes, each beside the copy of its own layout (default: both).\n"
@@ -316,14 +365,17 @@ int main(int argc, char** argv) {
         TGeneratedTree Tree;
         if (Reuse && std::filesystem::is_directory(Source)) {
             for (const auto& Entry : std::filesystem::directory_iterator(Dir))
-                if (Entry.path().filename() != "src")
+                if (Entry.path().filename() != "src" && Entry.path().filename() != GeneratedFile)
                     std::filesystem::remove_all(Entry.path());
-            Tree = CountTree(Source, Scenario == "header-heavy");
+            if (!LoadTree(Dir, Tree))
+                Tree = CountTree(Source, Scenario == "header-heavy");
         } else {
             std::filesystem::remove_all(Dir);
             Tree = GenerateInChild(Scenario, Source, Option("messages", DefaultMessages(Scenario)),
                                    Option("mb", DefaultMegabytes(Scenario)), Seed);
+            SaveTree(Dir, Tree);
         }
+        const bool Eml = IsEmlScenario(Scenario);
 
         // Every program of the scenario, run in turn, each run of one between runs of the
         // others: a drift of the machine's speed falls on all of them alike.
@@ -332,7 +384,9 @@ int main(int argc, char** argv) {
         Programs.emplace_back(
             "cat",
             std::vector<std::string>{"/bin/sh", "-c",
-                                     "find \"$1\" -type f -name '*.eml' -exec cat {} + > \"$2\"",
+                                     Eml ? "find \"$1\" -type f -name '*.eml' -exec cat {} + > "
+                                           "\"$2\""
+                                         : "find \"$1\" -type f -exec cat {} + > \"$2\"",
                                      "sh", Source, CatOut},
             CatOut);
         for (const std::string& Store : Stores) {
@@ -340,7 +394,8 @@ int main(int argc, char** argv) {
             std::vector<std::string> Copy = {Copier, Source, CopyOut, "Bench"};
             if (Store == "maildir")
                 Copy.push_back("--maildir");
-            Programs.emplace_back("copy " + Store, Copy, CopyOut);
+            if (Eml)
+                Programs.emplace_back("copy " + Store, Copy, CopyOut);
             const std::string Output = (Dir / ("out-" + Store)).string();
             const std::vector<std::string> Convert = {Converter, Source,     Output, "--name",
                                                       "Bench",   "--format", Store};
@@ -384,17 +439,23 @@ int main(int argc, char** argv) {
                 const TMeasure& Copy = Find("copy " + Store);
                 const TMeasure& Convert = Find("convert " + Store);
                 const TMeasure& DryRun = Find("dry " + Store);
+                // The copy's columns are empty where there is no copy baseline.
+                char CopySeconds[16] = "      -", PerCopy[16] = "     -";
+                if (Eml) {
+                    std::snprintf(CopySeconds, sizeof CopySeconds, "%7.3f", Copy.Seconds);
+                    std::snprintf(PerCopy, sizeof PerCopy, "%6.2f", Convert.Seconds / Copy.Seconds);
+                }
                 char Flush[16] = "-";
                 if (FlushCost)
                     std::snprintf(Flush, sizeof Flush, "%5.1f%%",
                                   100.0 * (Convert.Seconds - Find("noflush " + Store).Seconds) /
                                       Convert.Seconds);
-                std::printf("%-12s %-5s %-7s %8lld %7.1f | %7.3f %7.3f | %7.3f %7.3f %7.1f | "
-                            "%6.2f %6.2f %7.1f | %7.3f %7.1f | %6s | %.1f-%.1f\n",
+                std::printf("%-12s %-5s %-7s %8lld %7.1f | %s %7.3f | %7.3f %7.3f %7.1f | "
+                            "%s %6.2f %7.1f | %7.3f %7.1f | %6s | %.1f-%.1f\n",
                             Scenario.c_str(), Cache.c_str(), Store.c_str(),
-                            static_cast<long long>(Tree.Messages), MiBs, Copy.Seconds, Cat.Seconds,
-                            Convert.Seconds, Convert.CpuSeconds, Convert.PeakMiB,
-                            Convert.Seconds / Copy.Seconds, Convert.Seconds / Cat.Seconds,
+                            static_cast<long long>(Tree.Messages), MiBs, CopySeconds, Cat.Seconds,
+                            Convert.Seconds, Convert.CpuSeconds, Convert.PeakMiB, PerCopy,
+                            Convert.Seconds / Cat.Seconds,
                             static_cast<double>(Tree.Bytes) / 1e6 / Convert.Seconds, DryRun.Seconds,
                             DryRun.PeakMiB, Flush, LoadBefore, LoadAfter);
             }

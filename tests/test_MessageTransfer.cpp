@@ -451,9 +451,13 @@ TEST(MessageTransfer, ReadsTheDateOfAnEnvelopeLine) {
         {"From a@b Mon Jan  1 10:00:00 01", ""},
         {"From a@b Mon Jan  1 10:00:00 2001 +0100", ""},
         {"From a@b Mon Jan  1 10:00:00 PST 2001", ""},
-        // Google Takeout's zone before the year: the date as written.
+        // Google Takeout's zone before the year: the same time in UTC, as Thunderbird reads
+        // it, across the day, the month and the year.
         {"From 1234@xxx Mon Jan 05 08:41:30 +0000 2026", "From - Mon Jan 05 08:41:30 2026"},
-        {"From a@b Mon Jan  5 08:41:30  -0530 2026", "From - Mon Jan 05 08:41:30 2026"},
+        {"From a@b Mon Jan  5 08:41:30  -0530 2026", "From - Mon Jan 05 14:11:30 2026"},
+        {"From a@b Thu Jan  1 00:10:00 +0100 2026", "From - Wed Dec 31 23:10:00 2025"},
+        {"From a@b Sat Feb 28 23:30:00 -0045 2026", "From - Sun Mar 01 00:15:00 2026"},
+        {"From a@b Mon Jan 05 08:41:30 +0160 2026", ""},
         {"From a@b Mon Jan 05 08:41:30 +000 2026", ""},
         {"From a@b Mon Jan 05 08:41:30 0000 2026", ""},
         {"From a@b Mon Jan 05 08:41:30 +00:0 2026", ""},

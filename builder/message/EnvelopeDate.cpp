@@ -68,11 +68,14 @@ std::optional<TLocalTime> TEnvelopeDateScan::Date() const {
     const auto Part = [this](std::size_t Word) -> std::string_view {
         return FLast[Word % KeptWords];
     };
+    int ZoneMinutes = 0; // east of UTC
     if (FWords == 7) {
         const std::string_view Zone = Part(6);
-        if (Zone.size() != 5 || (Zone[0] != '+' && Zone[0] != '-') ||
-            !Number(Zone.substr(1), 4, TDigits::Exact))
+        const std::optional<int> Digits =
+            Zone.size() == 5 ? Number(Zone.substr(1), 4, TDigits::Exact) : std::nullopt;
+        if (!Digits || (Zone[0] != '+' && Zone[0] != '-') || *Digits % 100 > 59)
             return std::nullopt;
+        ZoneMinutes = (Zone[0] == '-' ? -1 : 1) * (*Digits / 100 * 60 + *Digits % 100);
     }
     const std::string_view DayName = Part(2), MonthName = Part(3), DayText = Part(4),
                            Time = Part(5), YearText = Part(FWords);
@@ -92,13 +95,20 @@ std::optional<TLocalTime> TEnvelopeDateScan::Date() const {
                               day{static_cast<unsigned>(*Day)}};
     if (!Date.ok())
         return std::nullopt;
-    return TLocalTime{*Year,
-                      *Month + 1,
-                      *Day,
-                      *Hour,
-                      *Minute,
-                      *Second,
-                      static_cast<int>(weekday{sys_days{Date}}.c_encoding())};
+    // With a zone, the same time in UTC: Thunderbird reads the zone, and reads a separator
+    // line without one as UTC.
+    const sys_seconds Utc =
+        sys_days{Date} + hours{*Hour} + minutes{*Minute - ZoneMinutes} + seconds{*Second};
+    const sys_days UtcDay = floor<days>(Utc);
+    const year_month_day UtcDate{UtcDay};
+    const hh_mm_ss Clock{Utc - UtcDay};
+    return TLocalTime{static_cast<int>(UtcDate.year()),
+                      static_cast<int>(static_cast<unsigned>(UtcDate.month())),
+                      static_cast<int>(static_cast<unsigned>(UtcDate.day())),
+                      static_cast<int>(Clock.hours().count()),
+                      static_cast<int>(Clock.minutes().count()),
+                      static_cast<int>(Clock.seconds().count()),
+                      static_cast<int>(weekday{UtcDay}.c_encoding())};
 }
 
 std::optional<TLocalTime> EnvelopeLineDate(std::string_view Line) {

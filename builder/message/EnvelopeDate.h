@@ -2,7 +2,8 @@
 // The date of an mbox envelope line, "From sender Www Mmm DD HH:MM:SS YYYY": the time the
 // message was stored, in the form the separator line takes. Google Takeout writes a zone
 // before the year ("From 1234@xxx Mon Jan 05 08:41:30 +0000 2026"), which Thunderbird reads
-// too: the date is then read as written, the zone passed over.
+// too, zone and all ("11:12:13 +0100" shows 10:12:13 UTC): the date is then that time in
+// UTC, as a separator line without a zone is read.
 
 #include "filesystem/Platform.h"
 
@@ -20,7 +21,8 @@ public:
     // The date of the line fed so far when it is an envelope line ending in that date (the
     // day of the month in one or two digits, any run of blanks between the parts, a zone
     // "+hhmm" or "-hhmm" before the year or not, blanks after the year); nothing otherwise,
-    // or when the date does not exist. The day of the week is worked out from the date.
+    // or when the date does not exist. The day of the week is worked out from the date; a
+    // date with a zone is given in UTC.
     std::optional<TLocalTime> Date() const;
 
 private:

@@ -10,7 +10,7 @@ must show, or the reason of the placeholder that stands in for it.
 import dataclasses
 import email.utils
 import os
-from typing import List, Optional
+from typing import Dict, List, Optional
 
 # The converter's zone in the test (test_thunderbird.py), east of Thunderbird's UTC.
 CONVERTER_UTC_OFFSET = 5 * 3600 + 45 * 60
@@ -35,6 +35,11 @@ class Message:
     # Without a Date: line, dated in the converter's local time: by the separator line in
     # mbox form, by a Date: line with the converter's zone in maildir form.
     converter_dated: bool = False
+    # Thunderbird's Read, Replied, Marked and Forwarded flags the message must show, where
+    # its source carries flags (source_kinds.py).
+    flags: Optional[int] = None
+    # {file name: bytes} of the attachments Thunderbird must serve, where they matter.
+    attachments: Optional[Dict[str, bytes]] = None
 
     def date_ms(self, store="mbox"):
         shown = int(email.utils.parsedate_to_datetime(self.date).timestamp() * 1000)

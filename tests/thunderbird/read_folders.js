@@ -4,7 +4,8 @@
  * Thunderbird parse the mailbox file (a zero-byte .msf forces a full parse),
  * then gives its folder flags and lists its messages in file order with the subject, author, date and
  * read flag Thunderbird took from them and the body text its message pane shows (unless the
- * first argument says { bodies: false }).
+ * first argument says { bodies: false }), its flags, and with { raw: true } the bytes Thunderbird
+ * serves for it and the attachments libmime finds in it.
  * The last argument is the callback that hands the result back.
  */
 const done = arguments[arguments.length - 1];
@@ -12,6 +13,10 @@ const done = arguments[arguments.length - 1];
 const options = arguments.length > 1 ? arguments[0] : {};
 const { MailServices } = ChromeUtils.importESModule(
   "resource:///modules/MailServices.sys.mjs"
+);
+
+const { MsgHdrToMimeMessage } = ChromeUtils.importESModule(
+  "resource:///modules/gloda/MimeMessage.sys.mjs"
 );
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -79,6 +84,48 @@ async function shownBody(pane, hdr) {
   return body.textContent;
 }
 
+// The bytes Thunderbird serves for the message, one character per byte, in base64.
+function rawBytes(hdr) {
+  const stream = Cc["@mozilla.org/scriptableinputstream;1"].createInstance(
+    Ci.nsIScriptableInputStream
+  );
+  stream.init(hdr.folder.getMsgInputStream(hdr, {}));
+  let data = "";
+  try {
+    for (let avail; (avail = stream.available()) > 0; ) {
+      data += stream.readBytes(avail);
+    }
+  } catch (e) {
+    // a closed stream is the end of the message
+  } finally {
+    stream.close();
+  }
+  return btoa(data);
+}
+
+// The attachments libmime finds: name and content type of each.
+function attachments(hdr) {
+  return within(
+    15000,
+    "MIME parse",
+    new Promise((resolve, reject) => {
+      MsgHdrToMimeMessage(
+        hdr,
+        null,
+        (aHdr, mime) => {
+          if (!mime) {
+            reject(new Error("MsgHdrToMimeMessage gave nothing"));
+            return;
+          }
+          resolve(mime.allUserAttachments.map(a => ({ name: a.name, type: a.contentType })));
+        },
+        false,
+        { saneBodySize: true }
+      );
+    })
+  );
+}
+
 async function readFolder(pane, folder, path, out) {
   const entry = {
     name: folder.name,
@@ -104,7 +151,10 @@ async function readFolder(pane, folder, path, out) {
         author: hdr.mime2DecodedAuthor,
         date_ms: Math.round(hdr.date / 1000),
         read: hdr.isRead,
+        flags: hdr.flags,
         body: options.bodies === false ? null : await shownBody(pane, hdr),
+        raw_b64: options.raw ? rawBytes(hdr) : null,
+        attachments: options.raw ? await attachments(hdr) : null,
       });
     }
   } catch (e) {

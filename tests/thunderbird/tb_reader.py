@@ -2,7 +2,7 @@
 """Let the real Thunderbird read a "Local Folders" directory and report what it shows.
 
     python3 tb_reader.py LOCAL_FOLDERS_DIR [--json OUT] [--timeout S] [--keep]
-                         [--store mbox|maildir] [--no-bodies]
+                         [--store mbox|maildir] [--no-bodies] [--raw]
 
 A copy of the directory becomes the only account ("Local Folders", mbox store,
 or maildir with --store maildir) of a throw-away profile. Thunderbird starts headless with its remote-control
@@ -136,14 +136,15 @@ def read_profile(profile, thunderbird=None, timeout=120, keep=False):
 
 
 def read_local_folders(tree, thunderbird=None, timeout=120, keep=False, store="mbox",
-                       as_profile=False, bodies=True):
+                       as_profile=False, bodies=True, raw=False):
     """Runs Thunderbird on a copy of `tree` and returns its report (a dict).
 
     Raises ReaderUnavailable when Thunderbird or the namespaces are missing,
     ReaderFailed when the run gives no usable report or leaves a process
     behind. `timeout` bounds the whole run: past it every Thunderbird process
     is killed. Without `bodies` the message pane is not asked (each body is
-    None): much faster for large trees."""
+    None): much faster for large trees. With `raw` each message also has the bytes
+    Thunderbird serves for it ("raw_b64") and its attachments as libmime lists them."""
     reason = unavailable_reason(thunderbird)
     if reason:
         raise ReaderUnavailable(reason)
@@ -155,7 +156,7 @@ def read_local_folders(tree, thunderbird=None, timeout=120, keep=False, store="m
             "--json", report_path, "--workdir", run_dir,
             "--thunderbird", find_thunderbird(thunderbird), "--timeout", str(timeout),
             "--store", store] + (["--as-profile"] if as_profile else []) + (
-                [] if bodies else ["--no-bodies"])
+                [] if bodies else ["--no-bodies"]) + (["--raw"] if raw else [])
         env = dict(os.environ, **{INSIDE_NAMESPACE: "1"})
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
@@ -331,7 +332,8 @@ def _marionette_port(proc, profile, deadline):
     raise TimeoutError("Thunderbird did not open Marionette in time")
 
 
-def _read_inside(tree, binary, timeout, work, store, as_profile=False, bodies=True):
+def _read_inside(tree, binary, timeout, work, store, as_profile=False, bodies=True,
+                 raw=False):
     """Runs in the namespace: copies the tree into work, runs Thunderbird with
     a profile there, returns the report. With as_profile the tree is the
     profile."""
@@ -372,7 +374,7 @@ def _read_inside(tree, binary, timeout, work, store, as_profile=False, bodies=Tr
             with open(os.path.join(HERE, "read_folders.js"), encoding="utf-8") as f:
                 script = f.read()
             result = client.command("WebDriver:ExecuteAsyncScript",
-                                    {"script": script, "args": [{"bodies": bodies}]})
+                                    {"script": script, "args": [{"bodies": bodies, "raw": raw}]})
             report.update(result.get("value", result) if isinstance(result, dict) else {})
         except (OSError, ValueError, TimeoutError, ConnectionError, ReaderFailed) as e:
             report["error"] = "%s: %s" % (type(e).__name__, e)
@@ -412,6 +414,8 @@ def main(argv=None):
                     help="the directory is a profile: run Thunderbird on it with its own accounts")
     ap.add_argument("--no-bodies", action="store_true",
                     help="leave out the message pane: no body texts, much faster")
+    ap.add_argument("--raw", action="store_true",
+                    help="also report each message's bytes and its attachments")
     ap.add_argument("--workdir", help=argparse.SUPPRESS)  # set for the run in the namespace
     args = ap.parse_args(argv)
     tree = os.path.abspath(args.tree)
@@ -423,11 +427,12 @@ def main(argv=None):
         signal.signal(signal.SIGALRM, lambda *_: sys.exit("tb_reader: hard timeout"))
         signal.alarm(int(args.timeout) + 20)
         report = _read_inside(tree, args.thunderbird, args.timeout, args.workdir, args.store,
-                              args.as_profile, not args.no_bodies)
+                              args.as_profile, not args.no_bodies, args.raw)
     else:
         try:
             report = read_local_folders(tree, args.thunderbird, args.timeout, args.keep,
-                                        args.store, args.as_profile, not args.no_bodies)
+                                        args.store, args.as_profile, not args.no_bodies,
+                                        args.raw)
         except (ReaderUnavailable, ReaderFailed) as e:
             sys.exit("tb_reader: %s" % e)
     text = json.dumps(report, indent=1, ensure_ascii=False)

@@ -23,6 +23,9 @@ be kept off the network here; the reason is printed.
 """
 
 import argparse
+import base64
+import collections
+import email
 import os
 import re
 import shutil
@@ -36,6 +39,7 @@ import unittest
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
+import source_kinds  # noqa: E402
 import tb_reader  # noqa: E402
 
 SKIP_EXIT_CODE = 77
@@ -59,10 +63,11 @@ def converter_command():
             OPTIONS.convert]
 
 
-def convert(source, target, name, options=()):
+def convert(source, target, name, options=(), runs=None):
     """Runs quillmere-convert (without --name when name is None); returns the
     interval (in ms since the epoch) within which its placeholder dates must
-    fall."""
+    fall. The finished process is appended to runs when given; then a run that
+    fails is the caller's to judge."""
     env = dict(os.environ, TZ=CONVERTER_TZ)
     started = time.time()
     naming = [] if name is None else ["--name", name]
@@ -70,10 +75,12 @@ def convert(source, target, name, options=()):
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
                          timeout=60)
     finished = time.time()
-    if run.returncode != 0:
+    if run.returncode != 0 and runs is None:
         raise AssertionError("quillmere-convert failed (%d):\n%s%s" % (
             run.returncode, run.stdout.decode("utf-8", "replace"),
             run.stderr.decode("utf-8", "replace")))
+    if runs is not None:
+        runs.append(run)
     return int(started) * 1000, int(finished + 1) * 1000
 
 
@@ -303,6 +310,158 @@ class MessageEntries(ConvertedTree, unittest.TestCase):
 class MarkedRead(ConvertedTree, unittest.TestCase):
     make_tree = staticmethod(fixtures.entries_tree)
     options = ("--mark-read",)
+
+
+def quoted_printable_bytes(text):
+    """The bytes of a quoted-printable body, its line breaks kept as they stand (Python's
+    quopri makes every one an LF)."""
+    text = re.sub(rb"=\r?\n", b"", text)
+    return re.sub(rb"=([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), text)
+
+
+def attachments_served(raw):
+    """{file name: decoded bytes} of the parts of a message that name a file."""
+    found = {}
+    for part in email.message_from_bytes(raw).walk():
+        name = part.get_filename()
+        if name is None or part.is_multipart():
+            continue
+        body = part.get_payload().encode("ascii", "surrogateescape")
+        coding = part.get("Content-Transfer-Encoding", "").strip().lower()
+        if coding == "base64":
+            found[name] = base64.b64decode(body)
+        elif coding == "quoted-printable":
+            found[name] = quoted_printable_bytes(body)
+        else:
+            found[name] = body
+    return found
+
+
+class SourceKinds(unittest.TestCase):
+    """One tree holding every kind of saved mail (source_kinds.py): Maildir++, an mbsync
+    tree, an Apple Mail library folder and an exported bundle, a Takeout, an mboxo and an
+    mboxrd file, an .eml folder and files that are no mail. Thunderbird must show every
+    message once, in its folder, as its source has it, with the flags its source carries.
+
+    In mbox form the tree's mbox files are also put into Local Folders as mailboxes of
+    their own: Thunderbird must show each converted message as it shows it there."""
+
+    store = "mbox"
+    maxDiff = None
+    ORACLE = "Read as a mailbox"  # the folder the source's mbox files are put into
+
+    @classmethod
+    def setUpClass(cls):
+        work = tempfile.mkdtemp(prefix="quillmere-tbkinds-")
+        if OPTIONS.keep:
+            print("\nwork directory kept: %s" % work, file=sys.stderr)
+        else:
+            cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+        cls.kinds = source_kinds.write_tree(os.path.join(work, "source"))
+        source = os.path.join(work, "source", source_kinds.TREE)
+        if cls.store == "maildir":
+            target = make_maildir_profile(os.path.join(work, "profile"))
+        else:
+            target = os.path.join(work, "Local Folders")
+        runs = []
+        convert(source, target, source_kinds.TREE, runs=runs)
+        cls.conversion = runs[0]
+        cls.output = cls.conversion.stdout.decode("utf-8", "replace")
+        cls.oracles = {}
+        if cls.store == "mbox":
+            os.makedirs(os.path.join(target, cls.ORACLE + ".sbd"))
+            open(os.path.join(target, cls.ORACLE), "wb").close()
+            for n, (path, rel) in enumerate(sorted(cls.kinds.mbox_files.items())):
+                name = "Source %d" % n
+                shutil.copyfile(os.path.join(source, rel),
+                                os.path.join(target, cls.ORACLE + ".sbd", name))
+                cls.oracles[path] = (cls.ORACLE, name)
+        report = tb_reader.read_local_folders(target, OPTIONS.thunderbird, OPTIONS.timeout,
+                                              OPTIONS.keep, cls.store, raw=True)
+        cls.shown = {tuple(f["path"]): f for f in report["folders"]
+                     if f["path"][0] not in THUNDERBIRD_OWN}
+
+    def converted(self):
+        return {path: f for path, f in self.shown.items() if path[0] != self.ORACLE}
+
+    def pairs(self):
+        """(folder path, expected message, shown message) of every folder whose count is
+        right (a wrong count is the message list test's)."""
+        for path, messages in self.kinds.folders.items():
+            shown = self.shown.get(path, {}).get("messages", [])
+            if len(shown) == len(messages):
+                for want, got in zip(messages, shown):
+                    yield path, want, got
+
+    def test_conversion_completes(self):
+        self.assertEqual(self.conversion.returncode, 0,
+                         self.output + self.conversion.stderr.decode("utf-8", "replace"))
+
+    def test_folder_tree_is_the_tree_of_mail_folders(self):
+        self.assertEqual(sorted(self.converted()), sorted(self.kinds.folders))
+        errors = {path: f["error"] for path, f in self.shown.items() if "error" in f}
+        self.assertEqual(errors, {})
+
+    def test_every_message_once_in_its_folder(self):
+        for path, messages in self.kinds.folders.items():
+            with self.subTest(folder="/".join(path)):
+                self.assertEqual(
+                    [(m["subject"], m["author"], m["date_ms"])
+                     for m in self.shown.get(path, {}).get("messages", [])],
+                    [(m.subject, m.author, m.date_ms(self.store)) for m in messages])
+        subjects = collections.Counter(m["subject"] for f in self.converted().values()
+                                       for m in f["messages"])
+        self.assertEqual({s: n for s, n in subjects.items() if n != 1}, {})
+
+    def test_bodies_read_as_in_the_source(self):
+        for path, want, got in self.pairs():
+            if want.body is not None:
+                with self.subTest(message=want.subject):
+                    lines = shown_lines(got["body"])
+                    # Attachments may follow the text of a message that has them.
+                    self.assertEqual(lines[:len(want.body)] if want.attachments else lines,
+                                     want.body)
+                    self.assertNotIn("<plist", got["body"] or "")
+
+    def test_flags_as_the_source_sets_them(self):
+        for path, want, got in self.pairs():
+            if want.flags is not None:
+                with self.subTest(message=want.subject):
+                    self.assertEqual(got["flags"] & source_kinds.SHOWN_FLAGS, want.flags,
+                                     "flags 0x%x" % got["flags"])
+
+    def test_attachments_of_partial_messages_are_the_files(self):
+        for path, want, got in self.pairs():
+            if want.attachments is not None:
+                with self.subTest(message=want.subject):
+                    served = attachments_served(base64.b64decode(got["raw_b64"]))
+                    self.assertEqual({n: served.get(n) for n in want.attachments},
+                                     want.attachments)
+                    self.assertEqual(sorted(a["name"] for a in got["attachments"]),
+                                     sorted(want.attachments))
+
+    def test_files_that_are_no_mail_are_counted_once(self):
+        lines = [ln for ln in self.output.splitlines() if "Not converted: " in ln]
+        self.assertEqual(len(lines), 1, self.output)
+        self.assertRegex(lines[0], r"\b1 \.msg\b")
+        self.assertRegex(lines[0], r"\b1 \.pst\b")
+
+    def test_mbox_files_show_as_thunderbird_shows_them_opened_as_mailboxes(self):
+        if not self.oracles:
+            self.skipTest("an mbox file is a mailbox only in mbox form")
+
+        def seen(folder):
+            return [(m["subject"], m["author"], m["date_ms"], shown_lines(m["body"]),
+                     sorted(a["name"] for a in m["attachments"]))
+                    for m in self.shown.get(folder, {}).get("messages", [])]
+        for path, oracle in self.oracles.items():
+            with self.subTest(folder="/".join(path)):
+                self.assertTrue(seen(oracle), "Thunderbird shows no message in the file")
+                self.assertEqual(seen(path), seen(oracle))
+
+
+class MaildirSourceKinds(SourceKinds):
+    store = "maildir"
 
 
 # Thunderbird's folder flags for its own folders (nsMsgFolderFlags): Trash,
