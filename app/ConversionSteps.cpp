@@ -2,6 +2,7 @@
 
 #include "app/FolderNameRules.h"
 #include "builder/walk/MailboxNames.h"
+#include "builder/walk/ZipFolders.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/PathRules.h"
@@ -64,7 +65,13 @@ std::string SourceFolderName(const std::string& Source) {
     // Below the root only: a drive ("C:") is no folder name.
     const TPathLevels Levels =
         NativePathRules::PathLevels(AbsolutePath(Source), TDotNames::Resolved);
-    return Levels.Names.empty() ? std::string() : Levels.Names.back();
+    if (Levels.Names.empty())
+        return std::string();
+    const std::string& Name = Levels.Names.back();
+    // A zip archive stands for the folder named without ".zip".
+    if (IsZipName(Name) && FileExists(Source))
+        return Name.substr(0, Name.size() - 4);
+    return Name;
 }
 
 std::string SpecialFolderNameLine(const std::string& Special, const std::string& Used) {

@@ -59,7 +59,8 @@ TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wa
 // given: taken from its absolute path with "." and ".." resolved, so that ".", "src/" and
 // "src//" give the real folder's name; empty for a root directory. As the folder has it:
 // SanitizeMailboxName makes the main folder's name of it ("Mailbox" for a root directory),
-// the way a child folder's name is made, and that name is never refused.
+// the way a child folder's name is made, and that name is never refused. A zip archive's is
+// its file's name without ".zip".
 std::string SourceFolderName(const std::string& Source);
 
 // "\"Inbox\" is the name of one of Thunderbird's own folders: converting into

@@ -4,6 +4,7 @@
 // --cold on a cold one. POSIX only. See bench/README.md.
 
 #include "bench/Generator.h"
+#include "bench/ZipPacking.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -164,6 +165,21 @@ TGeneratedTree GenerateInChild(const std::string& Scenario, const std::string& D
     return Tree;
 }
 
+// Packs Dir into Zip in a child process, for the same reason as GenerateInChild.
+void PackInChild(const std::string& Dir, const std::string& Zip) {
+    const pid_t Pid = ::fork();
+    if (Pid == 0) {
+        PackTreeAsZip(Dir, Zip);
+        ::_exit(0);
+    }
+    int Status = 0;
+    ::waitpid(Pid, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        std::fprintf(stderr, "packing %s failed\n", Dir.c_str());
+        std::exit(1);
+    }
+}
+
 // The .eml files of a tree written before, counted again (--reuse); their header blocks
 // too where the scenario is about them.
 TGeneratedTree CountTree(const std::filesystem::path& Dir, bool CountHeaders) {
@@ -245,10 +261,11 @@ int Usage() {
     std::fputs(
         "Usage:\n"
         "  quillmere-bench generate SCENARIO DIR [--mb N] [--messages N] [--seed N]\n"
+        "  quillmere-bench zip64 CONVERTER WORKDIR [--mb N]\n"
         "  quillmere-bench run CONVERTER WORKDIR [--scenarios a,b,...] [--repeat N]\n"
         "                  [--cache warm,cold] [--cold] [--format mbox,maildir]\n"
         "                  [--mb N] [--messages N] [--seed N] [--keep] [--reuse]\n"
-        "                  [--copy PATH] [--flush-cost]\n"
+        "                  [--copy PATH] [--flush-cost] [--zip]\n"
         "Scenarios: realistic (default 1024 MiB in 10000 messages), small-files (100000\n"
         "messages of 2 to 8 KB in 200 folders), big-message (one 1024 MiB message), long-line\n"
         "(one 200 MiB line), late-date (100 MiB before the Date line), no-date (one 100 MiB\n"
@@ -263,9 +280,41 @@ int Usage() {
         "every run) or both; --cold is --cache cold. --format: the stores the converter\n"
         "writes, each beside the copy of its own layout (default: both).\n"
         "--flush-cost also runs the converter with fsync and sync_file_range turned into\n"
-        "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n",
+        "nothing (libquillmere-noflush.so preloaded): the difference is what flushing costs.\n"
+        "--zip also packs each tree into a zip archive and converts the archive (in the first\n"
+        "store), beside unpacking it with unzip and converting the unpacked tree.\n"
+        "zip64: a sparse Zip64 archive with one message of N MiB (default 4200) and one after\n"
+        "it past 4 GiB, converted with --dry-run.\n",
         stderr);
     return 2;
+}
+
+// A message of more than 4 GiB in a sparse Zip64 archive, converted with --dry-run (the
+// mailbox would take as much disk space): the summary, the time and the peak memory.
+int RunZip64(const std::string& ConverterArg, const std::string& WorkDir, std::int64_t Megabytes) {
+    const std::string Converter = std::filesystem::absolute(ConverterArg).string();
+    std::filesystem::create_directories(WorkDir);
+    const std::string Zip = (std::filesystem::path(WorkDir) / "zip64.zip").string();
+    WriteSparseZip64(Zip, static_cast<std::uint64_t>(Megabytes) * MiB);
+    const std::string Output = (std::filesystem::path(WorkDir) / "out").string();
+    const std::string Command =
+        "\"" + Converter + "\" \"" + Zip + "\" \"" + Output + "\" --name Bench --dry-run 2>&1";
+    std::FILE* Run = ::popen(Command.c_str(), "r");
+    char Line[4096];
+    while (Run && std::fgets(Line, sizeof Line, Run))
+        if (std::strstr(Line, "Summary:") || std::strstr(Line, "Malformed") ||
+            std::strstr(Line, "Skipped"))
+            std::fputs(Line, stdout);
+    if (!Run || ::pclose(Run) != 0) {
+        std::fprintf(stderr, "the dry run of %s failed\n", Zip.c_str());
+        return 1;
+    }
+    const TMeasure Dry = Measure({Converter, Zip, Output, "--name", "Bench", "--dry-run"}, false);
+    std::printf("zip64: one entry of %.1f MiB, one after it past 4 GiB; dry run %.3f s (cpu %.3f "
+                "s), peak %.1f MiB\n",
+                static_cast<double>(Megabytes), Dry.Seconds, Dry.CpuSeconds, Dry.PeakMiB);
+    std::filesystem::remove(Zip);
+    return 0;
 }
 
 // One program the runner times, with the best of its runs.
@@ -288,7 +337,7 @@ int main(int argc, char** argv) {
         return Usage();
     const std::string Command = argv[1];
     std::map<std::string, std::string> Options;
-    bool Keep = false, Reuse = false, Cold = false, FlushCost = false;
+    bool Keep = false, Reuse = false, Cold = false, FlushCost = false, Zip = false;
     for (int I = 4; I < argc; ++I) {
         const std::string Arg = argv[I];
         if (Arg == "--keep")
@@ -299,6 +348,8 @@ int main(int argc, char** argv) {
             Cold = true;
         else if (Arg == "--flush-cost")
             FlushCost = true;
+        else if (Arg == "--zip")
+            Zip = true;
         else if (Arg.rfind("--", 0) == 0 && I + 1 < argc)
             Options[Arg.substr(2)] = argv[++I];
         else
@@ -318,6 +369,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(Tree.Bytes) / MiB);
         return 0;
     }
+    if (Command == "zip64")
+        return RunZip64(argv[2], argv[3], Option("mb", 4200));
     if (Command != "run")
         return Usage();
     std::vector<std::string> Caches = SplitList(Options.count("cache") ? Options["cache"] : "warm");
@@ -407,6 +460,25 @@ int main(int argc, char** argv) {
             if (FlushCost)
                 Programs.emplace_back("noflush " + Store, Convert, Output, NoFlush);
         }
+        // The tree as a zip archive: converting the archive against unpacking it first.
+        const std::string Archive = (Dir / "src.zip").string();
+        if (Zip) {
+            PackInChild(Source, Archive);
+            const std::string Output = (Dir / "out-zip").string();
+            Programs.emplace_back("zip convert",
+                                  std::vector<std::string>{Converter, Archive, Output, "--name",
+                                                           "Bench", "--format", Stores.front()},
+                                  Output);
+            const std::string Unpacked = (Dir / "unpacked").string();
+            Programs.emplace_back(
+                "unzip convert",
+                std::vector<std::string>{
+                    "/bin/sh", "-c",
+                    "unzip -q \"$1\" -d \"$2\" && \"$3\" \"$2\" \"$4\" --name Bench --format "
+                    "\"$5\"; status=$?; rm -rf \"$2\"; exit $status",
+                    "sh", Archive, Unpacked, Converter, Output, Stores.front()},
+                Output);
+        }
         const auto Find = [&Programs](const std::string& Name) -> const TMeasure& {
             for (const TProgram& Program : Programs)
                 if (Program.Name == Name)
@@ -458,6 +530,18 @@ int main(int argc, char** argv) {
                             Convert.Seconds / Cat.Seconds,
                             static_cast<double>(Tree.Bytes) / 1e6 / Convert.Seconds, DryRun.Seconds,
                             DryRun.PeakMiB, Flush, LoadBefore, LoadAfter);
+            }
+            if (Zip) {
+                const TMeasure& Packed = Find("zip convert");
+                const TMeasure& Unzipped = Find("unzip convert");
+                std::printf("%-12s %-5s zip %.1f MiB (%s): convert the zip %.3f s (cpu %.3f s, "
+                            "peak %.1f MiB); unzip + convert %.3f s (cpu %.3f s, peak %.1f MiB); "
+                            "ratio %.2f\n",
+                            Scenario.c_str(), Cache.c_str(),
+                            static_cast<double>(std::filesystem::file_size(Archive)) / MiB,
+                            Stores.front().c_str(), Packed.Seconds, Packed.CpuSeconds,
+                            Packed.PeakMiB, Unzipped.Seconds, Unzipped.CpuSeconds, Unzipped.PeakMiB,
+                            Packed.Seconds / Unzipped.Seconds);
             }
             if (Tree.HeaderBytes > 0)
                 std::printf("%-12s header blocks %.1f MiB (%.0f %% of the bytes); mbox "

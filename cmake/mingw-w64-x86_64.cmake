@@ -3,8 +3,9 @@
 # mingw-w64 on Debian, and runs them under wine:
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DQUILLMERE_BUILD_BENCH=OFF
-# Needs the Debian packages g++-mingw-w64-x86-64-posix (compilers and windres) and, to run
-# the tests, wine64 and wine. scripts/test-windows.sh does all of it.
+# Needs the Debian packages g++-mingw-w64-x86-64-posix (compilers and windres) and
+# libz-mingw-w64-dev, the static libzip that scripts/mingw-libzip.sh builds into
+# build/mingw-deps and, to run the tests, wine64 and wine. scripts/test-windows.sh does all of it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(QUILLMERE_MINGW_PREFIX x86_64-w64-mingw32)
@@ -15,7 +16,10 @@ set(CMAKE_C_COMPILER ${QUILLMERE_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUILLMERE_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUILLMERE_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${QUILLMERE_MINGW_PREFIX})
+# Debian's mingw libraries, and the ones we build ourselves (scripts/mingw-libzip.sh).
+set(QUILLMERE_MINGW_DEPS ${CMAKE_CURRENT_LIST_DIR}/../build/mingw-deps)
+cmake_path(NORMAL_PATH QUILLMERE_MINGW_DEPS)
+set(CMAKE_FIND_ROOT_PATH /usr/${QUILLMERE_MINGW_PREFIX} ${QUILLMERE_MINGW_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

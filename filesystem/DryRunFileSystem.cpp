@@ -30,6 +30,7 @@ public:
     std::size_t Read(void*, std::size_t) override { return 0; }
     std::size_t Write(const void*, std::size_t Size) override { return Size; }
     void SeekToStart() override {}
+    void SeekTo(std::uint64_t) override {}
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
     bool TryLock() override { return true; }
     void Close() override {}
@@ -52,6 +53,9 @@ public:
         return Size;
     }
     void SeekToStart() override { FAt = 0; }
+    void SeekTo(std::uint64_t Offset) override {
+        FAt = static_cast<std::size_t>(std::min<std::uint64_t>(Offset, FBytes->size()));
+    }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override { return std::nullopt; }
     std::optional<std::uint64_t> Size() override { return FBytes->size(); }
     bool TryLock() override { return true; } // no other process sees it

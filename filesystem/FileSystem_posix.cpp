@@ -76,6 +76,13 @@ public:
         FAtEnd = false;
     }
 
+    void SeekTo(std::uint64_t Offset) override {
+        if (::lseek(FFd, static_cast<off_t>(Offset), SEEK_SET) < 0)
+            RaiseSystemError(errno);
+        FPosition = static_cast<off_t>(Offset);
+        FAtEnd = false;
+    }
+
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         struct stat St {};
         if (FFd < 0 || ::fstat(FFd, &St) != 0)

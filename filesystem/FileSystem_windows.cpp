@@ -283,6 +283,13 @@ public:
             RaiseLastError();
     }
 
+    void SeekTo(std::uint64_t Offset) override {
+        LARGE_INTEGER At{};
+        At.QuadPart = static_cast<LONGLONG>(Offset);
+        if (!::SetFilePointerEx(FHandle, At, nullptr, FILE_BEGIN))
+            RaiseLastError();
+    }
+
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         FILETIME LastWrite{};
         if (FHandle == INVALID_HANDLE_VALUE ||

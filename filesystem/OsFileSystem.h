@@ -44,6 +44,9 @@ public:
     // The bytes taken; 0 when the system took none without telling why.
     virtual std::size_t Write(const void* Data, std::size_t Size) = 0;
     virtual void SeekToStart() = 0;
+    // Random access, as an archive's reader needs it: the next read starts Offset bytes from
+    // the start.
+    virtual void SeekTo(std::uint64_t Offset) = 0;
     // The time of the last change of the file's content; nothing when the system does not
     // tell. Never raises.
     virtual std::optional<std::chrono::sys_seconds> ModifiedTime() = 0;
@@ -69,6 +72,7 @@ public:
         return FInner->Write(Data, Size);
     }
     void SeekToStart() override { FInner->SeekToStart(); }
+    void SeekTo(std::uint64_t Offset) override { FInner->SeekTo(Offset); }
     std::optional<std::chrono::sys_seconds> ModifiedTime() override {
         return FInner->ModifiedTime();
     }

@@ -38,4 +38,4 @@ quillmere_ensure_packages() {
 
 # What building the engine, the command-line program and the window needs.
 QUILLMERE_BUILD_PACKAGES=(g++ cmake make libgtest-dev libgmock-dev googletest qt6-base-dev
-                          libgl-dev fonts-dejavu-core python3)
+                          libgl-dev libzip-dev pkgconf fonts-dejavu-core python3)

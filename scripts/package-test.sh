@@ -287,10 +287,10 @@ deb_tests() {
     else
         skip "lintian" "not installed (Debian package lintian)"
     fi
-    check "dependencies computed by dpkg-shlibdeps (libc6, libstdc++6, Qt 6 Widgets)" \
+    check "dependencies computed by dpkg-shlibdeps (libc6, libstdc++6, Qt 6 Widgets, libzip)" \
         bash -c 'd=$(dpkg-deb -f "$1" Depends); echo "$d";
                  grep -q "libc6 (>=" <<<"$d" && grep -q "libstdc++6" <<<"$d" &&
-                 grep -q "libqt6widgets6" <<<"$d"' _ "$deb"
+                 grep -q "libqt6widgets6" <<<"$d" && grep -q "libzip4" <<<"$d"' _ "$deb"
     local icons="" size
     for size in 16 32 48 64 128 256 512; do
         icons+="/usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png"$'\n'

@@ -46,7 +46,7 @@ make_packages() { # build-dir generators package-globs...
 }
 
 windows_packages() {
-    quillmere_ensure_packages cmake make g++-mingw-w64-x86-64-posix nsis
+    quillmere_ensure_packages cmake make g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis
     local tool
     for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres makensis; do
         if ! have "$tool"; then
@@ -55,6 +55,10 @@ windows_packages() {
         fi
     done
     echo "=== Windows installer and portable zip ==="
+    if ! QUILLMERE_JOBS=$jobs bash scripts/mingw-libzip.sh; then
+        failed+=("Windows installer and zip (no static libzip for mingw-w64)")
+        return 0
+    fi
     cmake_options=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
                    -DQUILLMERE_BUILD_WINDOW=ON -DQUILLMERE_WINDOW_TOOLKIT=Win32)
     make_packages build/package-windows "ZIP;External" \

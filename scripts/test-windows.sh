@@ -10,7 +10,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-quillmere_ensure_packages cmake make googletest g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
+quillmere_ensure_packages cmake make googletest g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev \
+    wine64 wine xvfb xauth
 for tool in cmake x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver wineboot; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "test-windows: '$tool' is missing (Debian packages g++-mingw-w64-x86-64-posix, wine64, wine)" >&2
@@ -58,6 +59,11 @@ if ! wineboot --init </dev/null >/dev/null 2>&1; then
     exit 1
 fi
 echo "wine prefix $WINEPREFIX ready: $(elapsed "$start")"
+
+start=$SECONDS
+# The static libzip of the executables, built once into build/mingw-deps.
+QUILLMERE_JOBS=$jobs bash scripts/mingw-libzip.sh || exit 1
+echo "libzip for mingw-w64: $(elapsed "$start")"
 
 start=$SECONDS
 # The preset mingw-cross holds the settings; its build lands in build/windows.

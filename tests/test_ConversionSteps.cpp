@@ -36,6 +36,11 @@ TEST(ConversionSteps, SourceFolderNameIsTheRealFolderName) {
     };
     for (const auto& [Source, Name] : Cases)
         EXPECT_EQ(SourceFolderName(Source), Name) << Source;
+    // A zip archive is the folder named without ".zip"; a folder named so keeps its name.
+    WriteBytes(CombinePath(Top, "Export.ZIP"), "PK");
+    std::filesystem::create_directories(Temp.Path() / "Folder.zip");
+    EXPECT_EQ(SourceFolderName(CombinePath(Top, "Export.ZIP")), "Export");
+    EXPECT_EQ(SourceFolderName(CombinePath(Top, "Folder.zip")), "Folder.zip");
 }
 
 TEST(ErrorBoxText, FullStopAfterCharactersAboveU002E) {

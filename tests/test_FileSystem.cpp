@@ -813,3 +813,29 @@ TEST(AbsolutePath, OrAsGivenWhenItCannotBeHad) {
 }
 
 } // namespace
+
+// Readers of archives read at random places: on the disk and in memory alike.
+TEST_F(FileSystemTest, AFileReadsFromAnyPlaceAndKnowsItsSize) {
+    WriteFile(At("data.bin"), "0123456789");
+    TMemoryOsFileSystem Memory;
+    const std::string InMemory = CombinePath(TMemoryOsFileSystem::Root, "data.bin");
+    {
+        TFileStream Out(Memory, InMemory, TFileStream::TMode::CreateWrite);
+        Out.Write("0123456789", 10);
+        Out.Close();
+    }
+    for (auto [System, Path] :
+         {std::pair<TOsFileSystem*, std::string>{&NativeOsFileSystem(), At("data.bin")},
+          {&Memory, InMemory}}) {
+        SCOPED_TRACE(Path);
+        const std::unique_ptr<TOsFile> File = System->OpenFile(Path, TFileStream::TMode::OpenRead);
+        EXPECT_EQ(File->Size(), 10u);
+        char Bytes[4] = {};
+        File->SeekTo(7);
+        ASSERT_EQ(File->Read(Bytes, sizeof Bytes), 3u);
+        EXPECT_EQ(std::string(Bytes, 3), "789");
+        File->SeekTo(2);
+        ASSERT_EQ(File->Read(Bytes, 2), 2u);
+        EXPECT_EQ(std::string(Bytes, 2), "23");
+    }
+}

@@ -1192,6 +1192,13 @@ TEST_F(FormLogic, DroppedFolderFillsTheBoxWhileIdle) {
     EXPECT_EQ(View.Get(TComponent::edtSourceDir), Work / "Export");
     Logic->FolderDropped(TComponent::edtTargetDir, Work / "note.eml"); // a file: ignored
     EXPECT_EQ(View.Get(TComponent::edtTargetDir), "");
+    // A zip archive is a source, never a target.
+    BuilderTest::WriteBytes(Work / "export.zip", "PK");
+    Logic->FolderDropped(TComponent::edtTargetDir, Work / "export.zip");
+    EXPECT_EQ(View.Get(TComponent::edtTargetDir), "");
+    Logic->FolderDropped(TComponent::edtSourceDir, Work / "export.zip");
+    EXPECT_EQ(View.Get(TComponent::edtSourceDir), Work / "export.zip");
+    Logic->FolderDropped(TComponent::edtSourceDir, Work / "Export");
     Logic->FolderDropped(TComponent::edtOutputFolderName, Work / "Export"); // not a folder box
     EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), "Converted");
     Logic->About2Click(); // inputs disabled: no drop

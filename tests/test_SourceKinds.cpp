@@ -7,6 +7,7 @@
 #include "builder/walk/ThunderbirdMailboxBuilder.h"
 #include "filesystem/FileSystem.h"
 #include "tests/BuilderTestSupport.h"
+#include "tests/ZipBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -135,17 +136,17 @@ TEST_F(SourceKinds, EachKindBecomesItsFoldersWithItsFlags) {
                     "R.sbd/Takeout", "R.sbd/mbsync.sbd/Inbox", "R.sbd/mbsync.sbd/Inbox.sbd/2019"}));
     EXPECT_EQ(R.Log.front(), "Starting Thunderbird mailbox build. Root=\"R\", Total EML=1, "
                              "Maildir=9, AppleMail=3, Mbox=2 files");
-    EXPECT_THAT(R.Log,
-                IsSupersetOf(std::vector<std::string>{
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Mail") +
-                        "\" from 5 Maildir message(s) in \"" + CombinePath(FSrc, "Mail") + "\"",
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Takeout") +
-                        "\" from mbox file \"" + CombinePath(FSrc, "Takeout.mbox") + "\"",
-                    "Read 3 message(s) from mbox file: " + CombinePath(FSrc, "Takeout.mbox"),
-                    "Creating mailbox \"" + CombinePath(FOut, "R.sbd/Library.sbd/INBOX") +
-                        "\" from 2 Apple Mail message(s) in \"" +
-                        CombinePath(FSrc, "Library/INBOX.mbox") + "\"",
-                    "Not converted: 1 .msg, 1 .pst, 3 other files"}));
+    EXPECT_THAT(
+        R.Log,
+        IsSupersetOf(std::vector<std::string>{
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Mail") +
+                "\" from 5 Maildir message(s) in \"" + CombinePath(FSrc, "Mail") + "\"",
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Takeout") + "\" from mbox file \"" +
+                CombinePath(FSrc, "Takeout.mbox") + "\"",
+            "Read 3 message(s) from mbox file: " + CombinePath(FSrc, "Takeout.mbox"),
+            "Creating mailbox \"" + (FDir / "out/R.sbd/Library.sbd/INBOX") +
+                "\" from 2 Apple Mail message(s) in \"" + (FDir / "src/Library/INBOX.mbox") + "\"",
+            "Not converted: 1 .msg, 1 .pst, 3 other files"}));
     EXPECT_EQ(R.Log[R.Log.size() - 3],
               "Summary: Folders=13, Mailboxes=10, EML=1, MalformedRead=0, MalformedHeaders=1, "
               "Maildir=9, AppleMail=3, Mbox=2 files/4 messages");
@@ -240,7 +241,7 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
           "12\n" + Short + "<?xml version=\"1.0\"?>\n<plist><dict></dict></plist>\n");
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
     ASSERT_EQ(R.Error, "");
-    const std::string Partial = CombinePath(FSrc, "INBOX.mbox/Messages/6.partial.emlx");
+    const std::string Partial = (FDir / "src/INBOX.mbox/Messages/6.partial.emlx");
     EXPECT_THAT(R.Log, IsSupersetOf(std::vector<std::string>{
                            "Attachment file missing, part 2 of the partial Apple Mail "
                            "message left empty: " +
@@ -248,7 +249,7 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
                            "Apple Mail message length does not fit (the length its "
                            "first line gives ends inside the message; read up to its "
                            "property list): " +
-                               CombinePath(FSrc, "INBOX.mbox/Messages/7.emlx")}));
+                               (FDir / "src/INBOX.mbox/Messages/7.emlx")}));
     EXPECT_THAT(R.Log[R.Log.size() - 3], HasSubstr(", AppleMail=2, EmlxLengthFaults=1, "
                                                    "MissingParts=1"));
     // Both messages kept; the one whose length did not fit up to its list.
@@ -260,9 +261,12 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
 
 TEST_F(SourceKinds, TheProgressMovesThroughALargeMboxFile) {
     std::string Mbox;
-    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I)
-        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n" +
-                MessageText("m" + std::to_string(I), 20000) + "\n";
+    // In three steps: GCC 12 takes "text" + a temporary for an overlapping copy (-Wrestrict).
+    for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I) {
+        Mbox += "From x@y Sat Jan 31 08:00:00 2026\n";
+        Mbox += MessageText("m" + std::to_string(I), 20000);
+        Mbox += "\n";
+    }
     Write("Big.mbox", Mbox);
     Write("a.eml", Mail("plain"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
@@ -292,4 +296,33 @@ TEST(SourceTreeKinds, FilesPassedOverAreCountedByKind) {
               "Not converted: 3 .msg, 1 .pst, 2 other files");
     EXPECT_EQ(NotConvertedLine({{"", 1}}), "Not converted: 1 other file");
     EXPECT_EQ(NotConvertedLine({{".b", 2}, {".a", 2}}), "Not converted: 2 .a, 2 .b");
+}
+
+// The same tree packed into a zip archive (as a Mac packs it: "__MACOSX" and "._" twins
+// beside) converts as the folder it stands for: the same folders and entries, the same
+// counts, the same files passed over.
+TEST_F(SourceKinds, AZipArchiveOfTheTreeConvertsAsTheTreeDoes) {
+    WriteMixedTree();
+    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100:2,S", "AppleDouble");
+    TLibzipArchive Packed;
+    std::vector<std::filesystem::path> Files;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(PathOf(FSrc)))
+        if (Entry.is_regular_file())
+            Files.push_back(Entry.path());
+    std::sort(Files.begin(), Files.end());
+    for (const std::filesystem::path& File : Files) {
+        const std::u8string Name = File.lexically_relative(PathOf(FSrc)).generic_u8string();
+        Packed.Add(std::string(Name.begin(), Name.end()), ReadBytes(Utf8Of(File)));
+    }
+    const std::string Zip = FDir / "src.zip";
+    WriteBytes(Zip, Packed.Bytes());
+
+    const TRecordedRun Tree = RecordRun(FSrc, TreeOptions(FOut, "R"));
+    const TRecordedRun Archive = RecordRun(Zip, TreeOptions(FDir / "zipped", "R"));
+    ASSERT_EQ(Tree.Error, "");
+    ASSERT_EQ(Archive.Error, "");
+    EXPECT_EQ(TreeContents(FDir / "zipped"), TreeContents(FOut));
+    EXPECT_EQ(Archive.Log.front(), Tree.Log.front());
+    EXPECT_EQ(Archive.Log[Archive.Log.size() - 3], Tree.Log[Tree.Log.size() - 3]); // summary
+    EXPECT_THAT(Archive.Log, Contains("Not converted: 1 .msg, 1 .pst, 4 other files"));
 }

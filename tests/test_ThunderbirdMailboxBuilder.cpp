@@ -13,6 +13,7 @@
 #include "filesystem/OsFileSystem.h"
 #include "tests/BuilderTestSupport.h"
 #include "tests/RecordingFileSystem.h"
+#include "tests/ZipBytes.h"
 #include "text/Utf8.h"
 
 #include <gmock/gmock.h>
@@ -817,3 +818,49 @@ TEST(ThunderbirdMailboxBuilder, NamesThatAreNoUtf8OrDevicesAreAdjusted) {
                        }));
 }
 #endif
+
+// A zip archive is the folder it stands for, named without ".zip", in the tree or as the
+// source itself; names read as the archive marks them, each noted; an entry that cannot
+// be read is a placeholder with its reason; an archive that cannot be read is a folder
+// that could not be read, and the rest converts.
+TEST(ThunderbirdMailboxBuilder, AZipArchiveIsTheFolderItStandsFor) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/Inbox/1.eml", MessageText("disk"));
+    const std::string Locked = "\x12\x34\x56\x78\x9a\xbc\xde\xf0\x11\x22\x33\x44secret";
+    WriteBytes(Dir / "src/Export.zip",
+               ZipBytes({{"Inbox/2.eml", MessageText("zipped")},
+                         {"Entw\x81rfe/3.eml", MessageText("draft")}, // CP437, unmarked
+                         {"locked.eml", Locked, 0x0001},
+                         {"Inbox/notes.txt", "not mail"}}));
+    const std::string Cut = ZipBytes({{"4.eml", MessageText("lost")}});
+    WriteBytes(Dir / "src/Cut.zip", Cut.substr(0, Cut.size() - 8));
+
+    const TRecordedRun R = BuildTree(Dir / "src", Dir / "out");
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Inbox"), EntryOf(MessageText("disk")));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Export.sbd/Inbox"), EntryOf(MessageText("zipped")));
+    // Joined by the file layer: the temporary directory's "/" takes text in the code page.
+    EXPECT_EQ(ReadBytes(CombinePath(Dir / "out/Root.sbd/Export.sbd", "Entwürfe")),
+              EntryOf(MessageText("draft")));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/Export"),
+              PlaceholderEntry("Malformed EML: unable to read zip entry, encrypted", "locked.eml"));
+    EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Cut"));
+    const std::string Zip = Dir / "src/Export.zip";
+    EXPECT_THAT(R.Log, ::testing::Contains("Read the name \"Entwürfe\" as CP437 (not marked, not "
+                                           "UTF-8): " +
+                                           Zip));
+    EXPECT_THAT(R.Log, ::testing::Contains("Malformed EML (cannot read, encrypted): " +
+                                           CombinePath(Zip, "locked.eml")));
+    EXPECT_THAT(R.Log, ::testing::Contains("Skipped folder that could not be read (Not a zip "
+                                           "archive, or cut short: its directory at the end is "
+                                           "missing): " +
+                                           (Dir / "src/Cut.zip")));
+    EXPECT_THAT(R.Log, ::testing::Contains("Summary: Folders=5, Mailboxes=4, EML=4, "
+                                           "MalformedRead=1, MalformedHeaders=0, Unreadable=1"));
+
+    // The archive as the source: the tree it holds, the main folder named after it.
+    TMailboxOptions Options = TreeOptions(Dir / "out2", "");
+    const TRecordedRun Alone = RecordRun(Zip, Options);
+    EXPECT_EQ(Alone.Error, "");
+    EXPECT_EQ(ReadBytes(Dir / "out2/Export.sbd/Inbox"), EntryOf(MessageText("zipped")));
+    EXPECT_TRUE(Exists(Dir / "out2/Export"));
+}

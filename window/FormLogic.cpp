@@ -2,6 +2,7 @@
 
 #include "app/ConversionPlan.h"
 #include "app/ConversionSteps.h"
+#include "builder/walk/ZipFolders.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "text/VisibleText.h"
@@ -267,7 +268,9 @@ void TFormLogic::FolderDropped(TComponent Box, const std::string& Path) {
         return;
     if (Box != TComponent::edtSourceDir && Box != TComponent::edtTargetDir)
         return;
-    if (!Path.empty() && DirectoryExists(Path))
+    // A zip archive is a source too: it converts as the folder it stands for.
+    const bool ZipSource = Box == TComponent::edtSourceDir && IsZipName(Path) && FileExists(Path);
+    if (!Path.empty() && (DirectoryExists(Path) || ZipSource))
         FView.SetText(Box, Path);
 }
 

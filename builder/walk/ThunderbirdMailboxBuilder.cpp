@@ -15,6 +15,8 @@
 #include "builder/walk/SourceTree.h"
 #include "builder/walk/StagedTree.h"
 #include "builder/walk/WalkGuards.h"
+#include "builder/walk/ZipArchive.h"
+#include "builder/walk/ZipFolders.h"
 #include "filesystem/Error.h"
 #include "filesystem/FileSystem.h"
 #include "filesystem/Platform.h"
@@ -92,10 +94,11 @@ std::string KindFields(const TSourceCounts& Counts, std::optional<std::int32_t> 
 // Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
 class TBuildRun {
 public:
-    TBuildRun(const TMailboxOptions& Options, const TLogCallback& Log,
+    TBuildRun(const std::string& SourceDir, const TMailboxOptions& Options, const TLogCallback& Log,
               const TProgressCallback& Progress, const TClock& Clock)
-        : FOptions(Options), FSystem(*Options.FileSystem), FLog(Log), FProgress(Progress),
-          FClock(Clock), FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {
+        : FOptions(Options), FZips(*Options.FileSystem, SourceDir, Options.Stop), FSystem(FZips),
+          FLog(Log), FProgress(Progress), FClock(Clock),
+          FTransfer(TMessageTransfer::DefaultHeaderLimit, Options.ReadMark) {
         FReader.SetStopRequest(Options.Stop);
         FReader.SetClock(&Clock);
     }
@@ -134,6 +137,8 @@ private:
                          const std::string& PlaceholderName, const TSourceFacts& Facts);
     void Unreadable(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
                     const std::string& PlaceholderName);
+    void UnreadableEntry(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+                         const EZipEntryError& Error);
     void NoteLongPath(const std::string& MailboxPath);
     // Where the folder at RelativeDir is written (the staged tree) and where the user will
     // find it, which the log names.
@@ -147,10 +152,16 @@ private:
     // knows: the staged tree is gone when the error is shown.
     std::string WithShownPaths(std::string Text) const;
     void LogUnreadable(const TSourceFolder& Folder);
+    void LogNameNotes();
+    // A folder's name for its mailbox: a zip archive's without ".zip".
+    std::string FolderNameOf(const TSourceFolder& Folder) const;
+    std::string ArchiveName(const std::string& Name, const std::string& Path) const;
     void LogRenamed(const std::string& FolderName, const std::string& MailboxName,
                     const std::string& SourceDir);
 
     const TMailboxOptions& FOptions;
+    // The file system handed in, with the zip archives of the source read as folders.
+    TZipFolders FZips;
     TOsFileSystem& FSystem;
     const TLogCallback& FLog;
     const TProgressCallback& FProgress;
@@ -220,9 +231,10 @@ void TBuildRun::Run(const std::string& SourceDir) {
             Log(IncompleteRunLine(NothingFoundBut, FUnreadable));
         return;
     }
-    const std::string WantedRoot = FOptions.RootMailboxName.empty()
-                                       ? ExtractFileName(ExcludeTrailingPathDelimiter(SourceDir))
-                                       : FOptions.RootMailboxName;
+    const std::string WantedRoot =
+        FOptions.RootMailboxName.empty()
+            ? ArchiveName(ExtractFileName(ExcludeTrailingPathDelimiter(SourceDir)), SourceDir)
+            : FOptions.RootMailboxName;
     const TSanitizedName Root = SanitizeForThunderbird(WantedRoot);
     const std::string& RootName = Root.Name;
     RemoveDeadStagings(FSystem, FOptions.OutputDir, [this](const std::string& Path) {
@@ -241,6 +253,7 @@ void TBuildRun::Run(const std::string& SourceDir) {
         else if (!FOptions.RootFolderName.empty() &&
                  SanitizeForThunderbird(FOptions.RootFolderName).RenamedForThunderbird)
             LogRenamed(FOptions.RootFolderName, RootName, SourceDir);
+        LogNameNotes();
 
         ProcessFolder(Tree, std::string(), RootName);
         // About the number of files and folders written: a file per message or per folder.
@@ -286,6 +299,21 @@ void TBuildRun::ListMessagesAtTurn(TSourceFolder& Folder) {
     FCounts.EmlFiles += MoreEml;
     FCounts.MaildirMessages += MoreMaildir;
     FTotal += MoreEml + MoreMaildir;
+}
+
+std::string TBuildRun::FolderNameOf(const TSourceFolder& Folder) const {
+    return ArchiveName(Folder.Name, Folder.Path);
+}
+
+std::string TBuildRun::ArchiveName(const std::string& Name, const std::string& Path) const {
+    return FZips.IsArchive(Path) && IsZipName(Name) ? Name.substr(0, Name.size() - 4) : Name;
+}
+
+// How the names in zip archives were read that were not plain ASCII: each once, as the
+// archives were listed.
+void TBuildRun::LogNameNotes() {
+    for (const std::string& Note : FZips.TakeNameNotes())
+        Log(Note);
 }
 
 // The folders whose mail was passed over, one line each, counted.
@@ -347,7 +375,7 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     TSiblingNames ChildNames(FileNamesIgnoreCase() ? TFileNameCase::IgnoreCase
                                                    : TFileNameCase::Exact);
     for (TSourceFolder& Subfolder : Folder.Subfolders) {
-        const std::string& FolderName = Subfolder.Name;
+        const std::string FolderName = FolderNameOf(Subfolder);
         const TSanitizedName Name = SanitizeForThunderbird(FolderName);
         const std::string Claimed = ChildNames.Claim(Name.Name);
         if (Name.RenamedForThunderbird || Claimed != Name.Name)
@@ -462,6 +490,17 @@ void TBuildRun::Unreadable(TEntrySink& Writer, std::string_view Noun, const std:
                           PlaceholderName);
 }
 
+// An entry of a zip archive that cannot be read, with the reason (encrypted, damaged).
+void TBuildRun::UnreadableEntry(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+                                const EZipEntryError& Error) {
+    ++FMalformedRead;
+    const std::string Reason = Error.what();
+    Log("Malformed " + std::string(Noun) + " (cannot read, " + Reason + "): " + Path);
+    Writer.WriteMalformed("Malformed " + std::string(Noun) + ": unable to read zip entry, " +
+                              Reason,
+                          ExtractFileName(Path));
+}
+
 bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
                                 std::optional<TFileStream>& File) {
     StopIfRequested(FOptions.Stop);
@@ -470,6 +509,9 @@ bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, std
         FProgress(FFileNumber, FTotal, Path, FBytesRead);
     try {
         File.emplace(FSystem, Path, TFileStream::TMode::OpenRead);
+    } catch (const EZipEntryError& Error) {
+        UnreadableEntry(Writer, Noun, Path, Error);
+        return false;
     } catch (const EQuillmereError&) { // any failure to open: counted, and the run goes on
         Unreadable(Writer, Noun, Path, ExtractFileName(Path));
         return false;
@@ -546,6 +588,10 @@ void TBuildRun::TransferMbox(TEntrySink& Writer, const std::string& Path, std::i
     std::optional<TFileStream> File;
     try {
         File.emplace(FSystem, Path, TFileStream::TMode::OpenRead);
+    } catch (const EZipEntryError& Error) {
+        UnreadableEntry(Writer, MboxFileNoun, Path, Error);
+        FFileNumber = Before + Steps;
+        return;
     } catch (const EQuillmereError&) {
         Unreadable(Writer, MboxFileNoun, Path, ExtractFileName(Path));
         FFileNumber = Before + Steps;
@@ -617,5 +663,5 @@ void BuildThunderbirdMailboxes(const std::string& SourceDir, const TMailboxOptio
 void RunMailboxBuild(const std::string& SourceDir, const TMailboxOptions& Options,
                      const TLogCallback& Log, const TProgressCallback& Progress,
                      const TClock& Clock) {
-    TBuildRun(Options, Log, Progress, Clock).Run(SourceDir);
+    TBuildRun(SourceDir, Options, Log, Progress, Clock).Run(SourceDir);
 }

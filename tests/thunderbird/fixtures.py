@@ -10,6 +10,7 @@ must show, or the reason of the placeholder that stands in for it.
 import dataclasses
 import email.utils
 import os
+import zipfile
 from typing import Dict, List, Optional
 
 # The converter's zone in the test (test_thunderbird.py), east of Thunderbird's UTC.
@@ -403,6 +404,83 @@ def special_name_trees():
         ]),
         Folder("Trash", "Trash", [simple("deleted.eml", 64)]),
     ]
+
+
+# --- Tree 6: a zip archive, as a webmail host hands it out ---------------------
+# Converted as the archive itself (zip_tree packs the tree written on disk): folder
+# names stored in CP437 without the UTF-8 mark, as old Windows tools write them; marked
+# UTF-8 with characters CP437 lacks; unmarked but valid UTF-8; a folder inside a folder
+# inside a folder; and a zip inside a folder of the zip, which is a folder too.
+ZIP_CP437_FOLDERS = {"Entwürfe"}  # stored in CP437, unmarked, with all below them
+ZIP_UNMARKED_UTF8_FOLDERS = {"Année"}  # stored as UTF-8 bytes, unmarked
+ZIP_INNER_ARCHIVES = {"Inner"}  # packed as "Inner.zip" inside the archive
+
+
+def zip_archive_tree():
+    return Folder("Export", "Webmail export", [simple("top.eml", 71)], [
+        Folder("Entwürfe", "Entwürfe", [simple("a.eml", 72), simple("b.eml", 73)], [
+            Folder("Ältere Größe", "Ältere Größe", [simple("c.eml", 74)]),
+        ]),
+        Folder("Gesendet 日本", "Gesendet 日本", [simple("d.eml", 75)]),
+        Folder("Année", "Année", [simple("e.eml", 76)]),
+        Folder("Archiv", "Archiv", children=[
+            Folder("Inner", "Inner", [simple("f.eml", 77)], [
+                Folder("Tief", "Tief", [simple("g.eml", 78)]),
+            ]),
+        ]),
+    ], typed="Webmail export")
+
+
+class _StoredName(zipfile.ZipInfo):
+    """An entry whose name is stored as the given bytes, with or without the UTF-8
+    mark (zipfile marks every name that is not ASCII, and encodes it itself)."""
+
+    def __init__(self, raw, utf8_mark):
+        super().__init__(raw.decode("latin-1"), date_time=(2026, 3, 1, 12, 0, 0))
+        self.compress_type = zipfile.ZIP_DEFLATED
+        self._raw, self._mark = raw, utf8_mark
+
+    def _encodeFilenameFlags(self):
+        return self._raw, (self.flag_bits | 0x800) if self._mark else (self.flag_bits & ~0x800)
+
+
+def _stored_name(relative):
+    """The bytes and the mark of an entry name by the rules of zip_archive_tree."""
+    first = relative.split("/")[0]
+    if first in ZIP_CP437_FOLDERS:
+        return relative.encode("cp437"), False
+    if first in ZIP_UNMARKED_UTF8_FOLDERS:
+        return relative.encode("utf-8"), False
+    return relative.encode("utf-8"), not relative.isascii()
+
+
+def _pack(directory, archive, prefix=""):
+    for dirpath, dirnames, filenames in os.walk(directory):
+        dirnames.sort()
+        relative_dir = os.path.relpath(dirpath, directory).replace(os.sep, "/")
+        relative_dir = "" if relative_dir == "." else relative_dir + "/"
+        inner = [d for d in dirnames if d in ZIP_INNER_ARCHIVES]
+        for name in inner:  # a zip of its own inside this archive, not a folder of it
+            dirnames.remove(name)
+            packed = os.path.join(os.path.dirname(archive.filename), name + ".zip.part")
+            with zipfile.ZipFile(packed, "w") as nested:
+                _pack(os.path.join(dirpath, name), nested)
+            with open(packed, "rb") as f:
+                data = f.read()
+            os.remove(packed)
+            raw, mark = _stored_name(prefix + relative_dir + name + ".zip")
+            archive.writestr(_StoredName(raw, mark), data)
+        for name in sorted(filenames):
+            raw, mark = _stored_name(prefix + relative_dir + name)
+            with open(os.path.join(dirpath, name), "rb") as f:
+                archive.writestr(_StoredName(raw, mark), f.read())
+
+
+def zip_tree(directory, path):
+    """Packs the tree written at directory into the zip archive path, its names
+    stored as zip_archive_tree says."""
+    with zipfile.ZipFile(path, "w") as archive:
+        _pack(directory, archive)
 
 
 def write_tree(folder, path):

@@ -186,6 +186,7 @@ class ConvertedTree:
     TestCase per tree and store."""
 
     make_tree = None
+    zipped = False  # converted from a zip archive of the tree
     options = ()  # more arguments for quillmere-convert
     store = "mbox"
     maxDiff = None
@@ -204,7 +205,12 @@ class ConvertedTree:
         else:
             target = os.path.join(work, "Local Folders")
         fixtures.write_tree(tree, source)
-        cls.placeholder_window = convert(source, target, tree.typed or tree.shown, cls.options)
+        converted = source
+        if cls.zipped:  # the tree as a zip archive, which is converted instead
+            converted = source + ".zip"
+            fixtures.zip_tree(source, converted)
+        cls.placeholder_window = convert(converted, target, tree.typed or tree.shown,
+                                         cls.options)
         cls.top_folder = os.path.join(target, tree.shown)
         cls.expected = expected_folders(tree, source, (tree.shown,), {})
         started = time.monotonic()
@@ -310,6 +316,11 @@ class MessageEntries(ConvertedTree, unittest.TestCase):
 class MarkedRead(ConvertedTree, unittest.TestCase):
     make_tree = staticmethod(fixtures.entries_tree)
     options = ("--mark-read",)
+
+
+class ZipArchive(ConvertedTree, unittest.TestCase):
+    make_tree = staticmethod(fixtures.zip_archive_tree)
+    zipped = True
 
 
 def quoted_printable_bytes(text):
