@@ -86,7 +86,8 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
     }
     Front.RootNameSettled(Root.Name);
     if (!Root.Accepted())
-        return Stop(TConversionEnd::NameRefused, RootNameRefusedText(*Root.Reason));
+        return Stop(TConversionEnd::NameRefused,
+                    RootNameRefusedText(*Root.Reason, Request.Language));
     Options.RootMailboxName = Root.Name;
 
     // Thunderbird would show nothing of a run into a profile without Local Folders.
@@ -97,7 +98,8 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
             return Stop(TConversionEnd::LocalFoldersDeclined);
         try {
             Added = Request.DryRun ? LocalFoldersWouldBeAddedText(*Profile)
-                                   : AddedLocalFoldersText(Services.AddLocalFolders(*Profile));
+                                   : AddedLocalFoldersText(Services.AddLocalFolders(*Profile))
+                                         .In(Request.Language);
         } catch (const std::exception& Error) {
             return Stop(TConversionEnd::LocalFoldersFailed, Error.what());
         }
@@ -114,7 +116,7 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
             // Why the main folder has another name than the one asked for, where nothing
             // shows it.
             if (Root.Note)
-                Front.Line(VisibleText(*Root.Note), TRunLine::Log);
+                Front.Line(VisibleText(Root.Note->In(Request.Language)), TRunLine::Log);
             // The store: as asked, or the one the target's profile uses; no mailbox files
             // appear in a maildir profile, and the user is told why.
             if (Request.Store) {
@@ -122,7 +124,7 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
             } else {
                 Options.Store = Services.MailStore(Options.OutputDir);
                 if (Options.Store == TMailStore::Maildir)
-                    Front.Line(std::string(MaildirTargetLine), TRunLine::Log);
+                    Front.Line(Text(Request.Language, TTextId::MaildirTarget), TRunLine::Log);
             }
             Services.BuildMailboxes(
                 Source, Options,
@@ -136,16 +138,18 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
                          std::uint64_t BytesRead) {
                     Front.Progress(Current, Total, Path, BytesRead);
                 });
-        } catch (const ERunStopped& Stopped) {
-            return Stop(TConversionEnd::Stopped, Stopped.what());
+        } catch (const ERunStopped&) {
+            return Stop(TConversionEnd::Stopped, Text(Request.Language, TTextId::Stopped));
         } catch (const std::exception& Error) {
             return Stop(TConversionEnd::RunFailed, Error.what());
         }
     }
 
     TConversionResult Result;
-    if (!Request.DryRun)
-        Result.RestartHint = Services.RestartHint(Options.OutputDir);
+    if (!Request.DryRun) {
+        if (const std::optional<TUserText> Hint = Services.RestartHint(Options.OutputDir))
+            Result.RestartHint = Hint->In(Request.Language);
+    }
     Result.Incomplete = std::move(Incomplete);
     return Result;
 }

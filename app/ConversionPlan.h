@@ -37,6 +37,9 @@ struct TConversionRequest {
     const TStopRequest* Stop = nullptr;
     // The file layer the engine's run works through (TMailboxOptions::FileSystem).
     TOsFileSystem* FileSystem = &NativeOsFileSystem();
+    // The language of the plan's own texts: its lines, the refused name, the stop, the
+    // restart hint. The engine's lines and the errors come in English.
+    TLanguage Language = TLanguage::English;
 };
 
 // Where a conversion ended. Every end but Completed stops the sequence at its step.
@@ -55,7 +58,7 @@ enum class TConversionEnd {
 struct TConversionResult {
     TConversionEnd End = TConversionEnd::Completed;
     // What the user is told of a failure (the error's text), of a refused name
-    // (RootNameRefusedText) or of a stop (StoppedText); empty for the other ends.
+    // (RootNameRefusedText) or of a stop (TTextId::Stopped); empty for the other ends.
     std::string Message;
     // Completed: the line that tells the user to restart Thunderbird, when one holds the
     // target's profile.

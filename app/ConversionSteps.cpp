@@ -7,6 +7,7 @@
 #include "filesystem/FileSystem.h"
 #include "filesystem/PathRules.h"
 #include "filesystem/Platform.h"
+#include "filesystem/UserLocale.h"
 #include "profile/FileVersion.h"
 #include "profile/ThunderbirdLock.h"
 #include "profile/ThunderbirdProfile.h"
@@ -30,15 +31,14 @@ std::optional<std::string> DefaultProfileWithoutLocalFolders() {
 }
 
 std::string NoLocalFoldersText(const std::string& ProfileDir) {
-    return "Thunderbird's profile \"" + ProfileDir +
-           "\" has no Local Folders, so Thunderbird would not show the converted folders";
+    return Text(TLanguage::English, TTextId::NoLocalFolders, {ProfileDir});
 }
 
-std::string AddedLocalFoldersText(const TAddedLocalFolders& Added) {
-    std::string Text = "Local Folders added to Thunderbird's profile: " + Added.Directory;
+TUserText AddedLocalFoldersText(const TAddedLocalFolders& Added) {
     if (Added.Backup)
-        Text += " (the earlier prefs.js is kept as " + ExtractFileName(*Added.Backup) + ")";
-    return Text;
+        return {TTextId::LocalFoldersAddedBackup,
+                {Added.Directory, ExtractFileName(*Added.Backup)}};
+    return {TTextId::LocalFoldersAdded, {Added.Directory}};
 }
 
 TAddedLocalFolders AddLocalFolders(const std::string& ProfileDir) {
@@ -48,11 +48,8 @@ TAddedLocalFolders AddLocalFolders(const std::string& ProfileDir) {
 TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted) {
     TRootNameStep Step;
     Step.Name = MakeUniqueRootName(TargetDir, Wanted);
-    std::string Reason;
-    if (!ValidateFolderName(Step.Name, Reason)) {
-        Step.Reason = Reason.empty() ? "Invalid name." : Reason; // a refusal always has one
+    if ((Step.Reason = FolderNameRefusal(Step.Name)))
         return Step;
-    }
     // The name the unique-name step tested: a stamp for a special name is explained, since
     // nothing in the target shows why the name was taken.
     if (const std::string Written = SanitizeMailboxName(Wanted);
@@ -74,21 +71,19 @@ std::string SourceFolderName(const std::string& Source) {
     return Name;
 }
 
-std::string SpecialFolderNameLine(const std::string& Special, const std::string& Used) {
-    return "\"" + Special +
-           "\" is the name of one of Thunderbird's own folders: converting into \"" + Used +
-           "\" instead.";
+TUserText SpecialFolderNameLine(const std::string& Special, const std::string& Used) {
+    return {TTextId::SpecialFolderName, {Special, Used}};
 }
 
-std::string RootNameRefusedText(const std::string& Reason) {
-    return "Root Folder name is invalid: " + Reason;
+std::string RootNameRefusedText(const TUserText& Reason, TLanguage Language) {
+    return Text(Language, TTextId::RootNameRefused, {Reason.In(Language)});
 }
 
-std::optional<std::string> RestartHint(const std::string& TargetDir) {
+std::optional<TUserText> RestartHint(const std::string& TargetDir) {
     // A running Thunderbird does not notice new folders until it is restarted; without the
     // hint the user finds nothing and believes the conversion failed.
     if (IsThunderbirdUsingTarget(TargetDir))
-        return std::string(ThunderbirdRunningMessage);
+        return TUserText{TTextId::ThunderbirdRunning, {}};
     return std::nullopt;
 }
 
@@ -99,6 +94,10 @@ std::string ErrorBoxText(const std::string& RawMessage) {
     if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
         return Message + '.';
     return Message;
+}
+
+TLanguage UserLanguage() {
+    return LanguageOfLocaleName(UserLocaleName());
 }
 
 std::optional<std::string> HomeFolder() {

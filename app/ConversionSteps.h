@@ -6,6 +6,7 @@
 
 #include "builder/walk/ThunderbirdMailboxBuilder.h"
 #include "filesystem/Clock.h"
+#include "i18n/UserText.h"
 #include "profile/LocalFoldersAccount.h"
 #include "profile/ThunderbirdLock.h"
 #include "profile/ThunderbirdStore.h"
@@ -26,19 +27,18 @@ std::optional<std::string> DefaultTargetDir();
 // gives nothing. Raises the discovery's "Invalid characters in path" error.
 std::optional<std::string> DefaultProfileWithoutLocalFolders();
 
-// The first words of every line that says a profile has no Local Folders; each front end adds
-// what to do in its own terms.
+// The first words of every line that says a profile has no Local Folders, in English; the
+// command line adds what to do in its own terms (the window has whole sentences of its own,
+// TTextId::NoLocalFoldersOffer and the like).
 std::string NoLocalFoldersText(const std::string& ProfileDir);
 // The line after Local Folders were added to a profile.
-std::string AddedLocalFoldersText(const TAddedLocalFolders& Added);
+TUserText AddedLocalFoldersText(const TAddedLocalFolders& Added);
 // AddLocalFoldersAccount with the local time for the backup's name.
 TAddedLocalFolders AddLocalFolders(const std::string& ProfileDir);
 
-// The log line before a run whose store was chosen so and is maildir: otherwise Thunderbird
-// would show none of the folders, and the user wonders why no mailbox files appear.
-inline constexpr std::string_view MaildirTargetLine =
-    "Thunderbird keeps one file per message in this profile (maildir): writing one file per "
-    "message.";
+// The log line before a run whose store was chosen so and is maildir (TTextId::MaildirTarget):
+// otherwise Thunderbird would show none of the folders, and the user wonders why no mailbox
+// files appear.
 
 // The root folder name a conversion into TargetDir uses when Wanted is asked for: made
 // unique against what is already in TargetDir, then checked. Name is the made-unique name
@@ -49,8 +49,8 @@ inline constexpr std::string_view MaildirTargetLine =
 // unique-name step.
 struct TRootNameStep {
     std::string Name;
-    std::optional<std::string> Reason;
-    std::optional<std::string> Note;
+    std::optional<TUserText> Reason;
+    std::optional<TUserText> Note;
     bool Accepted() const { return !Reason; }
 };
 TRootNameStep SettleRootName(const std::string& TargetDir, const std::string& Wanted);
@@ -65,14 +65,14 @@ std::string SourceFolderName(const std::string& Source);
 
 // "\"Inbox\" is the name of one of Thunderbird's own folders: converting into
 // \"Inbox-20261231-041500\" instead." for Special and Used.
-std::string SpecialFolderNameLine(const std::string& Special, const std::string& Used);
+TUserText SpecialFolderNameLine(const std::string& Special, const std::string& Used);
 
-// "Root Folder name is invalid: " followed by the reason.
-std::string RootNameRefusedText(const std::string& Reason);
+// "Root Folder name is invalid: " followed by the reason, in Language.
+std::string RootNameRefusedText(const TUserText& Reason, TLanguage Language);
 
 // The line that tells the user to restart Thunderbird after a conversion into TargetDir,
 // when a running Thunderbird holds the profile that TargetDir belongs to; otherwise empty.
-std::optional<std::string> RestartHint(const std::string& TargetDir);
+std::optional<TUserText> RestartHint(const std::string& TargetDir);
 
 // The text an error box shows for Message (UTF-8): its paths shown as log lines show them
 // (VisibleMessage), and a full stop appended when the last character lies above U+002E, so
@@ -88,6 +88,10 @@ std::optional<std::string> HomeFolder();
 // its paths from the shell, which has done that already where the user meant it.
 std::string ReadTypedPath(const std::string& Typed, const std::optional<std::string>& Home);
 
+// The language of the user's interface: on Windows the user's UI language, elsewhere the
+// one LC_ALL, LC_MESSAGES or LANG names (UserLocaleName); English for any other.
+TLanguage UserLanguage();
+
 // The version the programs show: the running executable's version resource; empty when it
 // cannot be read.
 std::string ProgramVersion();
@@ -101,7 +105,7 @@ TMailStore StoreOfTarget(const std::string& TargetDir);
 struct TConversionServices {
     std::function<std::optional<std::string>()> DefaultTargetDir = ::DefaultTargetDir; // may raise
     std::function<TRootNameStep(const std::string&, const std::string&)> RootName = SettleRootName;
-    std::function<std::optional<std::string>(const std::string&)> RestartHint = ::RestartHint;
+    std::function<std::optional<TUserText>(const std::string&)> RestartHint = ::RestartHint;
     std::function<std::string()> VersionString = ProgramVersion; // never raises
     std::function<void(const std::string&, const TMailboxOptions&, const TLogCallback&,
                        const TProgressCallback&)>
@@ -123,4 +127,7 @@ struct TConversionServices {
     std::function<TAddedLocalFolders(const std::string&)> AddLocalFolders = ::AddLocalFolders;
     // What "~" in a typed path stands for.
     std::function<std::optional<std::string>()> HomeFolder = ::HomeFolder;
+    // The language the window speaks: the user's (UserLanguage). The command line speaks
+    // English whatever it says.
+    std::function<TLanguage()> Language = UserLanguage;
 };

@@ -27,27 +27,26 @@ bool IsReservedDeviceName(const std::string& Name) {
 // stay ordinary folders.
 constexpr std::array<std::string_view, 8> SpecialFolderNames = {
     "Inbox", "Trash", "Sent", "Drafts", "Templates", "Archives", "Unsent Messages", "Junk"};
-
-bool Fail(std::string& Message, std::string Reason) {
-    Message = std::move(Reason);
-    return false;
-}
-
 } // namespace
 
-bool ValidateFolderName(const std::string& Name, std::string& Message) {
-    Message.clear();
+std::optional<TUserText> FolderNameRefusal(const std::string& Name) {
     if (IsAllBlankOrControl(Name))
-        return Fail(Message, "Folder name cannot be empty.");
+        return TUserText{TTextId::NameEmpty, {}};
     for (char Forbidden : ForbiddenCharacters) {
         if (Name.find(Forbidden) != std::string::npos)
-            return Fail(Message, "Character \"" + std::string(1, Forbidden) + "\" is not allowed.");
+            return TUserText{TTextId::NameCharacter, {std::string(1, Forbidden)}};
     }
     if (Name.back() == '.' || Name.back() == ' ')
-        return Fail(Message, "Folder name cannot end with a dot or space.");
+        return TUserText{TTextId::NameEndsWithDotOrSpace, {}};
     if (IsReservedDeviceName(Name))
-        return Fail(Message, "This name is reserved by Windows.");
-    return true;
+        return TUserText{TTextId::NameReserved, {}};
+    return std::nullopt;
+}
+
+bool ValidateFolderName(const std::string& Name, std::string& Message) {
+    const std::optional<TUserText> Refusal = FolderNameRefusal(Name);
+    Message = Refusal ? Refusal->In(TLanguage::English) : std::string();
+    return !Refusal;
 }
 
 bool IsThunderbirdSpecialFolderName(const std::string& Name) {

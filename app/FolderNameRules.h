@@ -5,11 +5,16 @@
 #include "builder/walk/TargetNames.h"
 #include "filesystem/Clock.h"
 #include "filesystem/TimeStamp.h"
+#include "i18n/UserText.h"
 
+#include <optional>
 #include <string>
 
+// Why Name cannot serve as the main folder name: the one-line reason for the user; nothing
+// when it can. Raises nothing.
+std::optional<TUserText> FolderNameRefusal(const std::string& Name);
 // True when Name can serve as the main folder name. Otherwise false, and Message holds the
-// one-line reason for the user; on success Message is empty. Raises nothing.
+// reason in English; on success Message is empty. Raises nothing.
 bool ValidateFolderName(const std::string& Name, std::string& Message);
 
 // True when Name, with the letters A to Z in any case, is the name of one of the folders that

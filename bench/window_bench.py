@@ -150,7 +150,8 @@ def timed_window(kit, source, target, expected_bytes):
         xdotool("type", "--delay", "2", kit.path(source))
         xdotool("key", "--delay", "20", "Tab", "Tab")  # past the Browse button
         xdotool("type", "--delay", "2", kit.path(target))
-        xdotool("key", "--delay", "20", "Tab", "Tab")  # past the Browse button, onto Convert
+        # Past the Browse button and the check box, onto Convert.
+        xdotool("key", "--delay", "20", "Tab", "Tab", "Tab")
         time.sleep(0.5)
         before = cpu_seconds(process.pid)
         first = process_cpu(process.pid)

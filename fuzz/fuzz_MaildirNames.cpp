@@ -120,8 +120,8 @@ void CheckMessageName(std::string_view Input) {
     if (WithInfo) {
         const std::pair<char, unsigned> Letter[] = {
             {'S', 0x0001}, {'R', 0x0002}, {'F', 0x0004}, {'P', 0x1000}};
-        for (const auto& [Name, Bit] : Letter)
-            (Has(Name) ? Expected.Set : Expected.Cleared) |= Bit;
+        for (const auto& [Wanted, Bit] : Letter)
+            (Has(Wanted) ? Expected.Set : Expected.Cleared) |= Bit;
     } else if (Subdir == TMaildirSubdir::New) {
         Expected.Cleared = 0x0001;
     }

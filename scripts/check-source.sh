@@ -47,8 +47,9 @@ check_layer() { # description, pathspec, then the forbidden folders
         failed=1
     fi
 }
-check_layer "text/ files" 'text/*' filesystem builder profile app window cli
-check_layer "filesystem/ files" 'filesystem/*' builder profile app window cli
+check_layer "text/ files" 'text/*' i18n filesystem builder profile app window cli
+check_layer "i18n/ files" 'i18n/*' filesystem builder profile app window cli
+check_layer "filesystem/ files" 'filesystem/*' i18n builder profile app window cli
 check_layer "builder/store/ files" 'builder/store/*' builder/message builder/walk profile app window cli
 check_layer "builder/message/ files" 'builder/message/*' builder/walk profile app window cli
 check_layer "builder/walk/ files" 'builder/walk/*' profile app window cli
@@ -64,9 +65,9 @@ check_layer "window/ files (form logic)" ':(glob)window/*.*' cli window/qt windo
 check_layer "window/qt/ files" 'window/qt/*' cli window/win32
 check_layer "window/win32/ files" 'window/win32/*' cli window/qt
 check_layer "cli/ files" 'cli/*' window
-offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/window/tst_*')
+offences=$(git grep -n -E '#include +<Q[A-Za-z]*>|#include +<Qt[A-Za-z]*/' -- . ':!window/qt/*' ':!tests/window/tst_*' ':!tests/window/TakeQtScreenshots.cpp')
 if [ -n "$offences" ]; then
-    echo "Only window/qt/ (and its tests) include Qt:"
+    echo "Only window/qt/ (and its tests and picture taker) include Qt:"
     echo "$offences"
     failed=1
 fi

@@ -36,6 +36,7 @@ quillmere_ensure_packages() {
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing >/dev/null
 }
 
-# What building the engine, the command-line program and the window needs.
+# What building the engine, the command-line program and the window needs; the window's
+# tests measure the Japanese texts in a Japanese font (its lines are taller than Latin ones).
 QUILLMERE_BUILD_PACKAGES=(g++ cmake make libgtest-dev libgmock-dev googletest qt6-base-dev
-                          libgl-dev libzip-dev pkgconf fonts-dejavu-core python3)
+                          libgl-dev libzip-dev pkgconf fonts-dejavu-core fonts-noto-cjk python3)

@@ -5,7 +5,8 @@
 #     user; the files, the Start-menu shortcut and the "Apps & features" entry are where they
 #     belong, the shortcut starting quillmere.exe; the installed quillmere-convert.exe prints
 #     the version and converts samples/mail; the silent uninstall (the entry's
-#     QuietUninstallString) leaves the wine prefix as it was.
+#     QuietUninstallString) leaves the wine prefix as it was; installed in a German locale,
+#     the shortcut's description is German.
 #   Portable zip, under wine: its read-me is there; unpacked into a folder, it runs from
 #     there and writes nothing outside the output folder.
 #   Debian package: lintian without errors, desktop-file-validate, appstreamcli validate,
@@ -194,6 +195,11 @@ windows_tests() {
             bash -c '[ -f "$1/quillmere.exe" ] &&
                      strings -a -e l "$2/Quillmere.lnk" | grep -qiF "$3\\quillmere.exe"' \
             _ "$instdir" "$menu" "$instdir_win"
+        # The description comes from the installer's texts in the user's language (English
+        # here): a text the installer lacks would leave it empty.
+        check "installer /$mode: the shortcut's description in the user's language" \
+            bash -c 'strings -a -e l "$1/Quillmere.lnk" |
+                     grep -qF "Convert saved e-mails into Thunderbird mail folders"' _ "$menu"
         local entry
         entry=$(wine reg query "$key" </dev/null 2>&1 | tr -d '\r')
         check "installer /$mode: Apps & features entry with name, version, publisher, icon" \
@@ -234,6 +240,36 @@ windows_tests() {
         check "uninstaller /$mode: the prefix holds the same files as before the install" \
             diff <(echo "$before") <(snapshot)
     done
+
+    # The installer in German: it speaks the user's UI language, which wine takes from the
+    # locale its server starts in (made here with localedef; no root, nothing of the system
+    # changes). Then the server starts again in the locale of what follows.
+    local locales=$work/locales
+    mkdir -p "$locales"
+    if localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" >/dev/null 2>&1; then
+        local german_menu="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+        local german_dir="$drive_c/users/$user/AppData/Local/Programs/Quillmere"
+        restart_wine() {
+            wineserver -k >/dev/null 2>&1
+            wineserver -w >/dev/null 2>&1
+            "$@" wineserver -p </dev/null >/dev/null 2>&1
+        }
+        restart_wine env LOCPATH="$locales" LC_ALL=de_DE.UTF-8
+        LOCPATH=$locales LC_ALL=de_DE.UTF-8 wine "$installer" /S /CurrentUser </dev/null
+        check "installer in German: the shortcut's description in German" \
+            bash -c 'strings -a -e l "$1/Quillmere.lnk" |
+                     grep -qF "Gespeicherte E-Mails in Thunderbird-Mailordner umwandeln"' \
+            _ "$german_menu"
+        LOCPATH=$locales LC_ALL=de_DE.UTF-8 wine "$german_dir/uninstall.exe" /S /CurrentUser </dev/null
+        local waited=0
+        while [ -e "$german_dir" ] && [ $waited -lt 60 ]; do
+            sleep 0.5
+            waited=$((waited + 1))
+        done
+        restart_wine env
+    else
+        skip "installer in German" "no localedef to make the locale de_DE.UTF-8 with"
+    fi
 
     # Portable: unpacked into a folder whose name has a space, run from there.
     local portable="$work/portable dir"

@@ -74,8 +74,39 @@ start=$SECONDS
 cmake --build --preset mingw-cross -j"$jobs" || exit 1
 echo "build: $(elapsed "$start")"
 
+# The locales the window's language tests start it in (LC_ALL, which wine turns into the
+# user's UI language), made with glibc's localedef into the build directory: no root, and
+# nothing of the system changes. Without localedef those tests skip their language.
+locales=$PWD/build/windows/locales
+mkdir -p "$locales"
+for locale in en_US de_DE fr_FR es_ES ja_JP; do
+    [ -d "$locales/$locale.UTF-8" ] || localedef -i "$locale" -f UTF-8 "$locales/$locale.UTF-8" \
+        >/dev/null 2>&1 || echo "test-windows: cannot make the locale $locale.UTF-8" >&2
+done
+export LOCPATH=$locales
+
 start=$SECONDS
 ctest --preset mingw-cross
 rc=$?
 echo "ctest under wine: $(elapsed "$start")"
+
+# The window's texts once more with the screen at 150 %: wine takes the DPI when its server
+# starts, so the server starts again with it, and with 96 again afterwards.
+set_dpi() {
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
+    wineboot --init </dev/null >/dev/null 2>&1
+}
+start=$SECONDS
+set_dpi 144
+QUILLMERE_EXPECTED_DPI=144 ctest --preset mingw-cross -R '^Win32Window_texts_fit_'
+rc150=$?
+set_dpi 96
+echo "the window's texts at 150 % under wine: $(elapsed "$start")"
+[ "$rc" -eq 0 ] && rc=$rc150
 exit "$rc"

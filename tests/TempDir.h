@@ -2,6 +2,8 @@
 // The one temporary folder of the tests: a fresh directory under the system's temporary
 // directory, removed with its content (made writable first) when the object goes.
 
+#include "tests/TestFiles.h"
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -27,11 +29,11 @@ public:
 
     const std::filesystem::path& Path() const { return FPath; }
 
-    // Path of Relative inside the directory ("" for the directory itself), as text.
+    // Path of Relative inside the directory ("" for the directory itself), as UTF-8 text (as
+    // the file layer takes it), never through the system's code page.
     std::string operator/(const std::string& Relative) const {
-        return Relative.empty()
-                   ? FPath.string()
-                   : (FPath / std::filesystem::path(Relative).make_preferred()).string();
+        return Relative.empty() ? Utf8Of(FPath)
+                                : Utf8Of((FPath / PathOf(Relative)).make_preferred());
     }
 
 private:

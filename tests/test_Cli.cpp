@@ -288,3 +288,64 @@ TEST(Cli, ProgressLineOnAPseudoTerminal) {
     }
 }
 #endif
+
+#ifndef _WIN32
+// Scripts read the command line's output: it is the same bytes whatever the user's locale,
+// the window's language (German here) included. The German locale is made for the test
+// where glibc's localedef is at hand (into the test's own folder, LOCPATH), so that a
+// library that followed the locale would show it; without it LANG still names German.
+TEST(Cli, OutputIsTheSameBytesInEveryLocale) {
+    TTempDir Locales;
+    const bool German = std::system(("localedef -i de_DE -f UTF-8 \"" + (Locales / "de_DE.UTF-8") +
+                                     "\" >/dev/null 2>&1")
+                                        .c_str()) == 0;
+    const std::string InGerman =
+        "env LC_ALL= LC_MESSAGES= LANGUAGE=de LANG=de_DE.UTF-8 " +
+        (German ? "LOCPATH=\"" + Locales.Path().string() + "\" " : std::string());
+    const std::string InC = "env LC_ALL= LC_MESSAGES= LANGUAGE= LANG=C ";
+    const std::vector<std::vector<std::string>> Runs = {
+        {"Mail", "out"},
+        {"Mail", "out", "--dry-run", "--name", "Zweite"},
+        {"Mail", "out", "--name", "a:b"},
+        {"missing", "out"},
+        {"--help"},
+        {"--unknown"},
+    };
+    // The same tree in two folders, run by relative paths: the outputs may not differ by a
+    // byte.
+    const auto RunAll = [&Runs](const TTempDir& Dir, const std::string& Environment) {
+        for (int I = 1; I <= 1200; ++I)
+            WriteBytes(Dir / ("Mail/Caf\u00e9/" + std::to_string(I) + ".eml"),
+                       MessageText("note " + std::to_string(I)));
+        WriteBytes(Dir / "Mail/broken.eml", "no headers\r\n");
+        std::vector<TResult> Results;
+        for (const std::vector<std::string>& Args : Runs) {
+            std::string Command = "cd \"" + Dir.Path().string() + "\" && " + Environment + "\"" +
+                                  QUILLMERE_CONVERT_PATH + "\"";
+            for (const std::string& Arg : Args)
+                Command += " \"" + Arg + "\"";
+            Command += " > stdout.txt 2> stderr.txt";
+            const int Status = std::system(Command.c_str());
+            Results.push_back({WIFEXITED(Status) ? WEXITSTATUS(Status) : -1,
+                               ReadBytes(Dir / "stdout.txt"), ReadBytes(Dir / "stderr.txt")});
+        }
+        return Results;
+    };
+    TTempDir GermanDir;
+    TTempDir CDir;
+    const std::vector<TResult> Deutsch = RunAll(GermanDir, InGerman);
+    const std::vector<TResult> C = RunAll(CDir, InC);
+    for (std::size_t I = 0; I < Runs.size(); ++I) {
+        EXPECT_EQ(Deutsch[I].ExitCode, C[I].ExitCode) << Runs[I][0];
+        EXPECT_EQ(Deutsch[I].Out, C[I].Out) << Runs[I][0];
+        EXPECT_EQ(Deutsch[I].Err, C[I].Err) << Runs[I][0];
+    }
+    // What the runs show is there: counts past a thousand, an error, a refused name.
+    EXPECT_NE(C[0].Out.find("Total EML=1201"), std::string::npos) << C[0].Out;
+    EXPECT_NE(C[2].Err.find("Root Folder name is invalid: Character \":\" is not allowed."),
+              std::string::npos)
+        << C[2].Err;
+    EXPECT_NE(C[3].ExitCode, 0);
+    EXPECT_FALSE(C[3].Err.empty());
+}
+#endif

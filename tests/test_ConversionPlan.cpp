@@ -77,9 +77,9 @@ struct TFakeWorld {
                 throw EQuillmereError("Invalid characters in path.");
             TRootNameStep Step{Wanted + "-1", std::nullopt, std::nullopt};
             if (Wanted == "bad")
-                Step.Reason = "the reason";
+                Step.Reason = VerbatimText("the reason");
             if (Wanted == "Inbox")
-                Step.Note = "why another name";
+                Step.Note = VerbatimText("why another name");
             static_cast<void>(Target);
             return Step;
         };
@@ -98,7 +98,7 @@ struct TFakeWorld {
         };
         S.RestartHint = [this](const std::string& Target) {
             Asked.push_back("hint " + Target);
-            return Hint;
+            return Hint ? std::optional(VerbatimText(*Hint)) : std::nullopt;
         };
         S.BuildMailboxes = [this](const std::string& Source, const TMailboxOptions& Options,
                                   const TLogCallback& Log, const TProgressCallback& Progress) {
@@ -141,11 +141,15 @@ TEST(ConversionPlan, TakesItsStepsInOrder) {
     EXPECT_THAT(Result.Message, IsEmpty());
     EXPECT_THAT(
         Front.Calls,
-        ElementsAre("name Inbox-1", "add? /home/ann/p", "start",
-                    "always " +
-                        AddedLocalFoldersText({"/home/ann/p/Mail/Local Folders", std::nullopt}),
-                    "log why another name", "log " + std::string(MaildirTargetLine), "log Starting",
-                    "progress 1/1 a.eml 0", "log Thunderbird mailbox build completed.", "end"));
+        ElementsAre(
+            "name Inbox-1", "add? /home/ann/p", "start",
+            "always " + AddedLocalFoldersText({"/home/ann/p/Mail/Local Folders", std::nullopt})
+                            .In(TLanguage::English),
+            "log why another name",
+            "log Thunderbird keeps one file per message in this profile (maildir): writing one "
+            "file per message.",
+            "log Starting", "progress 1/1 a.eml 0", "log Thunderbird mailbox build completed.",
+            "end"));
     EXPECT_THAT(World.Asked, ElementsAre("add /home/ann/p", "store", "hint out"));
     EXPECT_EQ(World.BuiltSource, "src");
     EXPECT_TRUE(World.Built.Recursive);
@@ -205,7 +209,7 @@ TEST(ConversionPlan, StopsAtTheStepThatFails) {
          false,
          true,
          TConversionEnd::NameRefused,
-         RootNameRefusedText("the reason"),
+         "Root Folder name is invalid: the reason",
          {"name bad-1"}},
         {"Local Folders are not to be added",
          "out",
@@ -317,7 +321,7 @@ TEST(ConversionPlan, TakesTheStoreAskedFor) {
     EXPECT_EQ(World.Built.Store, TMailStore::Maildir);
     EXPECT_THAT(World.Asked, ElementsAre("hint out"));
     for (const std::string& Call : Front.Calls)
-        EXPECT_EQ(Call.find(MaildirTargetLine), std::string::npos) << Call;
+        EXPECT_EQ(Call.find("maildir"), std::string::npos) << Call;
 }
 
 // A preview adds no Local Folders but says it would, claims no completed run and hints no

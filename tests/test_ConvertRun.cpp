@@ -30,6 +30,10 @@ using ::testing::Not;
 
 namespace {
 
+const std::string MaildirLine =
+    "Thunderbird keeps one file per message in this profile (maildir): writing one file per "
+    "message.";
+
 const std::string Message = MessageText("Hello");
 
 // Services that fail the test when the default target is asked for.
@@ -39,7 +43,7 @@ TConversionServices NoDefaultTarget() {
         ADD_FAILURE() << "the default target was looked up";
         return std::nullopt;
     };
-    Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    Services.RestartHint = [](const std::string&) { return std::optional<TUserText>(); };
     Services.DefaultProfileWithoutLocalFolders = [] { return std::optional<std::string>(); };
     return Services;
 }
@@ -336,7 +340,7 @@ TEST(ConvertRun, DefaultTargetAndItsFailures) {
     Services.DefaultTargetDir = [&Dir] { return std::optional<std::string>(Dir / "lf"); };
     Services.RestartHint = [&Hinted](const std::string& Target) {
         Hinted = Target;
-        return std::string("Thunderbird is running: restart it to see the new folders.");
+        return std::optional(TUserText{TTextId::ThunderbirdRunning, {}});
     };
     TFakeConsole Found;
     EXPECT_EQ(RunQuillmereConvert({Dir / "src", "--name", "Conv"}, Found, Services), ExitSuccess);
@@ -528,7 +532,7 @@ TEST(ConvertRun, WritesTheStoreOfTheTargetOrTheOneAskedFor) {
         const bool Maildir = Case.Written == TMailStore::Maildir;
         EXPECT_EQ(ReadBytes(Target + "/Conv/cur/00000001.eml"), Maildir ? Message : "");
         EXPECT_EQ(std::filesystem::is_regular_file(Target + "/Conv"), !Maildir);
-        EXPECT_EQ(Lines(Console.Out).at(0) == MaildirTargetLine, Case.Announced);
+        EXPECT_EQ(Lines(Console.Out).at(0) == MaildirLine, Case.Announced);
         EXPECT_EQ(AskedFor.size(), Case.Options.empty() ? 1u : 0u);
     }
 }
@@ -665,7 +669,9 @@ TEST(ConvertRun, ProgressLineAndLogShareTheTerminal) {
     Clock.SteadyTick = std::chrono::milliseconds(30);
     TConversionServices Services = NoDefaultTarget();
     Services.Clock = &Clock;
-    Services.RestartHint = [](const std::string&) { return std::string("restart hint"); };
+    Services.RestartHint = [](const std::string&) {
+        return std::optional(VerbatimText("restart hint"));
+    };
     {
         const TWorkingDirectory Here(Dir / ""); // short paths: each log line fits in a row
         EXPECT_EQ(RunQuillmereConvert({"src", "out"}, Console, Services), ExitSuccess);

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,12 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 namespace {
+
+// The window's English texts, as they have always been.
+const std::string ReadyStatus = "Ready: choose the source folder, then click Convert.";
+const std::string MaildirLine =
+    "Thunderbird keeps one file per message in this profile (maildir): writing one file per "
+    "message.";
 
 const char* NameOf(TComponent Which) {
     switch (Which) {
@@ -200,7 +207,8 @@ TConversionServices TestServices() {
     TConversionServices Services;
     Services.DefaultTargetDir = [] { return std::optional<std::string>(); };
     Services.VersionString = [] { return std::string("1.0.0.0"); };
-    Services.RestartHint = [](const std::string&) { return std::optional<std::string>(); };
+    Services.RestartHint = [](const std::string&) { return std::optional<TUserText>(); };
+    Services.Language = [] { return TLanguage::English; }; // whatever the test's locale
     Services.DefaultProfileWithoutLocalFolders = [] { return std::optional<std::string>(); };
     Services.ProfileWithoutLocalFolders = [](const std::string&) {
         return std::optional<std::string>();
@@ -283,7 +291,7 @@ TEST_F(FormLogic, StartUpDefaults) {
         EXPECT_EQ(View.Get(TComponent::lblAboutTitle), "Quillmere");
         EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Source Directory:");
         EXPECT_EQ(View.Get(TComponent::lblTargetDir), "Target Directory:");
-        EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+        EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
         EXPECT_EQ(View.Get(TComponent::btnImport), "Convert");
         EXPECT_EQ(View.Get(TComponent::btnSourceDir), "Browse");
         EXPECT_EQ(View.Get(TComponent::btnTargetDir), "Browse");
@@ -461,7 +469,7 @@ TEST_F(FormLogic, ConvertRunsTheBuilderAndShowsItsProgress) {
     View.OnProcessMessages = [&] {
         const std::string Status = View.Get(TComponent::lblStatus);
         SeenBetweenFiles.push_back(std::to_string(View.Progress.back()) + " " +
-                                   (Status == ReadyStatusText ? "Ready" : Status) + " " +
+                                   (Status == ReadyStatus ? "Ready" : Status) + " " +
                                    std::to_string(View.EnabledInputs().size()));
     };
 
@@ -541,7 +549,8 @@ std::vector<std::string> ExpectedLog(int Files) {
 }
 
 // A file every millisecond: the window handles its messages every 15 ms and shows the
-// progress 40 times a second, with each new batch of log lines; the end shows everything.
+// progress 40 times a second, and the new log lines in batches twice a second, each
+// with a showing of the progress; the end shows everything.
 TEST_F(FormLogic, FastRunIsShownAFewDozenTimesASecond) {
     TFakeClock Clock;
     View.Clock = &Clock.Steady;
@@ -567,16 +576,39 @@ TEST_F(FormLogic, FastRunIsShownAFewDozenTimesASecond) {
         EXPECT_GE(Shown[I] - Shown[I - 1], 1000ms / 60) << I;
         EXPECT_LE(Shown[I] - Shown[I - 1], 1000ms / 30) << I;
     }
-    // Log lines come in batches, each with a showing of the progress.
-    for (const auto Batch : TimesOf(View, "log"))
+    // Log lines come in batches, each with a showing of the progress, the first at once (the
+    // line before the first file with it), then at most every LogInterval, the rest at the end.
+    const auto Batches = TimesOf(View, "log");
+    for (const auto Batch : Batches)
         EXPECT_THAT(Shown, ::testing::Contains(Batch));
-    EXPECT_EQ(View.LogBatches.size(), TimesOf(View, "log").size());
+    ASSERT_GE(Batches.size(), 3u);
+    EXPECT_EQ(Batches.front(), 1ms);
+    EXPECT_EQ(View.LogBatches.front(), 2u);
+    for (std::size_t I = 1; I + 1 < Batches.size(); ++I) {
+        EXPECT_GE(Batches[I] - Batches[I - 1], LogInterval) << I;
+        EXPECT_LE(Batches[I] - Batches[I - 1], LogInterval + DisplayInterval) << I;
+    }
+    EXPECT_LE(Batches.size(), 1000ms / LogInterval + 2);
 
     // The end: the last file, 100 %, every line in order, then the inputs back.
     EXPECT_EQ(View.Get(TComponent::lblStatus), "1000 / 1000: m1000.eml");
     EXPECT_EQ(View.Progress.back(), 100);
     EXPECT_EQ(View.Log, ExpectedLog(1000));
     EXPECT_THAT(View.CallOrder, ElementsAre("disable", "clear log", "enable"));
+}
+
+// A long run: the progress is shown 800 times, the bar set only when its percent changes.
+TEST_F(FormLogic, LongRunSetsTheBarOnlyWhenItsPercentChanges) {
+    TFakeClock Clock;
+    const auto Logic = Create(TimedServices(Clock, 20000, 1ms));
+    Convert(*Logic, "/src", Work / "out");
+    EXPECT_EQ(View.Progress.front(), 0);
+    EXPECT_EQ(View.Progress.back(), 100);
+    EXPECT_TRUE(std::adjacent_find(View.Progress.begin(), View.Progress.end(),
+                                   std::greater_equal<>()) == View.Progress.end())
+        << ::testing::PrintToString(View.Progress);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), "20000 / 20000: m20000.eml");
+    EXPECT_EQ(View.Log, ExpectedLog(20000));
 }
 
 // A run quicker than one showing: the first file and then the last; no messages handled.
@@ -622,7 +654,7 @@ TEST_F(FormLogic, MessagesAreHandledWhileCounting) {
     for (std::size_t I = 1; I < Messages.size(); ++I)
         EXPECT_LE(Messages[I] - Messages[I - 1], 20ms) << I;
     EXPECT_GE(Messages.back(), 780ms);
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
 }
 
 // Before the first run the status line says what to do and the bar is hidden, so that no
@@ -631,7 +663,7 @@ TEST_F(FormLogic, BarShowsFromTheFirstRunOn) {
     WriteMessages("src", 2);
     std::filesystem::create_directories(Work / "out");
     const auto Logic = Create();
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
     EXPECT_FALSE(View.Visible.at(TComponent::ProgressBar1));
     std::vector<bool> BarDuringRun;
     View.OnProcessMessages = [&] {
@@ -710,7 +742,7 @@ TEST_F(FormLogic, RunWithoutMessagesLeavesBarAndStatus) {
     const auto Logic = Create();
     Convert(*Logic, Work / "src", Work / "out");
     EXPECT_THAT(View.Progress, ElementsAre(0));
-    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatusText);
+    EXPECT_EQ(View.Get(TComponent::lblStatus), ReadyStatus);
     EXPECT_THAT(View.Log,
                 ElementsAre("No EML files found in source (including subfolders). Nothing to do."));
     EXPECT_EQ(View.ProcessMessagesCalls, 1); // while the one folder was counted
@@ -960,9 +992,9 @@ TEST_F(FormLogic, RestartHintAfterTheRun) {
     std::vector<std::string> AskedFor;
     TConversionServices Services = TestServices();
     bool Running = true;
-    Services.RestartHint = [&](const std::string& Target) -> std::optional<std::string> {
+    Services.RestartHint = [&](const std::string& Target) -> std::optional<TUserText> {
         AskedFor.push_back(Target);
-        return Running ? std::optional<std::string>("restart it") : std::nullopt;
+        return Running ? std::optional(VerbatimText("restart it")) : std::nullopt;
     };
     const auto Logic = Create(Services);
 
@@ -993,7 +1025,7 @@ TEST_F(FormLogic, IncompleteRunStaysInTheStatusLine) {
         Log(Incomplete);
     };
     Services.RestartHint = [](const std::string&) {
-        return std::optional<std::string>("restart it");
+        return std::optional(VerbatimText("restart it"));
     };
     const auto Logic = Create(Services);
 
@@ -1028,7 +1060,7 @@ TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
         EXPECT_EQ(Written, Store);
         EXPECT_EQ(AskedFor, std::vector<std::string>{Work / "out"});
         if (Store == TMailStore::Maildir)
-            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirTargetLine), "run"));
+            EXPECT_THAT(View.Log, ElementsAre(std::string(MaildirLine), "run"));
         else
             EXPECT_THAT(View.Log, ElementsAre("run"));
     }
@@ -1310,3 +1342,61 @@ TEST_F(FormLogic, ErrorsOfAnyHandlerReachTheErrorBox) {
 }
 
 } // namespace
+
+// The window speaks the user's language: every text it sets comes from that language's
+// catalogue, and so do the lines and messages of the steps around the run, counts written
+// as the language writes them. What a program reads stays: the main folder's default name.
+TEST_F(FormLogic, SpeaksTheUsersLanguage) {
+    TConversionServices Services = TestServices();
+    Services.Language = [] { return TLanguage::German; };
+    Services.DefaultProfileWithoutLocalFolders = [] {
+        return std::optional<std::string>("/home/ann/p");
+    };
+    const auto Logic = Create(Services);
+    EXPECT_EQ(View.Get(TComponent::lblSourceDir), "Quellordner:");
+    EXPECT_EQ(View.Get(TComponent::btnImport), "Konvertieren");
+    EXPECT_EQ(View.Get(TComponent::About2), "Info");
+    EXPECT_EQ(View.Get(TComponent::lblVersion), "Softwareversion: 1.0.0.0");
+    EXPECT_EQ(View.Get(TComponent::lblStatus), Text(TLanguage::German, TTextId::ReadyStatus));
+    EXPECT_EQ(View.Hints[TComponent::edtSourceDir],
+              "Ordner mit den EML-Dateien, die konvertiert werden sollen.");
+    EXPECT_EQ(View.Get(TComponent::edtOutputFolderName), "Converted");
+    EXPECT_EQ(View.Get(TComponent::Form1), "Quillmere");
+    EXPECT_THAT(View.Log, ElementsAre(HasSubstr("Das Thunderbird-Profil „/home/ann/p“")));
+    // Every text the logic set is the German one of its identifier, none English.
+    for (const auto& [Component, Shown] : View.Texts) {
+        for (const TCatalogueEntry& Entry : CatalogueOf(TLanguage::English)) {
+            if (Entry.Id != TTextId::Verbatim &&
+                Entry.Text != Pattern(TLanguage::German, Entry.Id)) {
+                EXPECT_NE(Shown, Entry.Text) << NameOf(Component);
+            }
+        }
+    }
+
+    // A refused name, a stop and the status line of a run, in German.
+    View.Texts[TComponent::edtOutputFolderName] = "a:b";
+    Convert(*Logic, Work / "src", Work / "out");
+    ASSERT_EQ(View.Boxes.size(), 1u);
+    EXPECT_EQ(View.Boxes[0].Text,
+              "Der Name des Hauptordners ist ungültig: Das Zeichen „:“ ist nicht zulässig.");
+
+    TConversionServices Running = TestServices();
+    Running.Language = [] { return TLanguage::French; };
+    Running.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
+                                const TLogCallback&, const TProgressCallback& Progress) {
+        Progress(1234, 5678, "dir/note.eml", 0);
+        StopIfRequested(Options.Stop);
+    };
+    View = TFakeView();
+    const auto French = Create(Running);
+    std::string Status;
+    View.OnProcessMessages = [&] {
+        Status = View.Get(TComponent::lblStatus);
+        EXPECT_EQ(View.Get(TComponent::btnImport), "Arrêter");
+        French->Run([&] { French->btnImportClick(); });
+    };
+    Convert(*French, Work / "src", Work / "out");
+    EXPECT_EQ(Status, "1\u202f234 / 5\u202f678\u00a0: note.eml");
+    EXPECT_EQ(View.Log.back(), "Arrêté\u00a0: rien n’a été écrit.");
+    EXPECT_EQ(View.Get(TComponent::btnImport), "Convertir");
+}

@@ -24,6 +24,14 @@ using ::testing::IsSupersetOf;
 
 namespace {
 
+// What stands before a Maildir file name's flags: ":" as the format has it, "!" where file
+// names cannot hold a colon (as mbsync and offlineimap write them on Windows).
+#ifdef _WIN32
+const std::string Info = "!";
+#else
+const std::string Info = ":";
+#endif
+
 // A message whose Date: line is its own (the separator then carries the time of writing).
 std::string Mail(const std::string& Subject, const std::string& Extra = "") {
     return Extra +
@@ -60,6 +68,8 @@ std::string EntryWith(const std::string& Mailbox, const std::string& Subject) {
 // The line after the separator of Subject's entry.
 std::string StatusOf(const std::string& Mailbox, const std::string& Subject) {
     const std::string Entry = EntryWith(Mailbox, Subject);
+    if (Entry.empty())
+        return "(no entry with the subject \"" + Subject + "\")";
     const std::size_t First = Entry.find("\r\n") + 2;
     return Entry.substr(First, Entry.find("\r\n", First) - First);
 }
@@ -81,17 +91,17 @@ protected:
     // an exported bundle, a Takeout mbox file and an mboxrd one, .eml files and files that
     // are no mail.
     void WriteMixedTree() {
-        Write("Mail/cur/1000.M1.host,S=100:2,S", Mail("seen"));
+        Write("Mail/cur/1000.M1.host,S=100" + Info + "2,S", Mail("seen"));
         Write("Mail/new/1001.M2.host", Mail("new"));
-        Write("Mail/cur/1002.M3.host:2,FR", Mail("flagged and replied"));
-        Write("Mail/cur/1003.M4.host:2,", Mail("unseen in cur"));
+        Write("Mail/cur/1002.M3.host" + Info + "2,FR", Mail("flagged and replied"));
+        Write("Mail/cur/1003.M4.host" + Info + "2,", Mail("unseen in cur"));
         Write("Mail/cur/1004.M5.host", Mail("no info", "Status: RO\r\n"));
         for (const char* Server : {"dovecot-uidlist", "dovecot.index.log", "subscriptions",
                                    "maildirfolder", "courierimapkeywords"})
             Write(std::string("Mail/") + Server, "server data");
-        Write("Mail/.Entw&APw-rfe/cur/1.M1.host:2,DS", Mail("draft"));
+        Write("Mail/.Entw&APw-rfe/cur/1.M1.host" + Info + "2,DS", Mail("draft"));
         Write("Mail/.Entw&APw-rfe/maildirfolder", "");
-        Write("Mail/.Archive.2019/cur/2.M1.host:2,P", Mail("forwarded"));
+        Write("Mail/.Archive.2019/cur/2.M1.host" + Info + "2,P", Mail("forwarded"));
         Write("mbsync/Inbox/cur/3.M1.host;2,S", Mail("mbsync seen"));
         Write("mbsync/Inbox/.mbsyncstate", "state");
         Write("mbsync/Inbox/.uidvalidity", "1");
@@ -192,7 +202,7 @@ TEST_F(SourceKinds, EachKindBecomesItsFoldersWithItsFlags) {
 }
 
 TEST_F(SourceKinds, TheMaildirStoreTakesTheSameFlags) {
-    Write("Mail/cur/1002.M3.host:2,FR", Mail("flagged and replied"));
+    Write("Mail/cur/1002.M3.host" + Info + "2,FR", Mail("flagged and replied"));
     Write("Takeout.mbox", "From 1@x Mon Jan 05 08:41:30 +0000 2026\nX-Gmail-Labels: Opened\n"
                           "From: a@example.com\nSubject: opened\n\nbody\n");
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R", TMailStore::Maildir));
@@ -221,7 +231,7 @@ TEST_F(SourceKinds, FoldersOfOneNameAreNamedApart) {
     // A folder of .eml files, a Maildir folder and an mbox file, all "Work".
     Write("Work/a.eml", Mail("eml"));
     Write("Work.mbox", "From x@y Sat Jan 31 08:00:00 2026\n" + Mail("mbox"));
-    Write("Other/Work/cur/1.M1.host:2,S", Mail("maildir"));
+    Write("Other/Work/cur/1.M1.host" + Info + "2,S", Mail("maildir"));
     Write("Other/Work.mbox", "From x@y Sat Jan 31 08:00:00 2026\n" + Mail("mbox 2"));
     const TRecordedRun R = RecordRun(FSrc, TreeOptions(FOut, "R"));
     ASSERT_EQ(R.Error, "");
@@ -261,10 +271,13 @@ TEST_F(SourceKinds, FaultsOfAppleMailAreLoggedAndCounted) {
 
 TEST_F(SourceKinds, TheProgressMovesThroughALargeMboxFile) {
     std::string Mbox;
-    // In three steps: GCC 12 takes "text" + a temporary for an overlapping copy (-Wrestrict).
+    // Appended piece by piece: "literal" + std::string makes mingw-w64's GCC 12 warn of a
+    // false overlap (-Wrestrict).
     for (int I = 0; Mbox.size() < 2 * MboxBytesPerProgressStep + 1000; ++I) {
         Mbox += "From x@y Sat Jan 31 08:00:00 2026\n";
-        Mbox += MessageText("m" + std::to_string(I), 20000);
+        std::string Subject = "m";
+        Subject += std::to_string(I);
+        Mbox += MessageText(Subject, 20000);
         Mbox += "\n";
     }
     Write("Big.mbox", Mbox);
@@ -303,7 +316,7 @@ TEST(SourceTreeKinds, FilesPassedOverAreCountedByKind) {
 // counts, the same files passed over.
 TEST_F(SourceKinds, AZipArchiveOfTheTreeConvertsAsTheTreeDoes) {
     WriteMixedTree();
-    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100:2,S", "AppleDouble");
+    Write("__MACOSX/Mail/cur/._1000.M1.host,S=100" + Info + "2,S", "AppleDouble");
     TLibzipArchive Packed;
     std::vector<std::filesystem::path> Files;
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(PathOf(FSrc)))

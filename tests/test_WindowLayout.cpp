@@ -38,7 +38,11 @@ public:
         const auto Found = Widths.find(Which);
         return Found == Widths.end() ? 0 : ScaledPixels(Found->second, FDpi);
     }
+    int CheckBoxLine = 14; // a Japanese font's lines are taller
+
     int TextHeight(TComponent Which, int Width) const override {
+        if (Which == TComponent::chkMarkRead)
+            return ScaledPixels(CheckBoxLine, FDpi);
         const int Line = ScaledPixels(Which == TComponent::lblAboutTitle ? 18 : 14, FDpi);
         const bool Wraps = Which == TComponent::Label1 || Which == TComponent::Label2 ||
                            Which == TComponent::Label3;
@@ -176,6 +180,29 @@ TEST(WindowLayout, MakesRoomForWiderTexts) {
     EXPECT_EQ(Rects.at(TComponent::Label2), (TRect{10, 80, 597, 28})); // the minimum side
     const TRect& Last = Rects.at(TComponent::Label1);
     EXPECT_EQ(Rects.at(TComponent::btnClose).Top, Last.Top + Last.Height + 10);
+}
+
+// The check box grows for a caption in taller lines than the design's, into the gap above
+// the status line, and no further: the status line stays where the design has it.
+TEST(WindowLayout, GivesTheCheckBoxTheHeightOfItsCaption) {
+    struct TCase {
+        int Dpi, Line, Height;
+    };
+    for (const TCase& Case : std::vector<TCase>{{96, 14, 18},
+                                                {96, 18, 18},
+                                                {96, 19, 19},
+                                                {96, 21, 21},
+                                                {96, 30, 21},
+                                                {144, 19, 29},
+                                                {144, 30, 31}}) {
+        TFakeMeasure Measure(Case.Dpi);
+        const TRect Status = Places({629, 488, Case.Dpi, 3}, Measure).at(TComponent::lblStatus);
+        Measure.CheckBoxLine = Case.Line;
+        const auto Rects = Places({629, 488, Case.Dpi, 3}, Measure);
+        EXPECT_EQ(Rects.at(TComponent::chkMarkRead).Height, Case.Height)
+            << Case.Line << " at " << Case.Dpi;
+        EXPECT_EQ(Rects.at(TComponent::lblStatus), Status) << Case.Line << " at " << Case.Dpi;
+    }
 }
 
 // A window made small: nothing gets a negative size, and Close stays wide enough to click.

@@ -15,13 +15,14 @@ int ProgressPercent(std::int32_t Current, std::int32_t Total) {
     return static_cast<int>(std::nearbyint(Current * 100.0 / Total));
 }
 
-std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path) {
-    return std::to_string(Current) + " / " + std::to_string(Total) + ": " +
-           VisibleText(ExtractFileName(Path));
+std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path,
+                               TLanguage Language) {
+    return Text(Language, TTextId::ProgressStatus,
+                {std::int64_t{Current}, std::int64_t{Total}, VisibleText(ExtractFileName(Path))});
 }
 
 TFormLogic::TFormLogic(TFormView& View, TConversionServices Services)
-    : FView(View), FServices(std::move(Services)) {}
+    : FView(View), FServices(std::move(Services)), FLanguage(FServices.Language()) {}
 
 void TFormLogic::ShowError(const std::exception& Error) noexcept {
     ShowErrorText(Error.what());
@@ -37,60 +38,49 @@ void TFormLogic::ShowErrorText(const std::string& Message) noexcept {
 
 void TFormLogic::FormCreate() {
     FView.SetText(TComponent::Form1, ApplicationTitle);
-    FView.SetText(TComponent::lblSourceDir, "Source Directory:");
-    FView.SetText(TComponent::lblTargetDir, "Target Directory:");
+    FView.SetText(TComponent::lblSourceDir, Say(TTextId::SourceDirCaption));
+    FView.SetText(TComponent::lblTargetDir, Say(TTextId::TargetDirCaption));
     FView.SetText(TComponent::edtSourceDir, "");
-    FView.SetHint(TComponent::edtSourceDir, "Folder containing the EML files to convert.");
+    FView.SetHint(TComponent::edtSourceDir, Say(TTextId::SourceDirHint));
     FView.SetText(TComponent::edtTargetDir, "");
-    FView.SetHint(TComponent::edtTargetDir, "Destination folder for converted mail (best placed "
-                                            "in Thunderbird\u2019s Local Folders).");
-    FView.SetText(TComponent::chkMarkRead, "Mark converted messages as read");
-    FView.SetHint(TComponent::chkMarkRead,
-                  "Every converted message arrives as read in Thunderbird (placeholders for "
-                  "files that could not be used stay unread). Otherwise each message keeps the "
-                  "state its file gives it, most often unread.");
+    FView.SetHint(TComponent::edtTargetDir, Say(TTextId::TargetDirHint));
+    FView.SetText(TComponent::chkMarkRead, Say(TTextId::MarkReadCaption));
+    FView.SetHint(TComponent::chkMarkRead, Say(TTextId::MarkReadHint));
     FView.SetChecked(TComponent::chkMarkRead, false);
     // Until the first run the status line says what to do, and no empty bar stands below it
     // looking like a text box.
-    FView.SetText(TComponent::lblStatus, ReadyStatusText);
+    FView.SetText(TComponent::lblStatus, Say(TTextId::ReadyStatus));
     FView.SetVisible(TComponent::ProgressBar1, false);
     ClearLog();
-    FView.SetText(TComponent::btnImport, ConvertCaption);
-    FView.SetText(TComponent::btnSourceDir, "Browse");
-    FView.SetText(TComponent::btnTargetDir, "Browse");
+    FView.SetText(TComponent::btnImport, Say(TTextId::ConvertCaption));
+    FView.SetText(TComponent::btnSourceDir, Say(TTextId::BrowseCaption));
+    FView.SetText(TComponent::btnTargetDir, Say(TTextId::BrowseCaption));
     FView.SetVisible(TComponent::pnlAbout, false);
-    FView.SetText(TComponent::btnClose, "Close");
+    FView.SetText(TComponent::btnClose, Say(TTextId::CloseCaption));
     FView.SetText(TComponent::lblAboutTitle, ApplicationTitle);
     FView.SetText(TComponent::lblInstruction1, ApplicationTitle);
-    FView.SetText(TComponent::lblInstruction2,
-                  "Automatically converts EML files into Thunderbird\u2011compatible folders.");
-    FView.SetText(TComponent::lblCopyright,
-                  "Copyright \u00a9 2026 The Quillmere developers. MIT License.");
-    FView.SetText(TComponent::Label2,
-                  "1. Specify source directory containing EML files and folders to import");
-    FView.SetText(TComponent::Label3,
-                  "2. Choose a directory to save converted Thunderbird mailboxes (Local Folders)");
-    FView.SetText(TComponent::Label1, "3. Click Convert button to start the conversion");
-    FView.SetText(TComponent::About1, "Exit");
-    FView.SetText(TComponent::About2, "About");
+    FView.SetText(TComponent::lblInstruction2, Say(TTextId::HeaderLine));
+    FView.SetText(TComponent::lblCopyright, Say(TTextId::Copyright));
+    FView.SetText(TComponent::Label2, Say(TTextId::HowToSource));
+    FView.SetText(TComponent::Label3, Say(TTextId::HowToTarget));
+    FView.SetText(TComponent::Label1, Say(TTextId::HowToConvert));
+    FView.SetText(TComponent::About1, Say(TTextId::MenuExit));
+    FView.SetText(TComponent::About2, Say(TTextId::MenuAbout));
 
     // May raise (a profile path with characters no path may hold): then the name, its label
     // and the version line stay unset and the target box stays empty.
     const std::optional<TDefaultTarget> Target = FindDefaultTarget(FServices);
 
-    FView.SetHint(TComponent::edtOutputFolderName,
-                  "This will be the main folder name in Thunderbird for all converted mail. You "
-                  "may leave it unchanged.");
-    FView.SetText(TComponent::edtOutputFolderName, "Converted");
-    FView.SetText(TComponent::lblOutputFolderName, "Main Folder:");
-    FView.SetText(TComponent::lblVersion, "Software version: " + FServices.VersionString());
+    FView.SetHint(TComponent::edtOutputFolderName, Say(TTextId::MainFolderHint));
+    FView.SetText(TComponent::edtOutputFolderName, DefaultRootName);
+    FView.SetText(TComponent::lblOutputFolderName, Say(TTextId::MainFolderCaption));
+    FView.SetText(TComponent::lblVersion, Say(TTextId::VersionLine, {FServices.VersionString()}));
     if (!Target)
         return;
     FView.SetText(TComponent::edtTargetDir, Target->Dir);
     // Convert offers to add the Local Folders of a fresh profile.
     if (Target->ProfileWithoutLocalFolders)
-        ShowLogLines({NoLocalFoldersText(*Target->ProfileWithoutLocalFolders) +
-                      ": Convert offers to add them."});
+        ShowLogLines({Say(TTextId::NoLocalFoldersOffer, {*Target->ProfileWithoutLocalFolders})});
 }
 
 void TFormLogic::SetInputsEnabled(bool Enabled) {
@@ -149,6 +139,7 @@ void TFormLogic::btnImportClick() {
         Request.ReadMark = TReadMark::MarkRead;
     Request.WhileCounting = [this] { WhileCounting(); };
     Request.Stop = &FStop;
+    Request.Language = FLanguage;
     const TConversionResult Result = RunConversionPlan(Request, FServices, *this);
     switch (Result.End) {
     case TConversionEnd::Completed:
@@ -188,17 +179,13 @@ void TFormLogic::RootNameSettled(const std::string& Name) {
 }
 
 bool TFormLogic::AddLocalFolders(const std::string& ProfileDir) {
-    const std::string Missing = NoLocalFoldersText(ProfileDir);
     // A running Thunderbird writes its own prefs.js over any change when it ends.
     if (FServices.ProfileInUse(ProfileDir)) {
-        FView.ShowMessage(Missing + ": close Thunderbird, then press Convert to add them.");
+        FView.ShowMessage(Say(TTextId::NoLocalFoldersCloseThunderbird, {ProfileDir}));
         return false;
     }
-    if (!FView.AskYesNo(Missing + ".\r\n\r\nAdd Local Folders to this profile now, as Thunderbird "
-                                  "adds them when it sets up a mail account? Its prefs.js is "
-                                  "kept as a backup copy.")) {
-        const std::string Line =
-            Missing + ": press Convert and answer Yes to add them, or choose another target.";
+    if (!FView.AskYesNo(Say(TTextId::NoLocalFoldersQuestion, {ProfileDir}))) {
+        const std::string Line = Say(TTextId::NoLocalFoldersDeclined, {ProfileDir});
         ShowLogLines({Line});
         FView.SetText(TComponent::lblStatus, Line);
         return false;
@@ -209,7 +196,7 @@ bool TFormLogic::AddLocalFolders(const std::string& ProfileDir) {
 void TFormLogic::RunStarting() {
     ctrDisable();
     // The one input a run takes: Convert becomes Stop.
-    FView.SetText(TComponent::btnImport, StopCaption);
+    FView.SetText(TComponent::btnImport, Say(TTextId::StopCaption));
     FView.SetEnabled(TComponent::btnImport, true);
     FStop.Clear();
     FView.SetProgress(0);
@@ -219,7 +206,8 @@ void TFormLogic::RunStarting() {
     FProgress = TRunProgress();
     FLogLines.clear();
     const TTime Start = FServices.Clock->SteadyNow();
-    FLastDisplay = Start - DisplayInterval; // the first file is shown at once
+    FLastDisplay = Start - DisplayInterval; // the first file is shown at once, with the
+    FLastLog = Start - LogInterval;         // lines before it
     FLastMessages = Start;
 }
 
@@ -237,7 +225,7 @@ void TFormLogic::RunEnded() noexcept {
     // 100 %), and the inputs come back before anything else is shown.
     try {
         ShowPending();
-        FView.SetText(TComponent::btnImport, ConvertCaption);
+        FView.SetText(TComponent::btnImport, Say(TTextId::ConvertCaption));
     } catch (...) {
         // The window could not take it; the error of the run, if any, follows.
     }
@@ -248,13 +236,13 @@ void TFormLogic::RunEnded() noexcept {
 void TFormLogic::btnSourceDirClick() {
     if (!TakesInput())
         return;
-    PickFolder("Select a Source folder", TComponent::edtSourceDir);
+    PickFolder(Say(TTextId::PickSourceTitle), TComponent::edtSourceDir);
 }
 
 void TFormLogic::btnTargetDirClick() {
     if (!TakesInput())
         return;
-    PickFolder("Select an Empty Target folder", TComponent::edtTargetDir);
+    PickFolder(Say(TTextId::PickTargetTitle), TComponent::edtTargetDir);
 }
 
 void TFormLogic::PickFolder(const std::string& Title, TComponent Box) {
@@ -305,7 +293,7 @@ void TFormLogic::ShowProgress(std::int32_t Current, std::int32_t Total, const st
     const TTime Now = FServices.Clock->SteadyNow();
     if (Now - FLastDisplay >= DisplayInterval) {
         FLastDisplay = Now;
-        ShowPending();
+        ShowPending(Now);
     }
     HandleMessagesWhenDue(Now);
 }
@@ -322,17 +310,24 @@ void TFormLogic::HandleMessagesWhenDue(TTime Now) {
     FView.ProcessMessages();
 }
 
-void TFormLogic::ShowPending() {
-    if (!FLogLines.empty()) {
+void TFormLogic::ShowPending(std::optional<TTime> Now) {
+    if (!FLogLines.empty() && (!Now || *Now - FLastLog >= LogInterval)) {
+        if (Now)
+            FLastLog = *Now;
         ShowLogLines(FLogLines);
         FLogLines.clear();
     }
     if (FProgress.Shown)
         return;
-    if (FProgress.Total > 0)
-        FView.SetProgress(ProgressPercent(FProgress.Current, FProgress.Total));
-    FView.SetText(TComponent::lblStatus,
-                  ProgressStatusText(FProgress.Current, FProgress.Total, FProgress.Path));
+    if (FProgress.Total > 0) {
+        // The bar moves by whole percents: at most a hundred changes in a run of any length.
+        const int Percent = ProgressPercent(FProgress.Current, FProgress.Total);
+        if (Percent != FProgress.Percent)
+            FView.SetProgress(Percent);
+        FProgress.Percent = Percent;
+    }
+    FView.SetText(TComponent::lblStatus, ProgressStatusText(FProgress.Current, FProgress.Total,
+                                                            FProgress.Path, FLanguage));
     FProgress.Shown = true;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// What the main window does, independent of the toolkit that draws it: the texts and
-// defaults set at start-up, the Convert command with its progress, status line and log (and
-// the offer to add Local Folders to a Thunderbird profile that has none), the
-// About panel, Exit, the Browse buttons, a folder dropped onto a box, Stop and a close request
-// during a run, and the error box text. Each window (the Qt one, the Win32 one) is a thin view that
-// implements TFormView and calls the handlers of TFormLogic from its events.
+// What the main window does, independent of the toolkit that draws it: the texts (from the
+// catalogue, i18n/UserText.h, in the user's language) and defaults set at start-up, the Convert
+// command with its progress, status line and log (and the offer to add Local Folders to a
+// Thunderbird profile that has none), the About panel, Exit, the Browse buttons, a folder dropped
+// onto a box, Stop and a close request during a run, and the error box text. Each window (the Qt
+// one, the Win32 one) is a thin view that implements TFormView and calls the handlers of TFormLogic
+// from its events.
 
 #include "app/ConversionPlan.h"
 #include "app/ConversionSteps.h"
 #include "builder/walk/ThunderbirdMailboxBuilder.h"
+#include "i18n/UserText.h"
 
 #include <chrono>
 #include <cstdint>
@@ -61,8 +63,12 @@ enum class TComponent {
     StatusBar1,
 };
 
-// The window as the logic sees it. Texts are UTF-8. No call raises, except PickFolder when
-// the system's dialog fails and ProcessMessages for an error of a handler it ran.
+// The window as the logic sees it. Texts are UTF-8, and every text it shows comes from the
+// logic: a view has none of its own (what it needs besides, the names of its message boxes'
+// buttons and its own errors, it takes from TFormLogic::Say). A caption may hold an access key, "&"
+// before its letter ("変換(&C)"), which the view shows as its toolkit does; "&&" is an "&". No call
+// raises, except PickFolder when the system's dialog fails and ProcessMessages for an error of a
+// handler it ran.
 class TFormView {
 public:
     virtual ~TFormView() = default;
@@ -106,28 +112,31 @@ public:
 // document reads it as one break too.
 inline constexpr const char* LogLineBreak = "\r\n";
 
-// The application title: window caption, About title, caption of every message box.
+// The application title: window caption, About title, caption of every message box. A
+// name, the same in every language.
 inline constexpr const char* ApplicationTitle = "Quillmere";
 inline constexpr int OutputFolderNameMaxLength = 50; // what can be typed into the name box
-// The status line until the first run.
-inline constexpr const char* ReadyStatusText =
-    "Ready: choose the source folder, then click Convert.";
-// The caption of btnImport, between runs and during one: then it stops the run.
-inline constexpr const char* ConvertCaption = "Convert";
-inline constexpr const char* StopCaption = "Stop";
+// The main folder's name until the user types another: a folder name, which Thunderbird
+// shows as it is, the same in every language.
+inline constexpr const char* DefaultRootName = "Converted";
 
 // During a run the window handles its messages (moves, clicks, closing, repaints) at most
-// every MessageInterval, also while the files are counted, and shows the current file, the
-// bar and the new log lines at most every DisplayInterval. Both are far cheaper than the
-// work of the widgets for every file; the last state of a run is always shown.
+// every MessageInterval, also while the files are counted, shows the current file and the
+// bar at most every DisplayInterval, and adds the new log lines at most every LogInterval,
+// with a showing of the file. All are far cheaper than the work of the widgets for every
+// file; an addition to the log costs the most (the Win32 edit box under wine takes about
+// 15 ms for one, scrolling sideways and back), so it comes less often, with more lines.
+// The last state of a run, every log line included, is always shown.
 inline constexpr std::chrono::milliseconds MessageInterval{15};
 inline constexpr std::chrono::milliseconds DisplayInterval{25};
+inline constexpr std::chrono::milliseconds LogInterval{500};
 
 // Bar position for file Current of Total: Current * 100 / Total rounded to the nearest
 // whole number, halves to the even neighbour (1 of 8 gives 12, 3 of 8 gives 38).
 int ProgressPercent(std::int32_t Current, std::int32_t Total);
-// The status line for file Current of Total at Path: "3 / 8: note.eml".
-std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path);
+// The status line for file Current of Total at Path: "3 / 8: note.eml" in English.
+std::string ProgressStatusText(std::int32_t Current, std::int32_t Total, const std::string& Path,
+                               TLanguage Language = TLanguage::English);
 
 class TFormLogic : private TConversionFront {
 public:
@@ -165,6 +174,12 @@ public:
     void ctrDisable();
 
     bool Converting() const { return FConverting; }
+    // The language the window speaks, chosen once (TConversionServices::Language).
+    TLanguage Language() const { return FLanguage; }
+    // The text of Id in the window's language.
+    std::string Say(TTextId Id, std::initializer_list<TTextValue> Values = {}) const {
+        return Text(FLanguage, Id, Values);
+    }
     bool InputsEnabled() const { return FInputsEnabled; }
 
     // Runs a handler and shows whatever error escapes it in the error box.
@@ -174,7 +189,7 @@ public:
         } catch (const std::exception& Error) {
             ShowError(Error);
         } catch (...) {
-            ShowError(std::runtime_error("Unexpected error"));
+            ShowError(std::runtime_error(Say(TTextId::UnexpectedError)));
         }
         EndIfCloseRequested();
     }
@@ -204,6 +219,7 @@ private:
         std::int32_t Total = 0;
         std::string Path;
         bool Shown = true;
+        int Percent = 0; // what the bar shows
     };
     using TTime = std::chrono::steady_clock::time_point;
 
@@ -214,11 +230,14 @@ private:
     void ShowProgress(std::int32_t Current, std::int32_t Total, const std::string& Path);
     void WhileCounting();
     void HandleMessagesWhenDue(TTime Now);
-    void ShowPending();
+    // Shows the progress not shown yet and the log lines kept: all of them, or during the
+    // run (Now given) the lines only once LogInterval has passed since the last ones.
+    void ShowPending(std::optional<TTime> Now = std::nullopt);
     void PickFolder(const std::string& Title, TComponent Box);
 
     TFormView& FView;
     TConversionServices FServices;
+    TLanguage FLanguage;
     bool FConverting = false;
     bool FCloseRequested = false; // the window was asked to close during the run
     TStopRequest FStop;           // Stop was clicked, or the window closed, during the run
@@ -228,5 +247,6 @@ private:
     std::vector<std::string> FLogLines; // not yet shown
     bool FLogHasLines = false;          // the log holds at least one line (possibly empty)
     TTime FLastDisplay;
+    TTime FLastLog;
     TTime FLastMessages;
 };

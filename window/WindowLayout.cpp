@@ -57,6 +57,10 @@ bool LayoutFollowsText(TComponent Which) {
     case TComponent::Label1:
     case TComponent::Label2:
     case TComponent::Label3:
+    case TComponent::btnSourceDir:
+    case TComponent::btnTargetDir:
+    case TComponent::btnImport:
+    case TComponent::btnClose:
         return true;
     default:
         return false;
@@ -78,6 +82,14 @@ int AboutCloseSide(int PanelWidth, int DesignSide, int MinimumWidth) {
     return std::clamp((PanelWidth - MinimumWidth) / 2, 0, DesignSide);
 }
 
+int ButtonColumnWidth(int ScaledMinimum, int ScaledPadding,
+                      std::initializer_list<int> CaptionWidths) {
+    int Width = ScaledMinimum;
+    for (const int Caption : CaptionWidths)
+        Width = std::max(Width, Caption + ScaledPadding);
+    return Width;
+}
+
 namespace {
 
 // The design's docking in numbers at 96 DPI: the header, the three rows with the check box,
@@ -85,7 +97,6 @@ namespace {
 constexpr int HeaderHeight = 87;
 constexpr int RowsHeight = 182; // the three rows, the check box, the status line and the bar
 constexpr int Margin = 3;       // around each box, button and panel
-constexpr int ButtonWidth = 70;
 
 class TPlacer {
 public:
@@ -120,7 +131,10 @@ void LayOutRows(TPlacer& P, int Width, const TTextMeasure& Measure) {
                                               Measure.TextWidth(TComponent::lblTargetDir)});
     // The boxes of the rows, and the check box below them, begin right of the label column.
     const int BoxLeft = P.S(5) + LabelWidth + 2 * S3;
-    const int Browse = P.S(ButtonWidth);
+    const int Browse = ButtonColumnWidth(P.S(ButtonWidth), P.S(ButtonPadding),
+                                         {Measure.TextWidth(TComponent::btnSourceDir),
+                                          Measure.TextWidth(TComponent::btnTargetDir),
+                                          Measure.TextWidth(TComponent::btnImport)});
     int Y = 0;
     const auto Row = [&](TComponent Panel, int RowHeight, TComponent Caption, TComponent Box,
                          std::optional<TComponent> Button) {
@@ -140,7 +154,11 @@ void LayOutRows(TPlacer& P, int Width, const TTextMeasure& Measure) {
         TComponent::btnSourceDir);
     Row(TComponent::Panel1, P.S(33), TComponent::lblTargetDir, TComponent::edtTargetDir,
         TComponent::btnTargetDir);
-    P.Place(TComponent::chkMarkRead, BoxLeft, Y + S3, Width - S3 - BoxLeft, P.S(18));
+    // A font with tall lines (Japanese ones) needs more than the design's 18 pixels; the
+    // check box may grow into the gap above the status line, which stays where it is.
+    const int BoxHeight =
+        std::clamp(Measure.TextHeight(TComponent::chkMarkRead, 0), P.S(18), P.S(24) - S3);
+    P.Place(TComponent::chkMarkRead, BoxLeft, Y + S3, Width - S3 - BoxLeft, BoxHeight);
     Y += P.S(24);
     P.Place(TComponent::lblStatus, P.S(5), Y + P.S(5), Width - P.S(10), P.S(17));
     Y += P.S(5) + P.S(17) + S3;
@@ -183,7 +201,9 @@ void LayOutAbout(TPlacer& P, int Width, int Height, const TTextMeasure& Measure)
     // Close stands 20 pixels above the bottom, but never closer than 10 pixels to the last
     // line: where the panel is short, it is pushed down (and cut off) rather than laid over
     // the text.
-    const int CloseSide = AboutCloseSide(Width, P.S(250), P.S(75));
+    const int CloseSide = AboutCloseSide(
+        Width, P.S(250),
+        ButtonColumnWidth(P.S(75), P.S(ButtonPadding), {Measure.TextWidth(TComponent::btnClose)}));
     P.Place(TComponent::btnClose, CloseSide,
             std::max(Height - P.S(20) - P.S(25), TextBottom + P.S(10)), Width - 2 * CloseSide,
             P.S(25));

@@ -51,14 +51,25 @@ int AboutTextSide(int PanelWidth, int WidestLine, int MinimumSide, int MaximumSi
 // narrower window less, so that it stays at least MinimumWidth wide, centred.
 int AboutCloseSide(int PanelWidth, int DesignSide, int MinimumWidth);
 
+// The buttons of the rows (both Browse and Convert, one column) are ButtonWidth pixels wide
+// at 96 DPI; ScaledMinimum is that in the view's pixels. A caption that would not fit with
+// ButtonPadding pixels beside it (a longer language: "Durchsuchen") widens the column, and
+// the boxes and the bar give way. The same rule keeps Close's caption whole.
+inline constexpr int ButtonWidth = 70;
+inline constexpr int ButtonPadding = 16; // at 96 DPI: the frame and the space on both sides
+int ButtonColumnWidth(int ScaledMinimum, int ScaledPadding,
+                      std::initializer_list<int> CaptionWidths);
+
 // What the layout asks the view, in the view's pixels, each text in the font FontOf gives.
 class TTextMeasure {
 public:
     virtual ~TTextMeasure() = default;
-    // The width of Which's text on one line.
+    // The width of Which's text on one line; of a button's, as it shows it (an access key's
+    // "&" takes no room).
     virtual int TextWidth(TComponent Which) const = 0;
     // The height of Which's text: wrapped at word boundaries into Width for the About
-    // panel's how-to lines (Label1, Label2, Label3), one line for every other label.
+    // panel's how-to lines (Label1, Label2, Label3), one line for every other label and
+    // for the check box's caption.
     virtual int TextHeight(TComponent Which, int Width) const = 0;
 };
 

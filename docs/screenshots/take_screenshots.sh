@@ -4,11 +4,13 @@
 #                         target folder)
 #   window-converted.png  after converting the repository's sample tree (samples/mail)
 #   window-about.png      the About panel
+#   window-de.png, window-fr.png, window-es.png, window-ja.png
+#                         after the conversion, in German, French, Spanish and Japanese
 # The pictures show what a user sees: a made-up user whose home is /home/user, with the
 # export in "/home/user/Mail export" and the Local Folders of a Thunderbird profile as the
 # target. That home lives in a mount namespace of the script's own (a tmpfs over /home),
 # so the machine's /home is neither seen nor touched; this needs root.
-# Needs xvfb, xauth, xdotool and imagemagick, and a built window program:
+# Needs xvfb, xauth, xdotool and imagemagick, and a built window program and picture taker:
 #   docs/screenshots/take_screenshots.sh [build-directory]     (default: build/release)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -40,30 +42,55 @@ printf '[Profile0]\nName=default-release\nIsRelative=1\nPath=k3x9w2ab.default-re
 cp -r "$repo/samples/mail/." "$source_dir/"
 
 mkdir -m 700 "$home/.run"
-HOME=$home XDG_RUNTIME_DIR=$home/.run "$program" &
-app=$!
-trap 'kill $app 2>/dev/null || true' EXIT
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null | head -1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
-sleep 1
+# Starts the window with the environment given ("LANG=de_DE.UTF-8") and sets $window.
+start_window() {
+    env HOME=$home XDG_RUNTIME_DIR=$home/.run "$@" "$program" &
+    app=$!
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null | head -1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 1
+}
+app=
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null || true' EXIT
 shot() { import -window "$window" "$repo/docs/screenshots/$1"; }
-shot window-start.png
+# Types the sample tree into the source box (second row) and presses Convert.
+convert() {
+    read -r x y < <(xdotool getwindowgeometry "$window" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
+    xdotool mousemove $((x + 300)) $((y + 158)) click 1
+    xdotool type --delay 5 "$source_dir"
+    xdotool mousemove $((x + 590)) $((y + 273)) click 1
+    sleep 2
+}
 
-# Type the sample tree into the source box (second row) and press Convert.
-read -r x y < <(xdotool getwindowgeometry "$window" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
-xdotool mousemove $((x + 300)) $((y + 158)) click 1
-xdotool type --delay 5 "$source_dir"
-xdotool mousemove $((x + 590)) $((y + 273)) click 1
-sleep 2
-shot window-converted.png
+if command -v import >/dev/null 2>&1; then
+    start_window LANG=C.UTF-8
+    shot window-start.png
+    convert
+    shot window-converted.png
+    xdotool mousemove $((x + 65)) $((y + 9)) click 1
+    sleep 1
+    shot window-about.png
+    find "$profile/Mail/Local Folders" | sort
+    kill $app; wait $app 2>/dev/null || true
+else
+    echo "no ImageMagick (import): the English pictures not taken" >&2
+fi
 
-xdotool mousemove $((x + 65)) $((y + 9)) click 1
-sleep 1
-shot window-about.png
-find "$profile/Mail/Local Folders" | sort
+# The window after a conversion in each of its other languages, as the Qt window draws
+# itself (quillmere-qt-screenshots). Japanese needs a Japanese font (Debian fonts-noto-cjk).
+languages=(de fr es ja)
+if [ -z "$(fc-list :lang=ja)" ]; then
+    echo "no Japanese font (Debian package fonts-noto-cjk): window-ja.png not taken" >&2
+    languages=(de fr es)
+fi
+for code in "${languages[@]}"; do
+    rm -rf "$profile/Mail/Local Folders/"* # each picture shows a first conversion
+    HOME=$home XDG_RUNTIME_DIR=$home/.run "$repo/$build/tests/window/quillmere-qt-screenshots" \
+        "$source_dir" "$repo/docs/screenshots" "$code"
+done
 echo "pictures written to docs/screenshots"

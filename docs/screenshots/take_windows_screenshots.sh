@@ -56,4 +56,28 @@ rm -rf "$alice/AppData/Roaming/Thunderbird/Profiles/k3x9w2ab.default-release/Mai
 wine explorer /desktop=Quillmere,760x620 "$(winepath -w "$shooter")" "$(winepath -w "$program")" \
     'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \
     "$(winepath -w "$repo/docs/screenshots")" --high-contrast </dev/null
+# The converted window in each of its other languages: wine gives the program the user's UI
+# language of its locale (LC_ALL), made here with localedef. Japanese needs a Japanese font
+# (Debian fonts-noto-cjk).
+locales=$(mktemp -d)
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$locales"' EXIT
+for language in de_DE:de fr_FR:fr es_ES:es ja_JP:ja; do
+    code=${language#*:}
+    if [ "$code" = ja ] && [ -z "$(fc-list :lang=ja)" ]; then
+        echo "no Japanese font (Debian package fonts-noto-cjk): window-windows-ja.png not taken" >&2
+        continue
+    fi
+    localedef -i "${language%:*}" -f UTF-8 "$locales/${language%:*}.UTF-8" >/dev/null 2>&1 || {
+        echo "cannot make the locale ${language%:*}.UTF-8: window-windows-$code.png not taken" >&2
+        continue
+    }
+    # The server takes the locale when it starts.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$alice/AppData/Roaming/Thunderbird/Profiles/k3x9w2ab.default-release/Mail/Local Folders/"*
+    LOCPATH=$locales LC_ALL=${language%:*}.UTF-8 wine explorer /desktop=Quillmere,760x620 \
+        "$(winepath -w "$shooter")" "$(winepath -w "$program")" \
+        'C:\Users\Alice\AppData\Roaming' 'C:\Users\Alice\Documents\Mail export' \
+        "$(winepath -w "$repo/docs/screenshots")" --language "$code" </dev/null
+done
 echo "pictures written to docs/screenshots (window-windows-*.png)"

@@ -62,7 +62,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 !define MUI_ABORTWARNING
 
 ; The MIT license asks for no acceptance: the page shows it, Next goes on.
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "Quillmere is free software under the MIT License above."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseBottom)"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
@@ -70,14 +70,20 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 !insertmacro MUI_PAGE_INSTFILES
 !ifdef WINDOW_PROGRAM
   !define MUI_FINISHPAGE_RUN "$INSTDIR\quillmere.exe"
-  !define MUI_FINISHPAGE_RUN_TEXT "Start Quillmere"
+  !define MUI_FINISHPAGE_RUN_TEXT "$(StartProgram)"
 !endif
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
+; The languages of the window, English first (the one for every other system language).
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!insertmacro MUI_LANGUAGE "Spanish"
+!insertmacro MUI_LANGUAGE "Japanese"
+!include "${__FILEDIR__}/languages.nsh"
 
 Function .onInit
   ; MultiUser sets the default folder of the chosen kind; a folder given with /D wins.
@@ -114,12 +120,11 @@ Section "Quillmere"
   ; The shortcut's working folder is $INSTDIR (the current output path).
   !ifdef WINDOW_PROGRAM
     CreateShortcut "${SHORTCUT}" "$INSTDIR\quillmere.exe" "" "$INSTDIR\quillmere.exe" 0 \
-      SW_SHOWNORMAL "" "Convert saved e-mails into Thunderbird mail folders"
+      SW_SHOWNORMAL "" "$(WindowShortcut)"
   !else
     ; Only the command-line program: a console that shows its usage.
     CreateShortcut "${SHORTCUT}" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\quillmere-convert.exe" --help"' \
-      "$INSTDIR\quillmere-convert.exe" 0 SW_SHOWNORMAL "" \
-      "Quillmere command-line converter"
+      "$INSTDIR\quillmere-convert.exe" 0 SW_SHOWNORMAL "" "$(ConsoleShortcut)"
   !endif
 
   ; "Apps & features": HKLM for all users, HKCU for the current user (SHCTX follows the

@@ -2,23 +2,27 @@
 // folder, and with the About panel. Starts quillmere.exe with a made-up user's APPDATA (so
 // that the target box shows that user's Thunderbird Local Folders), types the source folder
 // into its box and presses Convert. With "--high-contrast" only the converted window in a
-// high-contrast colour scheme, as window-windows-high-contrast.png.
+// high-contrast colour scheme, as window-windows-high-contrast.png; with "--language CODE"
+// only the converted window, as window-windows-CODE.png (the program speaks the language
+// of the user's locale, which the caller sets).
 //   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
-//                         [--high-contrast]
+//                         [--high-contrast | --language CODE]
 
 #include "tests/window/WindowDriver.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 #include <string>
 
 using namespace WindowDriver;
 
 int wmain(int Argc, wchar_t** Argv) {
-    const bool HighContrast = Argc == 6 && std::wstring(Argv[5]) == L"--high-contrast";
-    if (Argc != 5 && !HighContrast) {
+    const bool HighContrast = Argc == 6 && std::wcscmp(Argv[5], L"--high-contrast") == 0;
+    const bool Language = Argc == 7 && std::wcscmp(Argv[5], L"--language") == 0;
+    if (Argc != 5 && !HighContrast && !Language) {
         std::fputs("usage: quillmere-screenshots <quillmere.exe> <APPDATA> <source> <output> "
-                   "[--high-contrast]\n",
+                   "[--high-contrast | --language CODE]\n",
                    stderr);
         return 2;
     }
@@ -41,11 +45,13 @@ int wmain(int Argc, wchar_t** Argv) {
         }
         return true;
     };
-    if (!HighContrast && !Shot(L"window-windows-start.png"))
+    if (!HighContrast && !Language && !Shot(L"window-windows-start.png"))
         return 1;
 
     WriteText(Program.Control(IdedtSourceDir), Argv[3]);
     Click(Program.Control(IdbtnImport));
+    // Convert is disabled as Stop only for a moment: the run is over once the log has its
+    // last line and the button is back.
     if (!WaitUntil([&] {
             return LastLine(ReadText(Program.Control(IdMemoLog))) ==
                        L"Thunderbird mailbox build completed." &&
@@ -54,8 +60,11 @@ int wmain(int Argc, wchar_t** Argv) {
         std::fputs("the conversion did not finish\n", stderr);
         return 1;
     }
-    if (HighContrast) {
-        const bool Taken = Shot(L"window-windows-high-contrast.png");
+    if (HighContrast || Language) {
+        std::wstring Name = L"window-windows-";
+        Name += HighContrast ? L"high-contrast" : Argv[6];
+        Name += L".png";
+        const bool Taken = Shot(Name.c_str());
         PostMessageW(Program.Form, WM_CLOSE, 0, 0);
         return Taken ? 0 : 1;
     }

@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -122,10 +124,17 @@ QStringList EnabledInputs(const TForm1& Form) {
     return Names;
 }
 
+// The system's services, the window speaking Language whatever the test's locale.
+TConversionServices Speaking(TLanguage Language = TLanguage::English) {
+    TConversionServices Services = {};
+    Services.Language = [Language] { return Language; };
+    return Services;
+}
+
 // The system's services on a very slow machine: the clock moves on by a second each time it
 // is read, so that the run shows every file and handles the window's events for each.
 TConversionServices SlowMachine() {
-    TConversionServices Services = {};
+    TConversionServices Services = Speaking();
     static TFakeClock Slow;
     Slow.SteadyTick = std::chrono::seconds(1);
     Services.Clock = &Slow;
@@ -140,6 +149,88 @@ int Count(const QByteArray& Bytes, const QByteArray& Text) {
     return static_cast<int>(Bytes.count(Text));
 }
 
+// The room a button or check box has for its caption, by its style.
+QRect CaptionRoom(const QAbstractButton& Button, QStyle::SubElement Contents, const QString& Text) {
+    QStyleOptionButton Option;
+    Option.initFrom(&Button);
+    Option.text = Text;
+    return Button.style()->subElementRect(Contents, &Option, &Button);
+}
+
+// The visible texts of Form that do not fit their controls, measured with Qt's metrics of
+// each control's own font: a label's line (or its wrapped lines), a button's or check box's
+// caption in the room its style gives it (for Convert, Stop's caption too), and the menu
+// bar's items; and the visible controls of one parent that overlap, or stick out of it.
+QStringList CutTexts(const TForm1& Form, const QString& StopCaption) {
+    QStringList Cut;
+    const auto Report = [&Cut](const QWidget& Widget, const QString& Text, int Need, int Room) {
+        Cut << QStringLiteral("%1 \"%2\": needs %3, has %4")
+                   .arg(Widget.objectName(), Text)
+                   .arg(Need)
+                   .arg(Room);
+    };
+    for (const QLabel* Label : Form.findChildren<QLabel*>()) {
+        if (!Label->isVisibleTo(&Form) || Label->text().isEmpty())
+            continue;
+        const QRect Room = Label->contentsRect();
+        const QFontMetrics Metrics = Label->fontMetrics();
+        if (Label->wordWrap()) {
+            if (const int Need = Label->heightForWidth(Room.width()); Need > Room.height())
+                Report(*Label, Label->text(), Need, Room.height());
+        } else {
+            if (const int Need = Metrics.horizontalAdvance(Label->text()); Need > Room.width())
+                Report(*Label, Label->text(), Need, Room.width());
+            if (Metrics.height() > Room.height())
+                Report(*Label, Label->text(), Metrics.height(), Room.height());
+        }
+    }
+    for (const QAbstractButton* Button : Form.findChildren<QAbstractButton*>()) {
+        if (!Button->isVisibleTo(&Form) || Button->text().isEmpty())
+            continue;
+        const bool Box = qobject_cast<const QCheckBox*>(Button) != nullptr;
+        QStringList Captions = {Button->text()};
+        if (Button == Form.btnImport)
+            Captions << StopCaption;
+        for (const QString& Caption : Captions) {
+            const QRect Room = CaptionRoom(
+                *Button, Box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents,
+                Caption);
+            const QSize Need = Button->fontMetrics().size(Qt::TextShowMnemonic, Caption);
+            if (Need.width() > Room.width())
+                Report(*Button, Caption, Need.width(), Room.width());
+            if (Need.height() > Room.height())
+                Report(*Button, Caption, Need.height(), Room.height());
+        }
+    }
+    if (const int Need = Form.MainMenu1->sizeHint().width(); Need > Form.width())
+        Report(*Form.MainMenu1, QStringLiteral("menu"), Need, Form.width());
+    // Each parent's visible children: inside it, and apart; the About panel lies over the
+    // log by design.
+    for (const QWidget* Parent : Form.findChildren<QWidget*>()) {
+        QList<const QWidget*> Children;
+        for (const QObject* Child : Parent->children()) {
+            const auto* Widget = qobject_cast<const QWidget*>(Child);
+            if (Widget && !Widget->isWindow() && Widget->isVisibleTo(&Form) &&
+                Widget != Form.MainMenu1 && Widget != Form.StatusBar1 &&
+                Widget->objectName().startsWith(QLatin1String("qt_")) == false &&
+                !Widget->objectName().isEmpty())
+                Children << Widget;
+        }
+        for (qsizetype I = 0; I < Children.size(); ++I) {
+            if (!Parent->rect().contains(Children[I]->geometry()))
+                Cut << Children[I]->objectName() + " sticks out of " + Parent->objectName();
+            for (qsizetype J = I + 1; J < Children.size(); ++J) {
+                const bool AboutOverLog =
+                    (Children[I] == Form.pnlAbout && Children[J] == Form.MemoLog) ||
+                    (Children[J] == Form.pnlAbout && Children[I] == Form.MemoLog);
+                if (!AboutOverLog && Children[I]->geometry().intersects(Children[J]->geometry()))
+                    Cut << Children[I]->objectName() + " overlaps " + Children[J]->objectName();
+            }
+        }
+    }
+    return Cut;
+}
+
 } // namespace
 
 class TestUnit1 : public QObject {
@@ -149,7 +240,7 @@ private:
     std::unique_ptr<QTemporaryDir> FHome; // HOME of the window under test: no real profile
     std::unique_ptr<QTemporaryDir> FWork; // source trees and targets
 
-    std::unique_ptr<TForm1> MakeForm(TConversionServices Services = {}) {
+    std::unique_ptr<TForm1> MakeForm(TConversionServices Services = Speaking()) {
         auto Form = std::make_unique<TForm1>(nullptr, std::move(Services));
         Form->show();
         return Form;
@@ -227,7 +318,8 @@ private slots:
         QCOMPARE(Form->windowTitle(), QString("Quillmere"));
         QCOMPARE(Form->lblAboutTitle->text(), QString("Quillmere"));
         QCOMPARE(Form->edtSourceDir->text(), QString());
-        QCOMPARE(Form->lblStatus->text(), QString(ReadyStatusText));
+        QCOMPARE(Form->lblStatus->text(),
+                 QStringLiteral("Ready: choose the source folder, then click Convert."));
         QVERIFY(!Form->ProgressBar1->isVisible()); // no empty box under the status line
         QCOMPARE(Form->chkMarkRead->text(), QString("Mark converted messages as read"));
         QVERIFY(!Form->chkMarkRead->isChecked());
@@ -236,6 +328,35 @@ private slots:
         QVERIFY(Form->MemoLog->isReadOnly());
         QVERIFY(!Form->pnlAbout->isVisible());
         QCOMPARE(EnabledInputs(*Form), AllInputs);
+    }
+
+    // Every language at the design size (and, run with QT_SCALE_FACTOR=1.5, at 150 %): no
+    // text is cut and no control overlaps another, in the main area and on the About panel.
+    // The pseudo-language, 40 % longer than English, finds the tight places before a
+    // translation does.
+    void textsFitInEveryLanguage_data() {
+        QTest::addColumn<int>("Language");
+        for (const TLanguage Language :
+             {TLanguage::English, TLanguage::German, TLanguage::French, TLanguage::Spanish,
+              TLanguage::Japanese, TLanguage::Pseudo})
+            QTest::newRow(LanguageCode(Language).data()) << static_cast<int>(Language);
+    }
+    void textsFitInEveryLanguage() {
+        QFETCH(int, Language);
+        const auto Spoken = static_cast<TLanguage>(Language);
+        const auto Form = MakeForm(Speaking(Spoken));
+        // The scaled run is scaled indeed.
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(Form->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QCOMPARE(Form->btnImport->text(),
+                 QString::fromStdString(Text(Spoken, TTextId::ConvertCaption)));
+        const QString Stop = QString::fromStdString(Text(Spoken, TTextId::StopCaption));
+        QStringList Cut = CutTexts(*Form, Stop);
+        Form->About2->trigger();
+        QVERIFY(Form->pnlAbout->isVisible());
+        Cut << CutTexts(*Form, Stop);
+        Cut.removeDuplicates();
+        QVERIFY2(Cut.isEmpty(), qPrintable(Cut.join(QLatin1Char('\n'))));
     }
 
     void layoutAndTexts() {

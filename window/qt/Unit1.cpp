@@ -90,15 +90,19 @@ QString DraggedFolder(const QMimeData* Data) {
 
 } // namespace
 
-// Measures the texts of the window's labels in their own fonts.
+// Measures the texts of the window's labels and buttons in their own fonts.
 class TForm1::TLabelMeasure final : public TTextMeasure {
 public:
     explicit TLabelMeasure(const TForm1& Form) : FForm(Form) {}
     int TextWidth(TComponent Which) const override {
+        if (const auto* Button = qobject_cast<const QAbstractButton*>(FForm.Component(Which)))
+            return Button->fontMetrics().size(Qt::TextShowMnemonic, Button->text()).width();
         const QLabel* Label = LabelOf(Which);
         return Label ? Label->fontMetrics().horizontalAdvance(Label->text()) : 0;
     }
     int TextHeight(TComponent Which, int Width) const override {
+        if (const auto* Box = qobject_cast<const QCheckBox*>(FForm.Component(Which)))
+            return Box->fontMetrics().size(Qt::TextShowMnemonic, Box->text()).height();
         const QLabel* Label = LabelOf(Which);
         if (!Label)
             return 0;
@@ -445,17 +449,19 @@ void TForm1::ShowMessage(const std::string& Text) {
     QMessageBox Box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                     QString::fromStdString(Text), QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
+    NameButtons(Box, FLogic.Language());
     Box.exec();
 }
 
 void TForm1::ShowErrorBox(const std::string& Text) {
-    ShowErrorBoxText(QString::fromStdString(Text));
+    ShowErrorBoxText(QString::fromStdString(Text), FLogic.Language());
 }
 
 bool TForm1::AskYesNo(const std::string& Text) {
     QMessageBox Box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     QString::fromStdString(Text), QMessageBox::Yes | QMessageBox::No, this);
     Box.setTextFormat(Qt::PlainText);
+    NameButtons(Box, FLogic.Language());
     Box.setDefaultButton(QMessageBox::No);
     return Box.exec() == QMessageBox::Yes;
 }

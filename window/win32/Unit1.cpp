@@ -63,7 +63,7 @@ LRESULT CALLBACK TForm1::FormProc(HWND Window, UINT Message, WPARAM WParam, LPAR
     } catch (const std::exception& Error) {
         Form->FLogic.ShowError(Error);
     } catch (...) {
-        Form->FLogic.ShowError(std::runtime_error("Unexpected error"));
+        Form->FLogic.ShowError(std::runtime_error(Form->FLogic.Say(TTextId::UnexpectedError)));
     }
     return 0;
 }
@@ -424,7 +424,7 @@ bool TForm1::PickFolder(const std::string& Title, std::string& Folder) {
     TComPtr<IFileOpenDialog> Dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IFileOpenDialog, reinterpret_cast<void**>(&Dialog))))
-        throw EQuillmereError("Cannot open the folder dialog.");
+        throw EQuillmereError(FLogic.Say(TTextId::FolderDialogFailed));
     FILEOPENDIALOGOPTIONS Options = 0;
     Dialog->GetOptions(&Options);
     // Only folders of the file system: a library or a virtual folder has no path to convert.
@@ -434,11 +434,11 @@ bool TForm1::PickFolder(const std::string& Title, std::string& Folder) {
     if (Shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
         return false;
     if (FAILED(Shown))
-        throw EQuillmereError("Cannot open the folder dialog.");
+        throw EQuillmereError(FLogic.Say(TTextId::FolderDialogFailed));
     TComPtr<IShellItem> Item;
     PWSTR Path = nullptr;
     if (FAILED(Dialog->GetResult(&Item)) || FAILED(Item->GetDisplayName(SIGDN_FILESYSPATH, &Path)))
-        throw EQuillmereError("The chosen folder has no path in the file system.");
+        throw EQuillmereError(FLogic.Say(TTextId::FolderWithoutPath));
     Folder = Utf8FromWide(Path);
     CoTaskMemFree(Path);
     return true;

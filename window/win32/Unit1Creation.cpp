@@ -61,7 +61,7 @@ TForm1::TForm1(HINSTANCE Instance)
     CreateWindowExW(0, FormClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance, this);
     if (!Handle)
-        throw EQuillmereError("Cannot create the window.");
+        throw EQuillmereError(FLogic.Say(TTextId::WindowNotCreated));
     FDpi = GetDpiForWindow(Handle);
     if (FDpi == 0)
         FDpi = 96;
@@ -84,13 +84,14 @@ TForm1::~TForm1() = default;
 // since paths and file names may hold that character. Their texts come from the form logic.
 struct TForm1::TChildMaker {
     HINSTANCE Instance;
+    const TFormLogic& Logic; // the error's text
 
     HWND Child(const wchar_t* Class, HWND Parent, int Id, DWORD Style, DWORD ExStyle = 0) const {
         HWND Window =
             CreateWindowExW(ExStyle, Class, L"", WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, Parent,
                             reinterpret_cast<HMENU>(INT_PTR(Id)), Instance, nullptr);
         if (!Window)
-            throw EQuillmereError("Cannot create the window.");
+            throw EQuillmereError(Logic.Say(TTextId::WindowNotCreated));
         return Window;
     }
     HWND Panel(HWND Parent, int Id, DWORD ExStyle = 0) const {
@@ -112,7 +113,7 @@ struct TForm1::TChildMaker {
 };
 
 void TForm1::CreateComponents() {
-    const TChildMaker Make{FInstance};
+    const TChildMaker Make{FInstance, FLogic};
     CreateHeader(Make);
     CreateRows(Make);
     CreateLogAndAbout(Make);

@@ -29,7 +29,15 @@ public:
         const std::wstring Text = TextOf(FForm.Component(Which));
         const HGDIOBJ Old = SelectObject(FScreen, FForm.FontFor(Which));
         SIZE Size{};
-        GetTextExtentPoint32W(FScreen, Text.c_str(), static_cast<int>(Text.size()), &Size);
+        if (IsButton(Which)) {
+            // As the button draws it: "&C" is an underlined C.
+            RECT Box{0, 0, 0, 0};
+            DrawTextW(FScreen, Text.c_str(), static_cast<int>(Text.size()), &Box,
+                      DT_CALCRECT | DT_SINGLELINE);
+            Size.cx = Box.right;
+        } else {
+            GetTextExtentPoint32W(FScreen, Text.c_str(), static_cast<int>(Text.size()), &Size);
+        }
         SelectObject(FScreen, Old);
         return Size.cx;
     }
@@ -52,6 +60,10 @@ public:
     }
 
 private:
+    static bool IsButton(TComponent Which) {
+        return Which == TComponent::btnSourceDir || Which == TComponent::btnTargetDir ||
+               Which == TComponent::btnImport || Which == TComponent::btnClose;
+    }
     const TForm1& FForm;
     HDC FScreen;
 };
