@@ -85,7 +85,6 @@ public:
     }
     void RemoveDirectory(const std::string&) override { throw EQuillmereError(PathNotFound); }
     bool IsLocked(const std::string&) override { return false; }
-    void StartFlush(const std::string&) override {}
     void FlushToDisk(const std::string&) override {}
     std::unique_ptr<TOsFile> OpenFile(const std::string&, TFileStream::TMode) override {
         throw EQuillmereError(FileNotFound);

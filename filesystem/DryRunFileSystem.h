@@ -45,7 +45,6 @@ public:
     void Rename(const std::string& Source, const std::string& Dest) override;
     void RemoveDirectory(const std::string& Path) override;
     bool IsLocked(const std::string& Path) override; // a file it noted: never
-    void StartFlush(const std::string&) override {}  // nothing was written
     void FlushToDisk(const std::string&) override {} // nothing was written
     std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override;
     std::optional<TFileIdentity> Identity(const std::string& Path) override;

@@ -393,27 +393,32 @@ bool IsFileLocked(TOsFileSystem& System, const std::string& Path) {
     return System.IsLocked(Path);
 }
 
-void StartFlush(TOsFileSystem& System, const std::string& Path) noexcept {
-    try {
-        System.StartFlush(Path);
-    } catch (const std::exception&) { // a hint: FlushToDisk reports what fails
-    }
+namespace {
+
+EQuillmereError CannotWriteToDisk(TOsFileSystem& System, const std::string& Path,
+                                  const EQuillmereError& Error) {
+    const std::string Full = AbsolutePathOrAsGiven(System, Path);
+    return EQuillmereError(
+        MessageWithPath("Cannot write \"" + Full + "\" to disk. " + Error.what(), Full));
 }
 
+} // namespace
+
 void FlushToDisk(TOsFileSystem& System, const std::vector<std::string>& Paths) {
-    const auto Named = [&System](const std::string& Path, const EQuillmereError& Error) {
-        const std::string Full = AbsolutePathOrAsGiven(System, Path);
-        return EQuillmereError(
-            MessageWithPath("Cannot write \"" + Full + "\" to disk. " + Error.what(), Full));
-    };
-    for (const std::string& Path : Paths)
-        StartFlush(System, Path);
     for (const std::string& Path : Paths) {
         try {
             System.FlushToDisk(Path);
         } catch (const EQuillmereError& Error) {
-            throw Named(Path, Error);
+            throw CannotWriteToDisk(System, Path, Error);
         }
+    }
+}
+
+void FlushVolume(TOsFileSystem& System, TOsVolumeFlush& Volume, const std::string& Dir) {
+    try {
+        Volume.Flush();
+    } catch (const EQuillmereError& Error) {
+        throw CannotWriteToDisk(System, Dir, Error);
     }
 }
 
@@ -427,10 +432,6 @@ void RemoveTree(const std::string& Path) {
 
 bool IsFileLocked(const std::string& Path) {
     return IsFileLocked(NativeOsFileSystem(), Path);
-}
-
-void StartFlush(const std::string& Path) noexcept {
-    StartFlush(NativeOsFileSystem(), Path);
 }
 
 void FlushToDisk(const std::vector<std::string>& Paths) {
@@ -504,6 +505,15 @@ bool TFileStream::TryLock() {
     if (!FImpl->File)
         throw EQuillmereError("Stream read error");
     return FImpl->File->TryLock();
+}
+
+void TFileStream::StartFlush() noexcept {
+    if (!FImpl->File)
+        return;
+    try {
+        FImpl->File->StartFlush();
+    } catch (const std::exception&) { // a hint: the flush that waits reports what fails
+    }
 }
 
 std::optional<std::chrono::sys_seconds> TFileStream::ModifiedTime() {

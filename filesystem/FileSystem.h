@@ -16,6 +16,7 @@
 #include <vector>
 
 class TOsFileSystem;
+class TOsVolumeFlush;
 
 #ifdef _WIN32
 // <windows.h> defines macros with some of the names below (DeleteFile -> DeleteFileW, ...);
@@ -131,9 +132,10 @@ void RemoveTree(TOsFileSystem& System, const std::string& Path);
 void RemoveTree(const std::string& Path);
 
 // Returns when what was written to the files and folders Paths, all closed, is on disk (a
-// folder: its entries, so that a file's name lasts as long as its content). One call for
-// a folder's worth of paths: the files' writes are all begun first. A failure raises
-// "Cannot write "<absolute path>" to disk. <reason>", CR LF, "[<absolute path>]".
+// folder: its entries, so that a file's name lasts as long as its content), one after the
+// other: a file whose writing was begun when it was closed (TFileStream::StartFlush) is
+// mostly waited for. A failure raises "Cannot write "<absolute path>" to disk. <reason>",
+// CR LF, "[<absolute path>]".
 void FlushToDisk(TOsFileSystem& System, const std::vector<std::string>& Paths);
 void FlushToDisk(const std::vector<std::string>& Paths);
 // TOsFileSystem::IsLocked: whether another open of the file Path holds its lock
@@ -141,10 +143,9 @@ void FlushToDisk(const std::vector<std::string>& Paths);
 bool IsFileLocked(TOsFileSystem& System, const std::string& Path);
 bool IsFileLocked(const std::string& Path);
 
-// Asks the system to begin writing the file Path to disk without waiting for it (Linux:
-// sync_file_range); a hint, which never raises: FlushToDisk still waits for it.
-void StartFlush(TOsFileSystem& System, const std::string& Path) noexcept;
-void StartFlush(const std::string& Path) noexcept;
+// TOsVolumeFlush::Flush with a failure named for the folder Dir that was to reach the disk:
+// "Cannot write "<absolute path>" to disk. <reason>", CR LF, "[<absolute path>]".
+void FlushVolume(TOsFileSystem& System, TOsVolumeFlush& Volume, const std::string& Dir);
 
 // Absolute form of Path against the current directory, not normalised beyond that.
 std::string AbsolutePath(TOsFileSystem& System, const std::string& Path);
@@ -187,6 +188,9 @@ public:
     // TOsFile::TryLock: an exclusive lock held while the stream stays open; false when
     // another process holds it.
     bool TryLock();
+    // TOsFile::StartFlush: the system begins writing what was written to disk, without
+    // waiting for it. A hint; never raises.
+    void StartFlush() noexcept;
     // Idempotent; a failure the system reports while closing raises as Write does.
     void Close();
 

@@ -12,6 +12,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/statfs.h>
+#include <sys/utsname.h>
+#endif
 
 namespace {
 
@@ -105,6 +109,13 @@ public:
         return true;
     }
 
+    void StartFlush() override {
+#ifdef __linux__
+        if (FFd >= 0)
+            ::sync_file_range(FFd, 0, 0, SYNC_FILE_RANGE_WRITE); // only a hint
+#endif
+    }
+
     void Close() override {
         const int Fd = FFd;
         FFd = -1; // released even when close reports an error
@@ -155,6 +166,41 @@ void CopyAndDelete(const std::string& Source, const std::string& Dest) {
     if (::unlink(Source.c_str()) != 0)
         RaiseSystemError(errno);
 }
+
+#ifdef __linux__
+// Before Linux 5.8, syncfs returned success whatever became of the data.
+bool SyncfsTellsFailures() {
+    struct utsname Name {};
+    if (::uname(&Name) != 0)
+        return false;
+    int Major = 0, Minor = 0;
+    if (std::sscanf(Name.release, "%d.%d", &Major, &Minor) != 2)
+        return false;
+    return Major > 5 || (Major == 5 && Minor >= 8);
+}
+
+// The local file systems whose syncfs writes every file's data and commits every entry,
+// directories' included, and waits for the disk: ext2/3/4, XFS, Btrfs, F2FS. A network or
+// user-space file system may keep back what a flush of each file would have sent.
+bool CommitsEverythingOnSyncfs(const struct statfs& Fs) {
+    constexpr unsigned long Ext4 = 0xEF53, Xfs = 0x58465342, Btrfs = 0x9123683E, F2fs = 0xF2F52010;
+    const auto Type = static_cast<unsigned long>(Fs.f_type);
+    return Type == Ext4 || Type == Xfs || Type == Btrfs || Type == F2fs;
+}
+
+class TSyncfsFlush : public TOsVolumeFlush {
+public:
+    explicit TSyncfsFlush(int Fd) : FFd(Fd) {}
+    void Flush() override {
+        while (::syncfs(FFd.Get()) != 0)
+            if (errno != EINTR)
+                RaiseSystemError(errno);
+    }
+
+private:
+    TFd FFd;
+};
+#endif
 
 class TPosixFileSystem : public TOsFileSystem {
 public:
@@ -238,15 +284,6 @@ public:
         return !Probe.TryLock(); // a lock taken here goes with the probe
     }
 
-    void StartFlush([[maybe_unused]] const std::string& Path) override {
-#ifdef __linux__
-        // Writing begins now for every file of the batch; FlushToDisk then mostly waits.
-        TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
-        if (Fd.Get() >= 0)
-            ::sync_file_range(Fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE); // only a hint
-#endif
-    }
-
     void FlushToDisk(const std::string& Path) override {
         TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
         if (Fd.Get() < 0)
@@ -263,6 +300,23 @@ public:
             if (errno != EINTR)
                 RaiseSystemError(errno);
         }
+    }
+
+    std::unique_ptr<TOsVolumeFlush> WatchVolume([[maybe_unused]] const std::string& Dir) override {
+#ifdef __linux__
+        if (!SyncfsTellsFailures())
+            return nullptr;
+        struct statfs Fs {};
+        if (::statfs(Dir.c_str(), &Fs) != 0 || !CommitsEverythingOnSyncfs(Fs))
+            return nullptr;
+        // Opened now: syncfs reports the write-back failures of the file system since then.
+        TFd Fd(::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+        if (Fd.Get() < 0)
+            return nullptr;
+        return std::make_unique<TSyncfsFlush>(Fd.Release());
+#else
+        return nullptr;
+#endif
     }
 
     std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {

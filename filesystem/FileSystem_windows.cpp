@@ -442,8 +442,6 @@ public:
         return !Probe.TryLock(); // a lock taken here goes with the probe
     }
 
-    void StartFlush(const std::string&) override {} // FlushFileBuffers has no such half
-
     void FlushToDisk(const std::string& Path) override {
         const std::wstring WidePath = OsPath(Path);
         const DWORD Attributes = ::GetFileAttributesW(WidePath.c_str());

@@ -56,6 +56,10 @@ public:
     // false when another process holds it. The system releases it when the process ends,
     // however it ends (a kill, a crash).
     virtual bool TryLock() = 0;
+    // Asks the system to begin writing what was written to the file to disk, without
+    // waiting for it (Linux: sync_file_range); a hint that may do nothing and never raises.
+    // Called on the open file, it saves opening the file again for it.
+    virtual void StartFlush() {}
     virtual void Close() = 0; // called once; the destructor releases a file not closed
 };
 
@@ -74,6 +78,7 @@ public:
     }
     std::optional<std::uint64_t> Size() override { return FInner->Size(); }
     bool TryLock() override { return FInner->TryLock(); }
+    void StartFlush() override { FInner->StartFlush(); }
     void Close() override { FInner->Close(); }
 
 protected:
@@ -81,6 +86,17 @@ protected:
 
 private:
     std::unique_ptr<TOsFile> FInner;
+};
+
+// Everything written to one file system, put on disk by one call (Linux: syncfs).
+class TOsVolumeFlush {
+public:
+    virtual ~TOsVolumeFlush() = default;
+    // Returns when every file and directory entry written to the file system is on disk.
+    // Raises the system's text when that fails, and when a write to the file system failed
+    // since the flush was made (the disk's own failure, noted while the data was written
+    // back).
+    virtual void Flush() = 0;
 };
 
 class TOsFileSystem {
@@ -112,13 +128,16 @@ public:
     // holds the file open without sharing, and when the file is there but cannot be opened;
     // false when nothing holds it or nothing is there. Asks once, without waiting.
     virtual bool IsLocked(const std::string& Path) = 0;
-    // Asks the system to begin writing what was written to the file Path to disk, without
-    // waiting for it; may do nothing. Flushing many files costs less when each has been
-    // started first: their writes then share the disk's time instead of taking turns.
-    virtual void StartFlush(const std::string& Path) = 0;
     // Returns when what was written to the file or directory Path (a directory: its
-    // entries) is on disk: fsync, FlushFileBuffers.
+    // entries) is on disk: fsync, FlushFileBuffers. Flushing many files costs less when
+    // each has been started on its open file (TOsFile::StartFlush): their writes then share
+    // the disk's time instead of taking turns.
     virtual void FlushToDisk(const std::string& Path) = 0;
+    // The flush of the whole file system that holds the directory Dir, made before the
+    // writes it is to cover; nothing where the system has none that tells its failures, or
+    // where it may not put everything on disk (a network or user-space file system): then
+    // each file and folder is flushed. Never raises.
+    virtual std::unique_ptr<TOsVolumeFlush> WatchVolume(const std::string&) { return nullptr; }
     // OpenRead opens an existing file. The create modes make a new regular file and fail
     // when anything at all is at Path (a dangling link too): nothing there is followed,
     // emptied or opened. Clearing the way, and trying again, is the caller's
@@ -159,8 +178,10 @@ public:
     }
     void RemoveDirectory(const std::string& Path) override { FInner.RemoveDirectory(Path); }
     bool IsLocked(const std::string& Path) override { return FInner.IsLocked(Path); }
-    void StartFlush(const std::string& Path) override { FInner.StartFlush(Path); }
     void FlushToDisk(const std::string& Path) override { FInner.FlushToDisk(Path); }
+    std::unique_ptr<TOsVolumeFlush> WatchVolume(const std::string& Dir) override {
+        return FInner.WatchVolume(Dir);
+    }
     std::unique_ptr<TOsFile> OpenFile(const std::string& Path, TFileStream::TMode Mode) override {
         return FInner.OpenFile(Path, Mode);
     }

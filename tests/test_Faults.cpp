@@ -410,19 +410,49 @@ TEST(Faults, TreeThatGrowsDuringTheRunGivesASaneResult) {
         });
 
     ASSERT_EQ(Run.Error, "");
-    // The tree is listed once, before the run: the walk converts what was counted, and what
-    // came later waits for the next run.
+    // The folders walked are those listed before the run, each with the messages it holds
+    // at its turn: B's new file is converted, the top folder's (listed already) and the new
+    // folders wait for the next run. The total grows by B's new file at B's turn, so the
+    // count never passes it and ends on it.
     EXPECT_EQ(ReadBytes(Dir / "out/Root"), EntryOf(MessageText("a")));
-    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"), EntryOf(MessageText("b")));
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"),
+              EntryOf(MessageText("b")) + EntryOf(MessageText("b2")));
     EXPECT_FALSE(Exists(Dir / "out/Root.sbd/B.sbd"));
     EXPECT_FALSE(Exists(Dir / "out/Root.sbd/Late"));
+    EXPECT_THAT(Run.Log, Contains("Summary: Folders=2, Mailboxes=2, EML=3, MalformedRead=0, "
+                                  "MalformedHeaders=0"));
+    using TStep = std::pair<std::int32_t, std::int32_t>; // file number, total
+    std::vector<TStep> Steps;
+    for (const auto& Progress : Run.Progress)
+        Steps.emplace_back(std::get<0>(Progress), std::get<1>(Progress));
+    EXPECT_EQ(Steps, (std::vector<TStep>{{1, 2}, {2, 3}, {3, 3}})); // a; b, b2
+}
+
+// A folder with fewer messages at its turn than it was counted with: the total shrinks by
+// them then, and the run ends on it.
+TEST(Faults, FolderThatLosesFilesBeforeItsTurnLowersTheTotal) {
+    TTempDir Dir;
+    WriteBytes(Dir / "src/a.eml", MessageText("a"));
+    WriteBytes(Dir / "src/B/b.eml", MessageText("b"));
+    WriteBytes(Dir / "src/B/c.eml", MessageText("c"));
+
+    const TRecordedRun Run =
+        RecordRun(Dir / "src", TreeOptions(Dir / "out"), [&](const std::string& Path) {
+            if (Path == Dir / "src/a.eml")
+                fs::remove(Dir / "src/B/c.eml");
+        });
+
+    ASSERT_EQ(Run.Error, "");
+    EXPECT_EQ(ReadBytes(Dir / "out/Root.sbd/B"), EntryOf(MessageText("b")));
+    EXPECT_THAT(Run.Log, Contains("Creating mailbox \"" +
+                                  CombinePath(CombinePath(Dir / "out", "Root.sbd"), "B") +
+                                  "\" from 1 EML file(s) in \"" + (Dir / "src/B") + "\""));
     EXPECT_THAT(Run.Log, Contains("Summary: Folders=2, Mailboxes=2, EML=2, MalformedRead=0, "
                                   "MalformedHeaders=0"));
-    ASSERT_EQ(Run.Progress.size(), 2u); // a, b
-    for (std::size_t I = 0; I < Run.Progress.size(); ++I) {
-        EXPECT_EQ(std::get<0>(Run.Progress[I]), static_cast<std::int32_t>(I + 1));
-        EXPECT_EQ(std::get<1>(Run.Progress[I]), 2);
-    }
+    ASSERT_EQ(Run.Progress.size(), 2u);
+    EXPECT_EQ(std::get<1>(Run.Progress[0]), 3);
+    EXPECT_EQ(std::get<0>(Run.Progress[1]), 2);
+    EXPECT_EQ(std::get<1>(Run.Progress[1]), 2);
 }
 
 TEST(Faults, FolderThatVanishesBeforeItsTurnEndsTheRunAndLeavesNothing) {

@@ -10,6 +10,7 @@
 #include "filesystem/FileSystem.h"
 #include "filesystem/OsFileSystem.h"
 #include "tests/BuilderTestSupport.h"
+#include "tests/RecordingFileSystem.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,9 +18,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <set>
 
 using namespace BuilderTest;
+using ::testing::AnyOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -245,6 +250,124 @@ TEST(StagedTree, FaultAtAnyStepOfTheEndLeavesTheTargetAsItWas) {
             EXPECT_THAT(Run.Log, Not(Contains(HasSubstr("Summary:"))));
             EXPECT_EQ(TreeContents(Out), Before);
         }
+    }
+}
+
+// Offers a flush of the whole file system, which Flushed counts (and which fails with EIO
+// when Fails), whatever the host offers: both ways of the flush before the publish are
+// taken on every host.
+class TVolumeOffered : public TForwardingOsFileSystem {
+public:
+    TVolumeOffered(bool Offered, bool Fails) : FOffered(Offered), FFails(Fails) {}
+    std::unique_ptr<TOsVolumeFlush> WatchVolume(const std::string&) override {
+        if (!FOffered)
+            return nullptr;
+        return std::make_unique<TFlush>(*this);
+    }
+    int Flushed = 0;
+
+private:
+    struct TFlush : TOsVolumeFlush {
+        explicit TFlush(TVolumeOffered& Owner) : FOwner(Owner) {}
+        void Flush() override {
+            ++FOwner.Flushed;
+            if (FOwner.FFails)
+                throw EQuillmereError(SystemErrorText(EIO));
+        }
+        TVolumeOffered& FOwner;
+    };
+    bool FOffered;
+    bool FFails;
+};
+
+// Before the first entry moves into the target, everything staged is on disk: with one
+// flush of the file system, made before the first file was written and flushed after the
+// last was closed, in a run large enough for it, or else every file and folder flushed one
+// by one. Either way each file with content was begun on its way to the disk as it was
+// closed (no second open for it), and a flush that fails leaves the target as it was.
+TEST(StagedTree, EveryStagedFileIsOnDiskBeforeThePublish) {
+    struct TCase {
+        const char* Name;
+        TMailStore Store;
+        int Messages;
+        bool Offered;
+        bool ByVolume; // the run flushes the file system, not each file
+    };
+    const int Many = static_cast<int>(TStagedTree::VolumeFlushEntries);
+    for (const TCase& Case : {
+             TCase{"mbox, volume", TMailStore::Mbox, Many, true, true},
+             TCase{"maildir, volume", TMailStore::Maildir, Many, true, true},
+             TCase{"mbox, small run", TMailStore::Mbox, 3, true, false},
+             TCase{"maildir, small run", TMailStore::Maildir, 3, true, false},
+             TCase{"maildir, no volume flush", TMailStore::Maildir, Many, false, false},
+         }) {
+        SCOPED_TRACE(Case.Name);
+        TTempDir Dir;
+        const std::string Src = Dir / "src", Out = Dir / "out";
+        for (int I = 0; I < Case.Messages; ++I)
+            WriteBytes(Src + (I % 2 ? "/B/" : "/") + std::to_string(I) + ".eml",
+                       MessageText(std::to_string(I)));
+        TVolumeOffered Volume(Case.Offered, false);
+        TRecordingOsFileSystem Recording(Volume);
+        ASSERT_EQ(Build(Src, Out, Case.Store, {}, Recording).Error, "");
+
+        const auto& Calls = Recording.Calls();
+        const auto Index = [&](const char* Name) {
+            return std::find_if(Calls.begin(), Calls.end(),
+                                [&](const auto& Call) { return Call.Name == Name; }) -
+                   Calls.begin();
+        };
+        const auto FirstRename = Index("Rename");
+        ASSERT_LT(FirstRename, static_cast<std::ptrdiff_t>(Calls.size()));
+        std::set<std::string> Started, Flushed;
+        std::ptrdiff_t LastStart = -1;
+        for (std::ptrdiff_t I = 0; I < static_cast<std::ptrdiff_t>(Calls.size()); ++I) {
+            if (Calls[I].Name == "StartFlush") {
+                Started.insert(Calls[I].Path);
+                LastStart = I;
+            }
+            if (Calls[I].Name == "FlushToDisk" && I < FirstRename)
+                Flushed.insert(Calls[I].Path);
+        }
+        // Every message file of maildir, every mailbox of mbox.
+        const std::size_t WithContent =
+            Case.Store == TMailStore::Maildir ? static_cast<std::size_t>(Case.Messages) : 2;
+        EXPECT_EQ(Started.size(), WithContent);
+        EXPECT_LT(LastStart, FirstRename);
+        EXPECT_EQ(Volume.Flushed, Case.ByVolume ? 1 : 0);
+        const std::string Staging = CombinePath(Out, StagingName("Root"));
+        if (Case.ByVolume) {
+            const auto FlushedVolume = Index("FlushVolume");
+            EXPECT_LT(Index("WatchVolume"), Index("StartFlush"));
+            EXPECT_LT(LastStart, FlushedVolume);
+            EXPECT_LT(FlushedVolume, FirstRename);
+            // One by one only the list of the moves, and the folder that holds it.
+            EXPECT_THAT(Flushed, Each(AnyOf(Staging, CombinePath(Staging, ".publish"))));
+        } else {
+            for (const std::string& Name : TreeNames(Out)) {
+                std::string Staged = Staging;
+                for (std::size_t At = 0; At < Name.size();) {
+                    const std::size_t End = std::min(Name.find('/', At), Name.size());
+                    Staged = CombinePath(Staged, Name.substr(At, End - At));
+                    At = End + 1;
+                }
+                EXPECT_THAT(Flushed, Contains(Staged)) << Name;
+            }
+        }
+    }
+    // The flush of the file system fails: nothing shows.
+    for (const TMailStore Store : {TMailStore::Mbox, TMailStore::Maildir}) {
+        TTempDir Dir;
+        const std::string Src = Dir / "src", Out = Dir / "out";
+        for (int I = 0; I < static_cast<int>(TStagedTree::VolumeFlushEntries); ++I)
+            WriteBytes(Src + "/" + std::to_string(I) + ".eml", MessageText(std::to_string(I)));
+        WriteBytes(Out + "/Earlier", "an earlier mailbox");
+        const auto Before = TreeContents(Out);
+        TVolumeOffered Failing(true, true);
+        const TRecordedRun Run = Build(Src, Out, Store, {}, Failing);
+        EXPECT_THAT(Run.Error, HasSubstr("to disk. " + SystemErrorText(EIO)));
+        EXPECT_EQ(Failing.Flushed, 1);
+        EXPECT_EQ(TreeContents(Out), Before);
     }
 }
 

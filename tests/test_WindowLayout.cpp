@@ -39,10 +39,13 @@ public:
         return Found == Widths.end() ? 0 : ScaledPixels(Found->second, FDpi);
     }
     int CheckBoxLine = 14; // a Japanese font's lines are taller
+    int StatusLine = 14;
 
     int TextHeight(TComponent Which, int Width) const override {
         if (Which == TComponent::chkMarkRead)
             return ScaledPixels(CheckBoxLine, FDpi);
+        if (Which == TComponent::lblStatus)
+            return ScaledPixels(StatusLine, FDpi);
         const int Line = ScaledPixels(Which == TComponent::lblAboutTitle ? 18 : 14, FDpi);
         const bool Wraps = Which == TComponent::Label1 || Which == TComponent::Label2 ||
                            Which == TComponent::Label3;
@@ -203,6 +206,18 @@ TEST(WindowLayout, GivesTheCheckBoxTheHeightOfItsCaption) {
             << Case.Line << " at " << Case.Dpi;
         EXPECT_EQ(Rects.at(TComponent::lblStatus), Status) << Case.Line << " at " << Case.Dpi;
     }
+}
+
+// The status line grows for taller lines too; Convert and the bar below it give the room.
+TEST(WindowLayout, GivesTheStatusLineTheHeightOfItsText) {
+    TFakeMeasure Measure;
+    const auto Design = Places({629, 488, 96, 3}, Measure);
+    Measure.StatusLine = 20;
+    const auto Taller = Places({629, 488, 96, 3}, Measure);
+    EXPECT_EQ(Taller.at(TComponent::lblStatus).Height, 20);
+    EXPECT_EQ(Taller.at(TComponent::pnlBottom).Top, Design.at(TComponent::pnlBottom).Top + 3);
+    EXPECT_EQ(Taller.at(TComponent::btnImport).Height, Design.at(TComponent::btnImport).Height - 3);
+    EXPECT_EQ(Taller.at(TComponent::pnlMain), Design.at(TComponent::pnlMain));
 }
 
 // A window made small: nothing gets a negative size, and Close stays wide enough to click.

@@ -160,8 +160,10 @@ void LayOutRows(TPlacer& P, int Width, const TTextMeasure& Measure) {
         std::clamp(Measure.TextHeight(TComponent::chkMarkRead, 0), P.S(18), P.S(24) - S3);
     P.Place(TComponent::chkMarkRead, BoxLeft, Y + S3, Width - S3 - BoxLeft, BoxHeight);
     Y += P.S(24);
-    P.Place(TComponent::lblStatus, P.S(5), Y + P.S(5), Width - P.S(10), P.S(17));
-    Y += P.S(5) + P.S(17) + S3;
+    // The status line, too, as high as its text's line (Convert and the bar give the room).
+    const int StatusHeight = std::max(P.S(17), Measure.TextHeight(TComponent::lblStatus, 0));
+    P.Place(TComponent::lblStatus, P.S(5), Y + P.S(5), Width - P.S(10), StatusHeight);
+    Y += P.S(5) + StatusHeight + S3;
     // Convert and the bar take what is left.
     const int BottomHeight = MainHeight - Y;
     P.Place(TComponent::pnlBottom, 0, Y, Width, BottomHeight);

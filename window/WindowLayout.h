@@ -69,7 +69,8 @@ public:
     virtual int TextWidth(TComponent Which) const = 0;
     // The height of Which's text: wrapped at word boundaries into Width for the About
     // panel's how-to lines (Label1, Label2, Label3), one line for every other label and
-    // for the check box's caption.
+    // for the check box's caption, as its characters draw (a Japanese font's lines are
+    // taller than a Latin one's).
     virtual int TextHeight(TComponent Which, int Width) const = 0;
 };
 

@@ -74,6 +74,8 @@ void TEntryOutput::PutDirect(std::string_view Bytes) {
 }
 
 void TEntryOutput::Advance(std::size_t Written) {
+    if ((FWritten + Written) / WritebackStep != FWritten / WritebackStep)
+        FStream->StartFlush(); // a large file is on its way to the disk while it grows
     FWritten += Written;
     FStart = static_cast<std::size_t>(FWritten % PageSize);
 }
@@ -127,6 +129,9 @@ void TEntryOutput::Close() {
         return;
     Flush();
     const std::unique_ptr<TFileStream> Stream = std::move(FStream);
+    // On its way to the disk from now on, so that the flush before the publish mostly
+    // waits, and need not open the file again to begin.
+    Stream->StartFlush();
     Stream->Close();
 }
 

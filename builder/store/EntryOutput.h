@@ -35,6 +35,8 @@ public:
     // Runs of lines at least this long go to the file straight from the reader's buffer:
     // one more write call costs less than copying them into the buffer.
     static constexpr std::size_t DirectWriteSize = 64 * 1024;
+    // Every so many bytes handed to a file, its writing to disk is begun.
+    static constexpr std::uint64_t WritebackStep = 8 * 1024 * 1024;
 
     // Its files are made, moved and deleted in System.
     explicit TEntryOutput(TOsFileSystem& System);

@@ -97,8 +97,8 @@ TSourceFolder MboxFileFolder(TOsFileSystem& System, const std::string& Path, std
 class TLister {
 public:
     TLister(TOsFileSystem& System, TListDepth Depth, TFolderTrail& Trail,
-            const std::function<void()>& EachFolder)
-        : FSystem(System), FDepth(Depth), FTrail(Trail), FEachFolder(EachFolder) {}
+            const std::function<void()>& EachFolder, TListNames Names)
+        : FSystem(System), FDepth(Depth), FTrail(Trail), FEachFolder(EachFolder), FNames(Names) {}
 
     // Folder (Path set) from its listing, as the kind its listing shows.
     void Fill(TSourceFolder& Folder, TFolderListing&& Listing);
@@ -125,6 +125,7 @@ private:
     TListDepth FDepth;
     TFolderTrail& FTrail;
     const std::function<void()>& FEachFolder;
+    TListNames FNames;
 };
 
 // A folder with no mail anywhere below it would be an empty folder in Thunderbird: it is
@@ -164,9 +165,12 @@ void TLister::Sort(TSourceFolder& Folder) {
     std::stable_sort(
         Folder.Subfolders.begin(), Folder.Subfolders.end(),
         [](const TSourceFolder& A, const TSourceFolder& B) { return NameLess(A.Name, B.Name); });
+    Folder.Subfolders.shrink_to_fit(); // held until the walk is done with the folder
 }
 
 void TLister::Fill(TSourceFolder& Folder, TFolderListing&& Listing) {
+    Folder.FileNames = TNameList(FNames);
+    Folder.MaildirMessages = TNameList(FNames);
     const std::string DirName = ExtractFileName(ExcludeTrailingPathDelimiter(Folder.Path));
     if (AppleMailboxName(DirName)) {
         Folder.Kind = TSourceKind::AppleMailbox;
@@ -314,7 +318,7 @@ void TLister::FillApple(TSourceFolder& Folder) {
     }
     std::vector<std::string> Children;
     Children.swap(Box.ChildMailboxes);
-    Folder.Apple = std::move(Box);
+    Folder.Apple = std::make_unique<TAppleMailbox>(std::move(Box));
     if (FDepth == TListDepth::FolderOnly)
         return;
     for (const std::string& Path : Children) {
@@ -366,7 +370,8 @@ void TLister::AddSubdirectory(TSourceFolder& Parent, const std::string& Path,
 } // namespace
 
 TSourceFolder ListSourceTree(TOsFileSystem& System, const std::string& Dir, TListDepth Depth,
-                             TFolderTrail& Trail, const std::function<void()>& EachFolder) {
+                             TFolderTrail& Trail, const std::function<void()>& EachFolder,
+                             TListNames Names) {
     const TFolderTrail::TStep Step = Trail.Enter(Dir);
     if (EachFolder)
         EachFolder();
@@ -378,8 +383,18 @@ TSourceFolder ListSourceTree(TOsFileSystem& System, const std::string& Dir, TLis
     }
     TSourceFolder Folder;
     Folder.Path = Dir;
-    TLister(System, Depth, Trail, EachFolder).Fill(Folder, std::move(Listing));
+    TLister(System, Depth, Trail, EachFolder, Names).Fill(Folder, std::move(Listing));
     return Folder;
+}
+
+void ListMessagesAtTurn(TOsFileSystem& System, TSourceFolder& Folder) {
+    if (Folder.Virtual || Folder.Kind == TSourceKind::AppleMailbox ||
+        Folder.Kind == TSourceKind::MboxFile)
+        return;
+    TFolderTrail Trail(System); // one folder, nothing below it entered
+    TSourceFolder Now = ListSourceTree(System, Folder.Path, TListDepth::FolderOnly, Trail);
+    Folder.FileNames = std::move(Now.FileNames);
+    Folder.MaildirMessages = std::move(Now.MaildirMessages);
 }
 
 TSourceCounts CountSource(const TSourceFolder& Folder) {

@@ -1,9 +1,13 @@
 #pragma once
 // What a run converts, listed before it starts: each folder of the source tree, what kind of
 // saved mail it is and what it holds, from one enumeration of each directory, in name order
-// (text/NameOrder.h). The progress total is counted from these lists and the walk converts
-// exactly them, so the two agree even when the tree changes meanwhile, and no folder is
-// listed twice.
+// (text/NameOrder.h). A run lists the tree keeping only how many messages each folder holds
+// (TListNames::CountOnly), so that the names of a whole tree are never in memory at once,
+// and counts the progress total from it; at each folder's turn its messages are listed by
+// name (ListMessagesAtTurn) and the walk converts what the folder holds then. The folders
+// walked are those of the first listing; where a folder's messages differ at its turn from
+// its count, the total moves by the difference then, so the count never passes the total
+// and ends on it.
 //
 // Every directory is one of:
 // - a folder of .eml files (and anything else below it);
@@ -24,18 +28,26 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+// What a listing keeps of each folder's messages: their names, or only how many there are.
+enum class TListNames { Kept, CountOnly };
+
 // Bare file names packed one after the other, each ended by a NUL (which no file name
-// holds): the whole tree's names stay in memory until their folder's turn, and a tree of
-// 100,000 files takes about 2 MB so, a third of what separate strings would take.
+// holds), a third of what separate strings would take; or, made with CountOnly, only their
+// number.
 class TNameList {
 public:
+    TNameList() = default;
+    explicit TNameList(TListNames Names) : FKeep(Names == TListNames::Kept) {}
     void Add(const std::string& Name) {
-        FNames += Name;
-        FNames += '\0';
+        if (FKeep) {
+            FNames += Name;
+            FNames += '\0';
+        }
         ++FCount;
     }
     std::size_t Size() const { return FCount; }
@@ -44,12 +56,17 @@ public:
     std::vector<std::string> Names() const;
     // Each name as CombinePath(Dir, name), in the order added.
     std::vector<std::string> PathsIn(const std::string& Dir) const;
-    // Empties the list and gives its memory back.
-    void Clear() { *this = TNameList(); }
+    // Empties the list and gives its memory back (a string assigned an empty one keeps its
+    // buffer; one swapped with it hands the buffer over).
+    void Clear() {
+        std::string().swap(FNames);
+        FCount = 0;
+    }
 
 private:
     std::string FNames;
-    std::size_t FCount = 0;
+    std::uint32_t FCount = 0; // beside FKeep: the tree holds two lists for every folder
+    bool FKeep = true;
 };
 
 enum class TSourceKind { EmlFolder, Maildir, AppleMailbox, MboxFile };
@@ -76,8 +93,9 @@ struct TSourceFolder {
     TNameList FileNames; // the .eml files
     // A Maildir folder's messages, each "c" (cur/) or "n" (new/) and its name.
     TNameList MaildirMessages;
-    // An Apple mailbox's messages and the directories they lie in.
-    std::optional<TAppleMailbox> Apple;
+    // An Apple mailbox's messages and the directories they lie in (apart: most folders have
+    // none, and the tree holds every folder until its turn).
+    std::unique_ptr<TAppleMailbox> Apple;
     // An mbox file that holds the folder's messages, and its steps of the progress.
     std::optional<std::string> MboxFile;
     std::int32_t MboxSteps = 0;
@@ -104,9 +122,17 @@ enum class TListDepth { FolderOnly, WholeTree };
 // CR LF, "[<absolute path>]"; a folder below it is noted in Unreadable. EachFolder, when set, is
 // called before each folder is listed: a slow share can take long, and a window handles its
 // messages meanwhile.
+// Names: whether the names of the messages are kept, or only their number.
 TSourceFolder ListSourceTree(TOsFileSystem& System, const std::string& Dir, TListDepth Depth,
-                             TFolderTrail& Trail,
-                             const std::function<void()>& EachFolder = nullptr);
+                             TFolderTrail& Trail, const std::function<void()>& EachFolder = nullptr,
+                             TListNames Names = TListNames::Kept);
+
+// Folder's messages by name, as its directory holds them now (the walk calls it at the
+// folder's turn, after a listing with TListNames::CountOnly): its .eml files and Maildir
+// messages, by the rules of the first listing. An Apple mailbox's messages and an mbox file
+// are as the first listing found them. Raises "Cannot read folder ..." as ListSourceTree
+// does when the directory cannot be listed now.
+void ListMessagesAtTurn(TOsFileSystem& System, TSourceFolder& Folder);
 
 // What a listed tree holds.
 struct TSourceCounts {

@@ -152,8 +152,10 @@ TStagedTree::TStagedTree(TOsFileSystem& System, const std::string& TargetDir,
             throw EQuillmereError(MessageWithPath(
                 "Cannot create file \"" + LockPath + "\". " + Error.what(), LockPath));
         }
-        if (FLock->TryLock())
+        if (FLock->TryLock()) {
+            FVolume = FSystem.WatchVolume(FDir);
             return;
+        }
         FLock.reset(); // another run took it in the same moment
         FDir.clear();
     }
@@ -170,19 +172,12 @@ TStagedTree::~TStagedTree() {
     }
 }
 
-void TStagedTree::BeginFlush(const std::string& Path) const {
-    if (!DirectoryExists(FSystem, Path)) {
-        StartFlush(FSystem, Path);
+void TStagedTree::FlushToDisk(const TStopRequest* Stop, std::uint64_t Entries) {
+    if (FVolume && Entries >= VolumeFlushEntries) {
+        StopIfRequested(Stop);
+        FlushVolume(FSystem, *FVolume, FDir);
         return;
     }
-    const TFolderListing Listing = ListFolder(FSystem, Path, "*");
-    for (const std::string& Name : Listing.FileNames)
-        StartFlush(FSystem, CombinePath(Path, Name));
-    for (const std::string& Name : Listing.SubdirectoryNames)
-        BeginFlush(CombinePath(Path, Name));
-}
-
-void TStagedTree::FlushToDisk(const TStopRequest* Stop) {
     FlushFolder(FSystem, FDir, Stop);
 }
 

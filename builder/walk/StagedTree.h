@@ -14,6 +14,7 @@
 #include "filesystem/Platform.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,14 +48,18 @@ public:
     // The directory the conversion writes into, as TargetDir is for the user.
     const std::string& Dir() const { return FDir; }
 
-    // Asks the system to begin writing the file Path, or the files below the folder Path,
-    // to disk now, while the run goes on: called for each folder once it is done, so that
-    // the writes overlap the rest of the run and the flush at its end mostly waits.
-    void BeginFlush(const std::string& Path) const;
+    // A run that wrote at least this many files and folders puts its tree on disk with one
+    // flush of the file system where the system offers one (TOsFileSystem::WatchVolume):
+    // flushed one by one, each would wait for the disk in turn. A smaller run flushes each,
+    // which never waits for what other programs wrote to the same disk.
+    static constexpr std::uint64_t VolumeFlushEntries = 64;
 
-    // Puts every file and folder of the staged tree on disk, one batch per folder (its files,
-    // then the folder itself). Checks Stop between the folders.
-    void FlushToDisk(const TStopRequest* Stop);
+    // Puts every file and folder of the staged tree on disk: with one flush of the file
+    // system when the run wrote about Entries (files and folders) of at least
+    // VolumeFlushEntries, else folder by folder (its files, then the folder itself). The
+    // writers begin each file's writing when they close it (TFileStream::StartFlush). Checks
+    // Stop before, and between the folders.
+    void FlushToDisk(const TStopRequest* Stop, std::uint64_t Entries);
 
     // Moves the staged tree into the target under RootName, the main folder's entry last,
     // and puts the target's new entries on disk; then removes the staging directory. When
@@ -68,5 +73,6 @@ private:
     std::string FTargetDir;
     std::string FDir;
     std::optional<TFileStream> FLock;
+    std::unique_ptr<TOsVolumeFlush> FVolume; // made before the first write, or nothing
     bool FPublished = false;
 };

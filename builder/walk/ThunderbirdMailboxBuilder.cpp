@@ -113,6 +113,9 @@ private:
     }
     void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
+    // Folder's messages by name, as it holds them now; the counts and the progress total
+    // move by what it holds more or less than it was counted with.
+    void ListMessagesAtTurn(TSourceFolder& Folder);
     TUserLine CreatingLine(const TSourceFolder& Folder, const std::string& MailboxPath) const;
     void WriteMessages(TSourceFolder& Folder, TEntrySink& Writer);
     // Counts the next message file for the progress and opens it into File; false, with the
@@ -163,7 +166,6 @@ private:
     const TClock& FClock;
     std::unique_ptr<TStoreFolders> FStore; // writing into the staged tree
     std::string FWriteDir;                 // the staged tree's directory
-    const TStagedTree* FStaged = nullptr;
     TMessageReader FReader;
     TMessageTransfer FTransfer;
     TReadAhead FReadAhead;
@@ -205,11 +207,13 @@ void TBuildRun::Run(const std::string& SourceDir) {
     TFolderTrail Trail(FSystem, DirectoryIdentity(FSystem, FOptions.OutputDir));
     TSourceFolder Tree = ListSourceTree(
         FSystem, SourceDir, FOptions.Recursive ? TListDepth::WholeTree : TListDepth::FolderOnly,
-        Trail, [this] {
+        Trail,
+        [this] {
             StopIfRequested(FOptions.Stop);
             if (FOptions.WhileCounting)
                 FOptions.WhileCounting();
-        });
+        },
+        TListNames::CountOnly);
 
     FCounts = CountSource(Tree);
     FTotal = FCounts.ProgressSteps();
@@ -238,7 +242,6 @@ void TBuildRun::Run(const std::string& SourceDir) {
     // Written out of Thunderbird's sight, and published whole once the walk is done.
     TStagedTree Staged(FSystem, FOptions.OutputDir, RootName);
     FWriteDir = Staged.Dir();
-    FStaged = &Staged;
     FStore = MakeStoreFolders(FSystem, FOptions.Store, FWriteDir, FClock);
     std::string Published;
     try {
@@ -253,7 +256,8 @@ void TBuildRun::Run(const std::string& SourceDir) {
         LogNameNotes();
 
         ProcessFolder(Tree, std::string(), RootName);
-        Staged.FlushToDisk(FOptions.Stop);
+        // About the number of files and folders written: a file per message or per folder.
+        Staged.FlushToDisk(FOptions.Stop, static_cast<std::uint64_t>(FFileNumber) + FFolders);
         StopIfRequested(FOptions.Stop); // the last moment a stop leaves nothing to see
         Published = Staged.Publish(RootName, FClock.LocalNow());
     } catch (const ERunStopped&) {
@@ -286,6 +290,18 @@ void TBuildRun::Run(const std::string& SourceDir) {
                               TTextId::RunCompletedButUnreadableMany, FUnreadable));
 }
 
+void TBuildRun::ListMessagesAtTurn(TSourceFolder& Folder) {
+    const auto Eml = static_cast<std::int32_t>(Folder.FileNames.Size());
+    const auto Maildir = static_cast<std::int32_t>(Folder.MaildirMessages.Size());
+    ::ListMessagesAtTurn(FSystem, Folder);
+    const std::int32_t MoreEml = static_cast<std::int32_t>(Folder.FileNames.Size()) - Eml;
+    const std::int32_t MoreMaildir =
+        static_cast<std::int32_t>(Folder.MaildirMessages.Size()) - Maildir;
+    FCounts.EmlFiles += MoreEml;
+    FCounts.MaildirMessages += MoreMaildir;
+    FTotal += MoreEml + MoreMaildir;
+}
+
 std::string TBuildRun::FolderNameOf(const TSourceFolder& Folder) const {
     return ArchiveName(Folder.Name, Folder.Path);
 }
@@ -316,6 +332,7 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     // A folder gone since it was listed ends the run (a gone mbox file is unreadable).
     if (!Folder.Virtual && Folder.Kind != TSourceKind::MboxFile)
         RequireDirectory(FSystem, SourceDir);
+    ListMessagesAtTurn(Folder);
     // Made and checked already, each level once: the staged tree's directory when it was
     // made, a ".sbd" directory by the folder above. Checked again from the top for every
     // folder, the output would cost more file system calls per folder the deeper it lies.
@@ -339,7 +356,6 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
             throw;
         }
         ++FMailboxes;
-        FStaged->BeginFlush(CombinePath(WrittenDir(RelativeDir), MailboxName));
         Log(TUserText{TTextId::CreatedMailbox, {MailboxPath}});
         NoteLongPath(MailboxPath);
     }

@@ -434,11 +434,6 @@ void TZipFolders::RemoveDirectory(const std::string& Path) {
     Inner().RemoveDirectory(Path);
 }
 
-void TZipFolders::StartFlush(const std::string& Path) {
-    if (!Inside(Path))
-        Inner().StartFlush(Path);
-}
-
 void TZipFolders::FlushToDisk(const std::string& Path) {
     if (!Inside(Path))
         Inner().FlushToDisk(Path);

@@ -57,7 +57,6 @@ public:
     void ReplaceFile(const std::string& Source, const std::string& Dest) override;
     void Rename(const std::string& Source, const std::string& Dest) override;
     void RemoveDirectory(const std::string& Path) override;
-    void StartFlush(const std::string& Path) override;
     void FlushToDisk(const std::string& Path) override;
 
 private:

@@ -47,12 +47,15 @@ public:
         TEXTMETRICW Metrics{};
         GetTextMetricsW(FScreen, &Metrics);
         int Height = Metrics.tmHeight;
-        if (Which == TComponent::Label1 || Which == TComponent::Label2 ||
-            Which == TComponent::Label3) {
-            const std::wstring Text = TextOf(FForm.Component(Which));
+        // As the text draws: a character the font lacks comes from a linked font, whose
+        // lines may be taller (Japanese ones are).
+        const bool Wraps = Which == TComponent::Label1 || Which == TComponent::Label2 ||
+                           Which == TComponent::Label3;
+        const std::wstring Text = TextOf(FForm.Component(Which));
+        if (!Text.empty()) {
             RECT Box{0, 0, std::max(Width, 1), 0};
             DrawTextW(FScreen, Text.c_str(), static_cast<int>(Text.size()), &Box,
-                      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                      DT_CALCRECT | DT_NOPREFIX | (Wraps ? DT_WORDBREAK : DT_SINGLELINE));
             Height = std::max<int>(Box.bottom, Height);
         }
         SelectObject(FScreen, Old);
