@@ -4,7 +4,6 @@
 #include "filesystem/FileSystem.h"
 #include "filesystem/PathRules.h"
 #include "profile/ThunderbirdProfile.h"
-#include "text/VisibleText.h"
 
 #include <exception>
 #include <utility>
@@ -91,15 +90,14 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
     Options.RootMailboxName = Root.Name;
 
     // Thunderbird would show nothing of a run into a profile without Local Folders.
-    std::optional<std::string> Added;
+    std::optional<TUserLine> Added;
     if (const std::optional<std::string> Profile =
             Services.ProfileWithoutLocalFolders(Options.OutputDir)) {
         if (!Front.AddLocalFolders(*Profile))
             return Stop(TConversionEnd::LocalFoldersDeclined);
         try {
-            Added = Request.DryRun ? LocalFoldersWouldBeAddedText(*Profile)
-                                   : AddedLocalFoldersText(Services.AddLocalFolders(*Profile))
-                                         .In(Request.Language);
+            Added = Request.DryRun ? VerbatimText(LocalFoldersWouldBeAddedText(*Profile))
+                                   : AddedLocalFoldersText(Services.AddLocalFolders(*Profile));
         } catch (const std::exception& Error) {
             return Stop(TConversionEnd::LocalFoldersFailed, Error.what());
         }
@@ -112,11 +110,11 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
             // The plan's own lines name a profile and a typed name: shown as the engine's
             // lines show paths and names.
             if (Added)
-                Front.Line(VisibleText(*Added), TRunLine::Always);
+                Front.Line(WithVisibleValues(*Added), TRunLine::Always);
             // Why the main folder has another name than the one asked for, where nothing
             // shows it.
             if (Root.Note)
-                Front.Line(VisibleText(Root.Note->In(Request.Language)), TRunLine::Log);
+                Front.Line(WithVisibleValues(*Root.Note), TRunLine::Log);
             // The store: as asked, or the one the target's profile uses; no mailbox files
             // appear in a maildir profile, and the user is told why.
             if (Request.Store) {
@@ -124,14 +122,14 @@ TConversionResult RunConversionPlan(const TConversionRequest& Request,
             } else {
                 Options.Store = Services.MailStore(Options.OutputDir);
                 if (Options.Store == TMailStore::Maildir)
-                    Front.Line(Text(Request.Language, TTextId::MaildirTarget), TRunLine::Log);
+                    Front.Line(TUserText{TTextId::MaildirTarget, {}}, TRunLine::Log);
             }
             Services.BuildMailboxes(
                 Source, Options,
-                [&Front, &Request, &Incomplete](const std::string& Line) {
+                [&Front, &Request, &Incomplete](const TUserLine& Line) {
                     if (IsIncompleteRunLine(Line))
-                        Incomplete = Line;
-                    if (!Request.DryRun || Line != CompletionLine)
+                        Incomplete = Line.In(Request.Language);
+                    if (!Request.DryRun || Line.Kind() != TTextId::RunCompleted)
                         Front.Line(Line, TRunLine::Log);
                 },
                 [&Front](std::int32_t Current, std::int32_t Total, const std::string& Path,

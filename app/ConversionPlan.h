@@ -37,8 +37,9 @@ struct TConversionRequest {
     const TStopRequest* Stop = nullptr;
     // The file layer the engine's run works through (TMailboxOptions::FileSystem).
     TOsFileSystem* FileSystem = &NativeOsFileSystem();
-    // The language of the plan's own texts: its lines, the refused name, the stop, the
-    // restart hint. The engine's lines and the errors come in English.
+    // The language of the plan's messages: the refused name, the stop, the restart hint, the
+    // incomplete run's line. The lines of the run are rendered by the front end
+    // (TConversionFront::Line); the errors come in English.
     TLanguage Language = TLanguage::English;
 };
 
@@ -96,7 +97,9 @@ public:
     // Every step before the run passed: the run starts. Lines and progress follow, then
     // RunEnded, however the run ends.
     virtual void RunStarting() = 0;
-    virtual void Line(const std::string& Line, TRunLine Kind) = 0;
+    // A line of the run, for the front end to render in its language: the engine's events and
+    // the plan's own lines.
+    virtual void Line(const TUserLine& Line, TRunLine Kind) = 0;
     virtual void Progress(std::int32_t Current, std::int32_t Total, const std::string& Path,
                           std::uint64_t BytesRead) = 0;
     virtual void RunEnded() noexcept = 0;

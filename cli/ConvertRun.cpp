@@ -23,9 +23,10 @@ const char* const DryRunFirstLine = "Dry run: nothing will be written.";
 const char* const DryRunLastLine = "Dry run: nothing was written.";
 
 // The lines that --quiet keeps: how the run ended.
-bool ShownWhenQuiet(std::string_view Line) {
-    return Line.starts_with("Summary: ") || Line == CompletionLine || IsIncompleteRunLine(Line) ||
-           Line.starts_with("No EML files found in source");
+bool ShownWhenQuiet(const TUserLine& Line) {
+    const TTextId Kind = Line.Kind();
+    return Kind == TTextId::Summary || Kind == TTextId::RunCompleted ||
+           Kind == TTextId::NothingFound || IsIncompleteRunLine(Line);
 }
 
 int UsageError(TCliConsole& Console, const std::string& Message) {
@@ -46,9 +47,10 @@ public:
     TRunOutput(TCliConsole& Console, const TClock& Clock, TLogLines Shown)
         : FConsole(Console), FShown(Shown), FProgress(Console, Clock) {}
 
-    void Log(const std::string& Line) {
+    // A line of the run, in English whatever the locale: scripts read it.
+    void Log(const TUserLine& Line) {
         if (FShown == TLogLines::All || ShownWhenQuiet(Line))
-            Show(Line);
+            Show(Line.In(TLanguage::English));
     }
 
     // A line of the program's own, whatever --quiet says.
@@ -95,9 +97,9 @@ public:
         if (FArguments.DryRun)
             FOutput.Show(DryRunFirstLine);
     }
-    void Line(const std::string& Line, TRunLine Kind) override {
+    void Line(const TUserLine& Line, TRunLine Kind) override {
         if (Kind == TRunLine::Always)
-            FOutput.Show(Line);
+            FOutput.Show(Line.In(TLanguage::English));
         else
             FOutput.Log(Line);
     }

@@ -137,8 +137,8 @@ void CheckWholeRun(const MailboxModel::TExpectedEntry& Expected) {
     Options.RootMailboxName = RootName;
     std::vector<std::string> Log;
     RunMailboxBuild(
-        Source, Options, [&](const std::string& Line) { Log.push_back(Line); }, nullptr,
-        BuilderTest::FixedClock());
+        Source, Options, [&](const TUserLine& Line) { Log.push_back(Line.In(TLanguage::English)); },
+        nullptr, BuilderTest::FixedClock());
 
     const fs::path Mailbox = Dirs.Output / RootName;
     const std::string MailboxPath = Mailbox.string();

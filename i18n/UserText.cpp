@@ -2,6 +2,7 @@
 
 #include "i18n/CatalogueTables.h"
 #include "text/AsciiText.h"
+#include "text/VisibleText.h"
 
 #include <array>
 #include <cstddef>
@@ -64,6 +65,8 @@ std::optional<TGrouping> GroupingOf(TLanguage Language) {
 std::string ValueText(TLanguage Language, const TTextValue& Value) {
     if (const std::int64_t* Count = std::get_if<std::int64_t>(&Value))
         return FormatCount(Language, *Count);
+    if (const TTextId* Id = std::get_if<TTextId>(&Value))
+        return std::string(Pattern(Language, *Id));
     return std::get<std::string>(Value);
 }
 
@@ -168,6 +171,23 @@ std::string TUserText::In(TLanguage Language) const {
 
 TUserText VerbatimText(std::string Text) {
     return {TTextId::Verbatim, {std::move(Text)}};
+}
+
+std::string TUserLine::In(TLanguage Language) const {
+    std::string Line;
+    for (const TUserText& Part : Parts)
+        Line += Part.In(Language);
+    return Line;
+}
+
+TUserLine WithVisibleValues(TUserLine Line) {
+    for (TUserText& Part : Line.Parts) {
+        for (TTextValue& Value : Part.Values) {
+            if (std::string* Shown = std::get_if<std::string>(&Value))
+                *Shown = VisibleText(*Shown);
+        }
+    }
+    return Line;
 }
 
 std::string Text(TLanguage Language, TTextId Id, std::initializer_list<TTextValue> Values) {

@@ -69,12 +69,83 @@ enum class TTextId {
     NameReserved,
     ThunderbirdRunning,
     Stopped,
+    // The engine's log lines (TUserLine): a line's first part names what happened, the
+    // parts after it add the optional fields. Paths, names and the system's reasons are
+    // values, never translated.
+    RunStart,     // %1: the root folder's name, %2: the .eml files
+    FieldMaildir, // the start line's and the summary's optional fields
+    FieldAppleMail,
+    FieldMboxFile,
+    FieldMboxFiles,
+    FieldMboxMessages,
+    FieldEmlxLengthFaults,
+    FieldMissingParts,
+    FieldUnreadable,
+    Summary,
+    RunCompleted,
+    RunCompletedButUnreadableOne, // %1: the folders that could not be read
+    RunCompletedButUnreadableMany,
+    NothingFound,
+    NothingFoundButUnreadableOne,
+    NothingFoundButUnreadableMany,
+    NotConverted, // followed by KindCount, OtherFile(s), with ListComma between
+    KindCount,    // %1: the count, %2: the file ending (".msg")
+    OtherFile,
+    OtherFiles,
+    ListComma,
+    RemovedDeadStaging,
+    RenamedFolder,
+    ZipNameRead, // %2: one of the three readings below
+    ZipNameMarkedUtf8,
+    ZipNameUnmarkedUtf8,
+    ZipNameCp437,
+    RootTakenDuringRun,
+    SkippedUnreadableFolder, // %1: the system's reason
+    SkippedFolder,           // %1: the walk's reason
+    NoMaildirMessagesIn,
+    NoAppleMessagesIn,
+    NoEmlFilesIn,
+    CreatingMailbox, // followed by what it is made from: the Creating* parts below
+    CreatingMaildir,
+    CreatingApple,
+    CreatingEml,
+    CreatingAnd,
+    CreatingIn,
+    CreatingMboxFile,
+    CreatingAndMboxFile,
+    CreatedMailbox,
+    LongPath,
+    MalformedCannotRead,        // %1: one of the Noun* texts
+    MalformedCannotReadBecause, // %2: the archive's reason
+    MalformedMissingHeaders,
+    NounEml,
+    NounMaildir,
+    NounApple,
+    NounMbox,
+    NounMboxFile,
+    MboxMessageNumber, // after a line that names an mbox file: which message
+    AttachmentMissing,
+    EmlxLengthMismatch, // %1: one of the three faults below
+    EmlxNoLengthLine,
+    EmlxLengthPastEnd,
+    EmlxLengthShort,
+    MboxRead,
+    WithoutFrom, // followed by a DatedBy* part for a message without a Date:, then AtPath
+    WithoutDate,
+    WithoutFromOrDate,
+    DatedByEnvelope,
+    DatedByFile,
+    DatedByConversion,
+    AtPath,
+    SkippedLinesBeforeHeader,
+    ClearedDeletedFlag,
     Count // not a text: the number of identifiers
 };
 
-// A value for a placeholder: a text as it is, or a count, which each language writes in
-// its own way (FormatCount).
-using TTextValue = std::variant<std::string, std::int64_t>;
+// A value for a placeholder: a text as it is, a count, which each language writes in its
+// own way (FormatCount), or a text of the catalogue without values of its own (a kind of
+// message in the engine's lines).
+using TTextValue = std::variant<std::string, std::int64_t, TTextId>;
 
 struct TUserText {
     TTextId Id = TTextId::Verbatim;
@@ -86,6 +157,26 @@ struct TUserText {
 
 // A finished text, the same in every language.
 TUserText VerbatimText(std::string Text);
+
+// A line made of parts, rendered one after the other: how the engine reports what happened
+// (its log lines), the first part naming the event, the others adding its optional fields
+// (", Maildir=120"). The front ends render it: the command line in English, the window in
+// the user's language.
+struct TUserLine {
+    std::vector<TUserText> Parts;
+
+    TUserLine() = default;
+    // A line of one part, as most are.
+    TUserLine(TUserText Text) { Parts.push_back(std::move(Text)); }
+    // What the line reports: its first part's identifier; Verbatim for an empty line.
+    TTextId Kind() const { return Parts.empty() ? TTextId::Verbatim : Parts.front().Id; }
+    std::string In(TLanguage Language) const;
+    bool operator==(const TUserLine&) const = default;
+};
+
+// Line with each text value shown as it is safe to show (VisibleText): a path or name from
+// the file system may hold other bytes, control characters or a bidirectional override.
+TUserLine WithVisibleValues(TUserLine Line);
 
 // The text of Id in Language with Values put in: Text(TLanguage::German, TTextId::ReadyStatus).
 std::string Text(TLanguage Language, TTextId Id, std::initializer_list<TTextValue> Values = {});

@@ -130,7 +130,8 @@ inline TRecordedRun RecordRun(const std::string& Source, const TMailboxOptions& 
     TRecordedRun Run;
     try {
         RunMailboxBuild(
-            Source, Options, [&](const std::string& Line) { Run.Log.push_back(Line); },
+            Source, Options,
+            [&](const TUserLine& Line) { Run.Log.push_back(Line.In(TLanguage::English)); },
             [&](std::int32_t Current, std::int32_t Total, const std::string& Path,
                 std::uint64_t BytesRead) {
                 Run.Progress.emplace_back(Current, Total, Path, BytesRead);

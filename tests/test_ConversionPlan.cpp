@@ -33,8 +33,9 @@ public:
         return AddAnswer;
     }
     void RunStarting() override { Calls.push_back("start"); }
-    void Line(const std::string& Line, TRunLine Kind) override {
-        Calls.push_back((Kind == TRunLine::Always ? "always " : "log ") + Line);
+    void Line(const TUserLine& Line, TRunLine Kind) override {
+        Calls.push_back((Kind == TRunLine::Always ? "always " : "log ") +
+                        Line.In(TLanguage::English));
     }
     void Progress(std::int32_t Current, std::int32_t Total, const std::string& Path,
                   std::uint64_t BytesRead) override {
@@ -104,13 +105,13 @@ struct TFakeWorld {
                                   const TLogCallback& Log, const TProgressCallback& Progress) {
             BuiltSource = Source;
             Built = Options;
-            Log("Starting");
+            Log(VerbatimText("Starting"));
             Progress(1, 1, "a.eml", 0);
             if (Raises == "run")
                 throw EQuillmereError("disk full");
             if (Raises == "stop")
                 throw ERunStopped();
-            Log("Thunderbird mailbox build completed.");
+            Log(TUserText{TTextId::RunCompleted, {}});
         };
         return S;
     }

@@ -575,11 +575,12 @@ TEST(ConvertRun, IncompleteRunHasItsOwnExitStatus) {
     TConversionServices Services = NoDefaultTarget();
     Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions&,
                                   const TLogCallback& Log, const TProgressCallback&) {
-        Log("Skipped folder that could not be read (Permission denied): src/Locked");
-        Log("Summary: Folders=1, Mailboxes=1, EML=1, MalformedRead=0, MalformedHeaders=0, "
-            "Unreadable=1");
-        Log("");
-        Log(Incomplete);
+        Log(TUserText{TTextId::SkippedUnreadableFolder, {"Permission denied", "src/Locked"}});
+        TUserLine Summary(TUserText{TTextId::Summary, {1, 1, 1, 0, 0}});
+        Summary.Parts.push_back({TTextId::FieldUnreadable, {1}});
+        Log(Summary);
+        Log(VerbatimText(""));
+        Log(TUserText{TTextId::RunCompletedButUnreadableOne, {1}});
     };
     for (const std::vector<std::string>& Options :
          {std::vector<std::string>{}, {"--quiet"}, {"--dry-run"}}) {
@@ -594,8 +595,8 @@ TEST(ConvertRun, IncompleteRunHasItsOwnExitStatus) {
     // A path that ends like the line is no such line.
     Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions&,
                                   const TLogCallback& Log, const TProgressCallback&) {
-        Log("Created mailbox and MSF: /t/: the conversion is incomplete.");
-        Log("Thunderbird mailbox build completed.");
+        Log(TUserText{TTextId::CreatedMailbox, {"/t/: the conversion is incomplete."}});
+        Log(TUserText{TTextId::RunCompleted, {}});
     };
     TFakeConsole Complete;
     EXPECT_EQ(RunQuillmereConvert({Dir / "src", Dir / "out"}, Complete, Services), ExitSuccess);

@@ -115,8 +115,9 @@ TEST(EmlxReader, HoldsBackNoMoreThanItsLimit) {
 }
 
 TEST(EmlxReader, FaultTextsSayWhatWasDone) {
-    EXPECT_EQ(EmlxFaultText(TEmlxFault::None), "");
+    EXPECT_EQ(EmlxFaultText(TEmlxFault::None), TTextId::Verbatim);
     for (const TEmlxFault Fault :
          {TEmlxFault::NoLengthLine, TEmlxFault::LengthPastEnd, TEmlxFault::LengthShort})
-        EXPECT_TRUE(EmlxFaultText(Fault).ends_with("; read up to its property list"));
+        EXPECT_TRUE(Pattern(TLanguage::English, EmlxFaultText(Fault))
+                        .ends_with("; read up to its property list"));
 }

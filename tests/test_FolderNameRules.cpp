@@ -376,8 +376,9 @@ TEST_F(MakeUniqueRootNameTest, ASecondRunUnderTheSameNameReplacesNothing) {
             EXPECT_TRUE(Keys.insert(ThunderbirdNameKey(Options.RootMailboxName)).second)
                 << Options.RootMailboxName;
             std::vector<std::string> Log;
-            BuildThunderbirdMailboxes(Source.string(), Options,
-                                      [&](const std::string& Line) { Log.push_back(Line); }, {});
+            BuildThunderbirdMailboxes(
+                Source.string(), Options,
+                [&](const TUserLine& Line) { Log.push_back(Line.In(TLanguage::English)); }, {});
             EXPECT_EQ(Log.front(), "Starting Thunderbird mailbox build. Root=\"" +
                                        Options.RootMailboxName + "\", Total EML=2");
             EXPECT_TRUE(fs::is_regular_file(Output / Options.RootMailboxName));

@@ -529,13 +529,13 @@ TConversionServices TimedServices(TFakeClock& Clock, int Files, std::chrono::mil
             Clock.Steady += CountStep;
             Options.WhileCounting();
         }
-        Log("start");
+        Log(VerbatimText("start"));
         for (int File = 1; File <= Files; ++File) {
             Clock.Steady += Step;
-            Log("file " + std::to_string(File));
+            Log(VerbatimText("file " + std::to_string(File)));
             Progress(File, Files, "/src/m" + std::to_string(File) + ".eml", 0);
         }
-        Log("done");
+        Log(VerbatimText("done"));
     };
     return Services;
 }
@@ -1021,8 +1021,8 @@ TEST_F(FormLogic, IncompleteRunStaysInTheStatusLine) {
     Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions&,
                                   const TLogCallback& Log, const TProgressCallback& Progress) {
         Progress(1, 1, "a.eml", 0);
-        Log("Skipped folder that could not be read (Permission denied): src/Locked");
-        Log(Incomplete);
+        Log(TUserText{TTextId::SkippedUnreadableFolder, {"Permission denied", "src/Locked"}});
+        Log(TUserText{TTextId::RunCompletedButUnreadableOne, {1}});
     };
     Services.RestartHint = [](const std::string&) {
         return std::optional(VerbatimText("restart it"));
@@ -1053,7 +1053,7 @@ TEST_F(FormLogic, WritesTheStoreOfTheTargetsProfile) {
         Services.BuildMailboxes = [&](const std::string&, const TMailboxOptions& Options,
                                       const TLogCallback& Log, const TProgressCallback&) {
             Written = Options.Store;
-            Log("run");
+            Log(VerbatimText("run"));
         };
         const auto Logic = Create(Services);
         Convert(*Logic, Work / "src", Work / "out");
@@ -1142,7 +1142,7 @@ TEST_F(FormLogic, ConvertIntoAProfileWithoutLocalFolders) {
         Services.BuildMailboxes = [&Ran](const std::string&, const TMailboxOptions&,
                                          const TLogCallback& Log, const TProgressCallback&) {
             Ran = true;
-            Log("run");
+            Log(VerbatimText("run"));
         };
         const auto Logic = Create(Services);
         Convert(*Logic, Work / "src", "/home/ann/p/Mail/Local Folders");
@@ -1180,9 +1180,9 @@ TEST_F(FormLogic, LogMessagesStayOneLineEach) {
     Services.BuildMailboxes = [](const std::string&, const TMailboxOptions& Options,
                                  const TLogCallback& Log, const TProgressCallback&) {
         EXPECT_TRUE(Options.Recursive);
-        Log("");
-        Log("Cannot open\r\n[a.eml]");
-        Log("one\ntwo\rthree");
+        Log(VerbatimText(""));
+        Log(VerbatimText("Cannot open\r\n[a.eml]"));
+        Log(VerbatimText("one\ntwo\rthree"));
     };
     const auto Logic = Create(Services);
     std::filesystem::create_directories(Work / "out");
@@ -1346,6 +1346,52 @@ TEST_F(FormLogic, ErrorsOfAnyHandlerReachTheErrorBox) {
 // The window speaks the user's language: every text it sets comes from that language's
 // catalogue, and so do the lines and messages of the steps around the run, counts written
 // as the language writes them. What a program reads stays: the main folder's default name.
+// The engine's lines reach the log in the window's language: the words and the counts are
+// German, the paths and names stay as they are; the status line keeps the German line of a
+// run that could not read everything.
+TEST_F(FormLogic, ShowsTheRunsLogInTheUsersLanguage) {
+    BuilderTest::WriteBytes(Work / "src/a.eml", Message(1));
+    BuilderTest::WriteBytes(Work / "src/Entwürfe/b.eml", "From: f\n\nbody\n");
+    BuilderTest::WriteBytes(Work / "src/Entwürfe/c.msg", "x");
+    std::filesystem::create_directories(Work / "out");
+    TConversionServices Services = TestServices();
+    Services.Language = [] { return TLanguage::German; };
+    const auto Logic = Create(Services);
+    Convert(*Logic, Work / "src", Work / "out");
+    EXPECT_THAT(
+        View.Log,
+        ElementsAre("Konvertierung in Thunderbird-Postfächer beginnt. Hauptordner=„Converted“, EML "
+                    "insgesamt=2",
+                    "Postfach „" + Work / "out/Converted" +
+                        "“ wird erstellt aus 1 EML-Datei(en) in „" + Work / "src" + "“",
+                    "Postfach und MSF erstellt: " + Work / "out/Converted",
+                    "Postfach „" + Work / "out/Converted.sbd/Entwürfe" +
+                        "“ wird erstellt aus 1 EML-Datei(en) in „" + Work / "src/Entwürfe" + "“",
+                    "Ohne Date:-Zeile konvertiert, datiert nach der Datei: " +
+                        Work / "src/Entwürfe/b.eml",
+                    "Postfach und MSF erstellt: " + Work / "out/Converted.sbd/Entwürfe",
+                    "Nicht konvertiert: 1 .msg",
+                    "Zusammenfassung: Ordner=2, Postfächer=2, EML=2, Unlesbare Dateien=0, Fehlende "
+                    "Kopfzeilen=1",
+                    "", "Konvertierung in Thunderbird-Postfächer abgeschlossen."));
+
+    // A run that passed over a folder: its last line, in German, stays in the status line.
+    Services.BuildMailboxes = [](const std::string&, const TMailboxOptions&,
+                                 const TLogCallback& Log, const TProgressCallback&) {
+        Log(TUserText{TTextId::SkippedUnreadableFolder, {"Permission denied", "src/Gesperrt"}});
+        Log(TUserText{TTextId::RunCompletedButUnreadableMany, {std::int64_t{1200}}});
+    };
+    const auto Incomplete = Create(Services);
+    Convert(*Incomplete, Work / "src", Work / "out2");
+    const std::string Last = "Konvertierung in Thunderbird-Postfächer abgeschlossen, aber 1.200 "
+                             "Ordner konnten nicht gelesen werden: Die Konvertierung ist "
+                             "unvollständig.";
+    EXPECT_THAT(View.Log, ElementsAre("Ordner übersprungen, der nicht gelesen werden konnte "
+                                      "(Permission denied): src/Gesperrt",
+                                      Last));
+    EXPECT_EQ(View.Get(TComponent::lblStatus), Last);
+}
+
 TEST_F(FormLogic, SpeaksTheUsersLanguage) {
     TConversionServices Services = TestServices();
     Services.Language = [] { return TLanguage::German; };

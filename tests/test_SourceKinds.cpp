@@ -304,11 +304,17 @@ TEST(SourceTreeKinds, FilesPassedOverAreCountedByKind) {
     EXPECT_EQ(PassedOverKind("old.eml.bak"), ".bak");
     for (const char* Other : {"README", ".DS_Store", "._a.eml", "Thumbs.db", "desktop.ini", "x."})
         EXPECT_EQ(PassedOverKind(Other), "") << Other;
-    EXPECT_EQ(NotConvertedLine({}), "");
-    EXPECT_EQ(NotConvertedLine({{".pst", 1}, {"", 2}, {".msg", 3}}),
+    const auto English = [](const std::map<std::string, std::int32_t>& PassedOver) {
+        return NotConvertedLine(PassedOver).In(TLanguage::English);
+    };
+    EXPECT_TRUE(NotConvertedLine({}).Parts.empty());
+    EXPECT_EQ(English({{".pst", 1}, {"", 2}, {".msg", 3}}),
               "Not converted: 3 .msg, 1 .pst, 2 other files");
-    EXPECT_EQ(NotConvertedLine({{"", 1}}), "Not converted: 1 other file");
-    EXPECT_EQ(NotConvertedLine({{".b", 2}, {".a", 2}}), "Not converted: 2 .a, 2 .b");
+    EXPECT_EQ(English({{"", 1}}), "Not converted: 1 other file");
+    EXPECT_EQ(English({{".b", 2}, {".a", 2}}), "Not converted: 2 .a, 2 .b");
+    // The kinds are values, never translated; the words and the counts are the language's.
+    EXPECT_EQ(NotConvertedLine({{".pst", 1200}, {"", 1}}).In(TLanguage::German),
+              "Nicht konvertiert: 1.200 .pst, 1 andere Datei");
 }
 
 // The same tree packed into a zip archive (as a Mac packs it: "__MACOSX" and "._" twins

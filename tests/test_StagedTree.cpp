@@ -395,7 +395,8 @@ TEST(StagedTree, StopLeavesTheTargetAsItWas) {
         // The fourth file is the large one: the stop comes while it is read.
         EXPECT_THROW(
             RunMailboxBuild(
-                Src, Options, [&](const std::string& Line) { Log.push_back(Line); },
+                Src, Options,
+                [&](const TUserLine& Line) { Log.push_back(Line.In(TLanguage::English)); },
                 [&](std::int32_t Current, std::int32_t, const std::string&, std::uint64_t) {
                     if (Current == StopAt)
                         Stop.Request();

@@ -129,7 +129,10 @@ TEST_F(ZipFolders, EachNameNotPlainAsciiIsNotedOnceWithHowItWasRead) {
                   {"Sent/3.eml", "d", 0x0800}}));
     Listed(Zips, In("names.zip"));
     const std::string Zip = In("names.zip");
-    EXPECT_EQ(Zips.TakeNameNotes(),
+    std::vector<std::string> Notes;
+    for (const TUserText& Note : Zips.TakeNameNotes())
+        Notes.push_back(Note.In(TLanguage::English));
+    EXPECT_EQ(Notes,
               (std::vector<std::string>{
                   "Read the name \"Entwürfe\" as CP437 (not marked, not UTF-8): " + Zip,
                   "Read the name \"Gelöscht\" as UTF-8 (not marked, valid UTF-8): " + Zip,

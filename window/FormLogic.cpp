@@ -211,8 +211,8 @@ void TFormLogic::RunStarting() {
     FLastMessages = Start;
 }
 
-void TFormLogic::Line(const std::string& Line, TRunLine /*Kind*/) {
-    AppendLogLine(Line);
+void TFormLogic::Line(const TUserLine& Line, TRunLine /*Kind*/) {
+    AppendLogLine(Line.In(FLanguage));
 }
 
 void TFormLogic::Progress(std::int32_t Current, std::int32_t Total, const std::string& Path,

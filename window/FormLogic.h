@@ -203,7 +203,7 @@ private:
     void RootNameSettled(const std::string& Name) override;
     bool AddLocalFolders(const std::string& ProfileDir) override;
     void RunStarting() override;
-    void Line(const std::string& Line, TRunLine Kind) override;
+    void Line(const TUserLine& Line, TRunLine Kind) override;
     void Progress(std::int32_t Current, std::int32_t Total, const std::string& Path,
                   std::uint64_t BytesRead) override;
     void RunEnded() noexcept override;

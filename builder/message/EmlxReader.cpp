@@ -36,20 +36,18 @@ std::optional<std::uint64_t> LengthOfLine(std::string_view Line) {
 
 } // namespace
 
-std::string_view EmlxFaultText(TEmlxFault Fault) {
+TTextId EmlxFaultText(TEmlxFault Fault) {
     switch (Fault) {
     case TEmlxFault::None:
-        return "";
+        break;
     case TEmlxFault::NoLengthLine:
-        return "the first line holds no length; read up to its property list";
+        return TTextId::EmlxNoLengthLine;
     case TEmlxFault::LengthPastEnd:
-        return "the file ends before the length its first line gives; read up to its property "
-               "list";
+        return TTextId::EmlxLengthPastEnd;
     case TEmlxFault::LengthShort:
-        return "the length its first line gives ends inside the message; read up to its "
-               "property list";
+        return TTextId::EmlxLengthShort;
     }
-    return "";
+    return TTextId::Verbatim;
 }
 
 TEmlxReader::TEmlxReader(TByteSource& File, std::size_t HoldLimit, std::size_t BlockSize)

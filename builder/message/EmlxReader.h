@@ -12,6 +12,7 @@
 
 #include "builder/message/ByteSource.h"
 #include "builder/message/MessageFlags.h"
+#include "i18n/UserText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +29,9 @@ enum class TEmlxFault {
 
 // Says what the fault was and what was done, for the log: "the first line holds no length",
 // "the file ends before the length its first line gives", "the length its first line gives
-// ends inside the message"; each followed by "; read up to its property list".
-std::string_view EmlxFaultText(TEmlxFault Fault);
+// ends inside the message"; each followed by "; read up to its property list". Verbatim for
+// None, which is never logged.
+TTextId EmlxFaultText(TEmlxFault Fault);
 
 class TEmlxReader : public TByteSource {
 public:

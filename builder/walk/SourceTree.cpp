@@ -434,7 +434,7 @@ std::string PassedOverKind(const std::string& FileName) {
     return Kind;
 }
 
-std::string NotConvertedLine(const std::map<std::string, std::int32_t>& PassedOver) {
+TUserLine NotConvertedLine(const std::map<std::string, std::int32_t>& PassedOver) {
     std::vector<std::pair<std::string, std::int32_t>> Kinds;
     std::int32_t Others = 0;
     for (const auto& [Kind, Count] : PassedOver) {
@@ -447,15 +447,15 @@ std::string NotConvertedLine(const std::map<std::string, std::int32_t>& PassedOv
         return {};
     std::stable_sort(Kinds.begin(), Kinds.end(),
                      [](const auto& A, const auto& B) { return A.second > B.second; });
-    std::string Line = "Not converted: ";
-    bool First = true;
-    const auto Put = [&](const std::string& Part) {
-        Line += (First ? "" : ", ") + Part;
-        First = false;
+    TUserLine Line(TUserText{TTextId::NotConverted, {}});
+    const auto Put = [&Line](TUserText Part) {
+        if (Line.Parts.size() > 1)
+            Line.Parts.push_back({TTextId::ListComma, {}});
+        Line.Parts.push_back(std::move(Part));
     };
     for (const auto& [Kind, Count] : Kinds)
-        Put(std::to_string(Count) + " " + Kind);
+        Put({TTextId::KindCount, {std::int64_t{Count}, Kind}});
     if (Others > 0)
-        Put(std::to_string(Others) + (Others == 1 ? " other file" : " other files"));
+        Put({Others == 1 ? TTextId::OtherFile : TTextId::OtherFiles, {std::int64_t{Others}}});
     return Line;
 }

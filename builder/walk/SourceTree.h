@@ -22,6 +22,7 @@
 
 #include "builder/walk/AppleMailSource.h"
 #include "builder/walk/WalkGuards.h"
+#include "i18n/UserText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -158,4 +159,4 @@ std::string PassedOverKind(const std::string& FileName);
 
 // "Not converted: 3 .msg, 1 .pst, 2 other files": the kinds by count (most first, then by
 // name), other files last. Empty when nothing was passed over.
-std::string NotConvertedLine(const std::map<std::string, std::int32_t>& PassedOver);
+TUserLine NotConvertedLine(const std::map<std::string, std::int32_t>& PassedOver);

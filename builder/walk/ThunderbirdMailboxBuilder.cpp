@@ -22,7 +22,6 @@
 #include "filesystem/Platform.h"
 #include "text/AsciiText.h"
 #include "text/Utf8.h"
-#include "text/VisibleText.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,64 +30,63 @@
 
 namespace {
 
-constexpr std::string_view CompletedBut = "Thunderbird mailbox build completed, but ";
-constexpr std::string_view NothingFoundBut =
-    "No EML files found in source (including subfolders), but ";
-constexpr std::string_view IncompleteRunEnding = ": the conversion is incomplete.";
-
-// The last line of a run that passed over Count folders, after Start.
-std::string IncompleteRunLine(std::string_view Start, std::int32_t Count) {
-    return std::string(Start) + std::to_string(Count) + (Count == 1 ? " folder" : " folders") +
-           " could not be read" + std::string(IncompleteRunEnding);
+// The last line of a run that passed over Count folders: Kind is what the run did besides.
+TUserText IncompleteRunLine(TTextId One, TTextId Many, std::int32_t Count) {
+    return {Count == 1 ? One : Many, {std::int64_t{Count}}};
 }
 
-// "Converted without a Date: line, dated by the file: " and the like, for a message written
+// "Converted without a Date: line, dated by the file" and the like, for a message written
 // whole that lacks a From: or Date: line: the user learns what it lacks, and where its date
 // in Thunderbird comes from when it is the Date:.
-std::string WithoutLinesText(const TMessageTransfer& Transfer) {
-    const std::string Lacking = !Transfer.SawFrom() && !Transfer.SawDate() ? "From: or Date:"
-                                : !Transfer.SawFrom()                      ? "From:"
-                                                                           : "Date:";
-    std::string Text = "Converted without a " + Lacking + " line";
+TUserLine WithoutLinesText(const TMessageTransfer& Transfer) {
+    TUserLine Line(TUserText{!Transfer.SawFrom() && !Transfer.SawDate() ? TTextId::WithoutFromOrDate
+                             : !Transfer.SawFrom()                      ? TTextId::WithoutFrom
+                                                                        : TTextId::WithoutDate,
+                             {}});
     if (!Transfer.SawDate()) {
         switch (Transfer.SeparatorDate()) {
         case TSeparatorDate::EnvelopeLine:
-            Text += ", dated by the envelope line";
+            Line.Parts.push_back({TTextId::DatedByEnvelope, {}});
             break;
         case TSeparatorDate::FileTime:
-            Text += ", dated by the file";
+            Line.Parts.push_back({TTextId::DatedByFile, {}});
             break;
         case TSeparatorDate::TimeOfWriting:
-            Text += ", dated by the time of the conversion";
+            Line.Parts.push_back({TTextId::DatedByConversion, {}});
             break;
         }
     }
-    return Text + ": ";
+    return Line;
 }
 
 // What the log calls a message of each kind: "Malformed EML (cannot read)", "Malformed
 // Maildir message (missing headers)".
-constexpr std::string_view EmlNoun = "EML";
-constexpr std::string_view MaildirNoun = "Maildir message";
-constexpr std::string_view AppleNoun = "Apple Mail message";
-constexpr std::string_view MboxNoun = "mbox message";
-constexpr std::string_view MboxFileNoun = "mbox file";
+constexpr TTextId EmlNoun = TTextId::NounEml;
+constexpr TTextId MaildirNoun = TTextId::NounMaildir;
+constexpr TTextId AppleNoun = TTextId::NounApple;
+constexpr TTextId MboxNoun = TTextId::NounMbox;
+constexpr TTextId MboxFileNoun = TTextId::NounMboxFile;
+
+// The same in the placeholder entries, which are written into the mailbox: English.
+std::string EnglishNoun(TTextId Noun) {
+    return std::string(Pattern(TLanguage::English, Noun));
+}
 
 // ", Maildir=120, AppleMail=30, Mbox=2 files": the kinds besides .eml files a run met, for
 // its start line; the summary adds the messages the mbox files held.
-std::string KindFields(const TSourceCounts& Counts, std::optional<std::int32_t> MboxMessages) {
-    std::string Fields;
+void AddKindFields(TUserLine& Line, const TSourceCounts& Counts,
+                   std::optional<std::int32_t> MboxMessages) {
     if (Counts.MaildirMessages > 0)
-        Fields += ", Maildir=" + std::to_string(Counts.MaildirMessages);
+        Line.Parts.push_back({TTextId::FieldMaildir, {std::int64_t{Counts.MaildirMessages}}});
     if (Counts.AppleMessages > 0)
-        Fields += ", AppleMail=" + std::to_string(Counts.AppleMessages);
+        Line.Parts.push_back({TTextId::FieldAppleMail, {std::int64_t{Counts.AppleMessages}}});
     if (Counts.MboxFiles > 0) {
-        Fields += ", Mbox=" + std::to_string(Counts.MboxFiles) +
-                  (Counts.MboxFiles == 1 ? " file" : " files");
+        Line.Parts.push_back(
+            {Counts.MboxFiles == 1 ? TTextId::FieldMboxFile : TTextId::FieldMboxFiles,
+             {std::int64_t{Counts.MboxFiles}}});
         if (MboxMessages)
-            Fields += "/" + std::to_string(*MboxMessages) + " messages";
+            Line.Parts.push_back({TTextId::FieldMboxMessages, {std::int64_t{*MboxMessages}}});
     }
-    return Fields;
 }
 
 // Everything one call of BuildThunderbirdMailboxes works on, at every level of the walk.
@@ -106,38 +104,38 @@ public:
     void Run(const std::string& SourceDir);
 
 private:
-    // Log lines are UTF-8 text that shows as it is: a path or name from the file system may
-    // hold other bytes, control characters or a bidirectional override, each shown as an
-    // escape ("\xe9", "\x1b"), as the progress line shows them. The rest of a line is the
-    // engine's own text, which the escaping leaves as it is.
-    void Log(const std::string& Line) {
+    // A path or name from the file system in a log line may hold other bytes, control
+    // characters or a bidirectional override, each shown as an escape ("\xe9", "\x1b"), as
+    // the progress line shows them.
+    void Log(TUserLine Line) {
         if (FLog)
-            FLog(VisibleText(Line));
+            FLog(WithVisibleValues(std::move(Line)));
     }
     void ProcessFolder(TSourceFolder& Folder, const std::string& RelativeDir,
                        const std::string& MailboxName);
     // Folder's messages by name, as it holds them now; the counts and the progress total
     // move by what it holds more or less than it was counted with.
     void ListMessagesAtTurn(TSourceFolder& Folder);
-    std::string CreatingLine(const TSourceFolder& Folder, const std::string& MailboxPath) const;
+    TUserLine CreatingLine(const TSourceFolder& Folder, const std::string& MailboxPath) const;
     void WriteMessages(TSourceFolder& Folder, TEntrySink& Writer);
     // Counts the next message file for the progress and opens it into File; false, with the
     // placeholder written, when it cannot be opened.
-    bool OpenMessageFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
+    bool OpenMessageFile(TEntrySink& Writer, const std::string& Path, TTextId Noun,
                          std::optional<TFileStream>& File);
     // File Index of its folder's list: its first read tells whether the disk is waited for.
-    void TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index,
-                      std::string_view Noun, const TSourceFacts& Facts = {});
+    void TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index, TTextId Noun,
+                      const TSourceFacts& Facts = {});
     void TransferEmlx(TEntrySink& Writer, const TAppleMailbox& Box,
                       const TAppleMailbox::TMessage& Message);
     void TransferMbox(TEntrySink& Writer, const std::string& Path, std::int32_t Steps);
-    // The message FReader has been started on into Writer, shown in the log as Shown, its
-    // placeholder named PlaceholderName.
-    void TransferStarted(TEntrySink& Writer, std::string_view Noun, const std::string& Shown,
+    // The message FReader has been started on into Writer, from the file at Path (of an
+    // mbox file: its message MboxMessage), its placeholder named PlaceholderName.
+    void TransferStarted(TEntrySink& Writer, TTextId Noun, const std::string& Path,
+                         std::optional<std::int64_t> MboxMessage,
                          const std::string& PlaceholderName, const TSourceFacts& Facts);
-    void Unreadable(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+    void Unreadable(TEntrySink& Writer, TTextId Noun, const std::string& Path,
                     const std::string& PlaceholderName);
-    void UnreadableEntry(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+    void UnreadableEntry(TEntrySink& Writer, TTextId Noun, const std::string& Path,
                          const EZipEntryError& Error);
     void NoteLongPath(const std::string& MailboxPath);
     // Where the folder at RelativeDir is written (the staged tree) and where the user will
@@ -219,16 +217,17 @@ void TBuildRun::Run(const std::string& SourceDir) {
 
     FCounts = CountSource(Tree);
     FTotal = FCounts.ProgressSteps();
-    const std::string NotConverted = NotConvertedLine(FCounts.PassedOver);
+    const TUserLine NotConverted = NotConvertedLine(FCounts.PassedOver);
     if (FTotal == 0) {
         // Every folder left out, so what could not be read is all with the top one.
         LogUnreadable(Tree);
-        if (!NotConverted.empty())
+        if (!NotConverted.Parts.empty())
             Log(NotConverted);
         if (FUnreadable == 0)
-            Log("No EML files found in source (including subfolders). Nothing to do.");
+            Log(TUserText{TTextId::NothingFound, {}});
         else
-            Log(IncompleteRunLine(NothingFoundBut, FUnreadable));
+            Log(IncompleteRunLine(TTextId::NothingFoundButUnreadableOne,
+                                  TTextId::NothingFoundButUnreadableMany, FUnreadable));
         return;
     }
     const std::string WantedRoot =
@@ -238,7 +237,7 @@ void TBuildRun::Run(const std::string& SourceDir) {
     const TSanitizedName Root = SanitizeForThunderbird(WantedRoot);
     const std::string& RootName = Root.Name;
     RemoveDeadStagings(FSystem, FOptions.OutputDir, [this](const std::string& Path) {
-        Log("Removed what an unfinished earlier conversion left: " + Path);
+        Log(TUserText{TTextId::RemovedDeadStaging, {Path}});
     });
     // Written out of Thunderbird's sight, and published whole once the walk is done.
     TStagedTree Staged(FSystem, FOptions.OutputDir, RootName);
@@ -246,8 +245,9 @@ void TBuildRun::Run(const std::string& SourceDir) {
     FStore = MakeStoreFolders(FSystem, FOptions.Store, FWriteDir, FClock);
     std::string Published;
     try {
-        Log("Starting Thunderbird mailbox build. Root=\"" + RootName + "\", Total EML=" +
-            std::to_string(FCounts.EmlFiles) + KindFields(FCounts, std::nullopt));
+        TUserLine Start(TUserText{TTextId::RunStart, {RootName, std::int64_t{FCounts.EmlFiles}}});
+        AddKindFields(Start, FCounts, std::nullopt);
+        Log(std::move(Start));
         if (Root.RenamedForThunderbird)
             LogRenamed(WantedRoot, RootName, SourceDir);
         else if (!FOptions.RootFolderName.empty() &&
@@ -266,27 +266,28 @@ void TBuildRun::Run(const std::string& SourceDir) {
         throw EQuillmereError(WithShownPaths(Error.what()));
     }
     if (Published != RootName)
-        Log("\"" + RootName +
-            "\" was taken in the target during the run: the converted folders "
-            "are in \"" +
-            Published + "\" instead.");
+        Log(TUserText{TTextId::RootTakenDuringRun, {RootName, Published}});
 
-    if (!NotConverted.empty())
+    if (!NotConverted.Parts.empty())
         Log(NotConverted);
-    const auto IfAny = [](std::string_view Name, std::int32_t Count) {
-        return Count > 0 ? ", " + std::string(Name) + "=" + std::to_string(Count) : std::string();
-    };
-    Log("Summary: Folders=" + std::to_string(FFolders) +
-        ", Mailboxes=" + std::to_string(FMailboxes) + ", EML=" + std::to_string(FCounts.EmlFiles) +
-        ", MalformedRead=" + std::to_string(FMalformedRead) +
-        ", MalformedHeaders=" + std::to_string(FMalformedHeaders) +
-        KindFields(FCounts, FMboxMessages) + IfAny("EmlxLengthFaults", FEmlxLengthFaults) +
-        IfAny("MissingParts", FMissingParts) + IfAny("Unreadable", FUnreadable));
-    Log(std::string());
+    TUserLine Summary(
+        TUserText{TTextId::Summary,
+                  {std::int64_t{FFolders}, std::int64_t{FMailboxes}, std::int64_t{FCounts.EmlFiles},
+                   std::int64_t{FMalformedRead}, std::int64_t{FMalformedHeaders}}});
+    AddKindFields(Summary, FCounts, FMboxMessages);
+    for (const auto& [Field, Count] : {std::pair{TTextId::FieldEmlxLengthFaults, FEmlxLengthFaults},
+                                       std::pair{TTextId::FieldMissingParts, FMissingParts},
+                                       std::pair{TTextId::FieldUnreadable, FUnreadable}}) {
+        if (Count > 0)
+            Summary.Parts.push_back({Field, {std::int64_t{Count}}});
+    }
+    Log(std::move(Summary));
+    Log(VerbatimText(std::string()));
     if (FUnreadable == 0)
-        Log(std::string(CompletionLine));
+        Log(TUserText{TTextId::RunCompleted, {}});
     else
-        Log(IncompleteRunLine(CompletedBut, FUnreadable));
+        Log(IncompleteRunLine(TTextId::RunCompletedButUnreadableOne,
+                              TTextId::RunCompletedButUnreadableMany, FUnreadable));
 }
 
 void TBuildRun::ListMessagesAtTurn(TSourceFolder& Folder) {
@@ -312,16 +313,15 @@ std::string TBuildRun::ArchiveName(const std::string& Name, const std::string& P
 // How the names in zip archives were read that were not plain ASCII: each once, as the
 // archives were listed.
 void TBuildRun::LogNameNotes() {
-    for (const std::string& Note : FZips.TakeNameNotes())
-        Log(Note);
+    for (TUserText& Note : FZips.TakeNameNotes())
+        Log(std::move(Note));
 }
 
 // The folders whose mail was passed over, one line each, counted.
 void TBuildRun::LogUnreadable(const TSourceFolder& Folder) {
     for (const TSourceFolder::TSkipped& Unreadable : Folder.Unreadable) {
         ++FUnreadable;
-        Log("Skipped folder that could not be read (" + Unreadable.Reason +
-            "): " + Unreadable.Path);
+        Log(TUserText{TTextId::SkippedUnreadableFolder, {Unreadable.Reason, Unreadable.Path}});
     }
 }
 
@@ -339,10 +339,10 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
     const std::string MailboxPath = CombinePath(ShownDir(RelativeDir), MailboxName);
 
     if (!Folder.HoldsMessages()) {
-        Log((Folder.Kind == TSourceKind::Maildir        ? "No Maildir messages in: "
-             : Folder.Kind == TSourceKind::AppleMailbox ? "No Apple Mail messages in: "
-                                                        : "No EML files in: ") +
-            SourceDir);
+        Log(TUserText{Folder.Kind == TSourceKind::Maildir        ? TTextId::NoMaildirMessagesIn
+                      : Folder.Kind == TSourceKind::AppleMailbox ? TTextId::NoAppleMessagesIn
+                                                                 : TTextId::NoEmlFilesIn,
+                      {SourceDir}});
     } else {
         Log(CreatingLine(Folder, MailboxPath));
         const std::unique_ptr<TEntrySink> Sink = FStore->OpenFolder(RelativeDir, MailboxName);
@@ -356,14 +356,14 @@ void TBuildRun::ProcessFolder(TSourceFolder& Folder, const std::string& Relative
             throw;
         }
         ++FMailboxes;
-        Log("Created mailbox and MSF: " + MailboxPath);
+        Log(TUserText{TTextId::CreatedMailbox, {MailboxPath}});
         NoteLongPath(MailboxPath);
     }
 
     if (!FOptions.Recursive)
         return;
     for (const TSourceFolder::TSkipped& Skipped : Folder.Skipped)
-        Log("Skipped folder (" + Skipped.Reason + "): " + Skipped.Path);
+        Log(TUserText{TTextId::SkippedFolder, {Skipped.Reason, Skipped.Path}});
     LogUnreadable(Folder);
     if (Folder.Subfolders.empty())
         return;
@@ -399,8 +399,7 @@ std::string TBuildRun::WithShownPaths(std::string Text) const {
 // Thunderbird would not show the folder under its own name: the user learns where it went.
 void TBuildRun::LogRenamed(const std::string& FolderName, const std::string& MailboxName,
                            const std::string& SourceDir) {
-    Log("Renamed folder \"" + FolderName + "\" to \"" + MailboxName +
-        "\" for Thunderbird: " + SourceDir);
+    Log(TUserText{TTextId::RenamedFolder, {FolderName, MailboxName, SourceDir}});
 }
 
 // Programs without long-path support, Thunderbird among them, cannot open a file whose full
@@ -410,29 +409,36 @@ void TBuildRun::NoteLongPath(const std::string& MailboxPath) {
     constexpr std::size_t LongestOpenablePath = 259;
     const std::string Full = AbsolutePathOrAsGiven(FSystem, MailboxPath);
     if (Utf16Length(Full) > LongestOpenablePath)
-        Log("Path longer than 259 characters, Thunderbird on Windows may not open this folder: " +
-            Full);
+        Log(TUserText{TTextId::LongPath, {Full}});
 }
 
 // "Creating mailbox "P" from 3 EML file(s) in "D"", "... from 120 Maildir message(s) in
 // "D"", "... from 30 Apple Mail message(s) in "D"", "... from mbox file "F"".
-std::string TBuildRun::CreatingLine(const TSourceFolder& Folder,
-                                    const std::string& MailboxPath) const {
-    std::vector<std::string> Parts;
+TUserLine TBuildRun::CreatingLine(const TSourceFolder& Folder,
+                                  const std::string& MailboxPath) const {
+    std::vector<TUserText> From;
     if (!Folder.MaildirMessages.Empty())
-        Parts.push_back(std::to_string(Folder.MaildirMessages.Size()) + " Maildir message(s)");
+        From.push_back(
+            {TTextId::CreatingMaildir, {static_cast<std::int64_t>(Folder.MaildirMessages.Size())}});
     if (Folder.Apple && !Folder.Apple->Messages.empty())
-        Parts.push_back(std::to_string(Folder.Apple->Messages.size()) + " Apple Mail message(s)");
+        From.push_back(
+            {TTextId::CreatingApple, {static_cast<std::int64_t>(Folder.Apple->Messages.size())}});
     if (!Folder.FileNames.Empty())
-        Parts.push_back(std::to_string(Folder.FileNames.Size()) + " EML file(s)");
-    std::string Line = "Creating mailbox \"" + MailboxPath + "\" from ";
-    if (Parts.empty())
-        return Line + "mbox file \"" + *Folder.MboxFile + "\"";
-    for (std::size_t I = 0; I < Parts.size(); ++I)
-        Line += (I == 0 ? "" : " and ") + Parts[I];
-    Line += " in \"" + Folder.Path + "\"";
+        From.push_back(
+            {TTextId::CreatingEml, {static_cast<std::int64_t>(Folder.FileNames.Size())}});
+    TUserLine Line(TUserText{TTextId::CreatingMailbox, {MailboxPath}});
+    if (From.empty()) {
+        Line.Parts.push_back({TTextId::CreatingMboxFile, {*Folder.MboxFile}});
+        return Line;
+    }
+    for (std::size_t I = 0; I < From.size(); ++I) {
+        if (I > 0)
+            Line.Parts.push_back({TTextId::CreatingAnd, {}});
+        Line.Parts.push_back(std::move(From[I]));
+    }
+    Line.Parts.push_back({TTextId::CreatingIn, {Folder.Path}});
     if (Folder.MboxFile)
-        Line += " and mbox file \"" + *Folder.MboxFile + "\"";
+        Line.Parts.push_back({TTextId::CreatingAndMboxFile, {*Folder.MboxFile}});
     return Line;
 }
 
@@ -482,26 +488,26 @@ void TBuildRun::WriteMessages(TSourceFolder& Folder, TEntrySink& Writer) {
         TransferMbox(Writer, *Folder.MboxFile, Folder.MboxSteps);
 }
 
-void TBuildRun::Unreadable(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+void TBuildRun::Unreadable(TEntrySink& Writer, TTextId Noun, const std::string& Path,
                            const std::string& PlaceholderName) {
     ++FMalformedRead;
-    Log("Malformed " + std::string(Noun) + " (cannot read): " + Path);
-    Writer.WriteMalformed("Malformed " + std::string(Noun) + ": unable to read file",
+    Log(TUserText{TTextId::MalformedCannotRead, {Noun, Path}});
+    Writer.WriteMalformed("Malformed " + EnglishNoun(Noun) + ": unable to read file",
                           PlaceholderName);
 }
 
 // An entry of a zip archive that cannot be read, with the reason (encrypted, damaged).
-void TBuildRun::UnreadableEntry(TEntrySink& Writer, std::string_view Noun, const std::string& Path,
+void TBuildRun::UnreadableEntry(TEntrySink& Writer, TTextId Noun, const std::string& Path,
                                 const EZipEntryError& Error) {
     ++FMalformedRead;
     const std::string Reason = Error.what();
-    Log("Malformed " + std::string(Noun) + " (cannot read, " + Reason + "): " + Path);
-    Writer.WriteMalformed("Malformed " + std::string(Noun) + ": unable to read zip entry, " +
+    Log(TUserText{TTextId::MalformedCannotReadBecause, {Noun, Reason, Path}});
+    Writer.WriteMalformed("Malformed " + EnglishNoun(Noun) + ": unable to read zip entry, " +
                               Reason,
                           ExtractFileName(Path));
 }
 
-bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, std::string_view Noun,
+bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, TTextId Noun,
                                 std::optional<TFileStream>& File) {
     StopIfRequested(FOptions.Stop);
     ++FFileNumber;
@@ -520,12 +526,12 @@ bool TBuildRun::OpenMessageFile(TEntrySink& Writer, const std::string& Path, std
 }
 
 void TBuildRun::TransferFile(TEntrySink& Writer, const std::string& Path, std::size_t Index,
-                             std::string_view Noun, const TSourceFacts& Facts) {
+                             TTextId Noun, const TSourceFacts& Facts) {
     std::optional<TFileStream> File;
     if (!OpenMessageFile(Writer, Path, Noun, File))
         return;
     FReader.Start(*File);
-    TransferStarted(Writer, Noun, Path, ExtractFileName(Path), Facts);
+    TransferStarted(Writer, Noun, Path, std::nullopt, ExtractFileName(Path), Facts);
     FBytesRead += FReader.FileBytesRead();
     FDiskWaits.Note(Index, FReader.FirstBlockBytes(), FReader.FirstBlockTime(),
                     [this] { return FReader.TimeFirstBlockAgain(); });
@@ -557,19 +563,17 @@ void TBuildRun::TransferEmlx(TEntrySink& Writer, const TAppleMailbox& Box,
         Partial.emplace(Emlx, PartFilesIn(FSystem, Box.AttachmentDirsOf(Message)),
                         [this, &Path](const std::string& Part) {
                             ++FMissingParts;
-                            Log("Attachment file missing, part " + Part +
-                                " of the partial Apple Mail message left empty: " + Path);
+                            Log(TUserText{TTextId::AttachmentMissing, {Part, Path}});
                         });
     if (Partial)
         FReader.Start(*Partial);
     else
         FReader.Start(Emlx);
-    TransferStarted(Writer, AppleNoun, Path, ExtractFileName(Path), Facts);
+    TransferStarted(Writer, AppleNoun, Path, std::nullopt, ExtractFileName(Path), Facts);
     FBytesRead += FReader.FileBytesRead();
     if (Fault != TEmlxFault::None) {
         ++FEmlxLengthFaults;
-        Log("Apple Mail message length does not fit (" + std::string(EmlxFaultText(Fault)) +
-            "): " + Path);
+        Log(TUserText{TTextId::EmlxLengthMismatch, {EmlxFaultText(Fault), Path}});
     }
 }
 
@@ -612,9 +616,9 @@ void TBuildRun::TransferMbox(TEntrySink& Writer, const std::string& Path, std::i
             TSourceFacts Facts;
             Facts.FlagLines = true;
             Facts.EnvelopeDate = Splitter.Envelope().Date;
-            const std::string Number = std::to_string(Splitter.Envelope().Number);
-            TransferStarted(Writer, MboxNoun, Path + ", message " + Number,
-                            ExtractFileName(Path) + ", message " + Number, Facts);
+            const auto Number = static_cast<std::int64_t>(Splitter.Envelope().Number);
+            TransferStarted(Writer, MboxNoun, Path, Number,
+                            ExtractFileName(Path) + ", message " + std::to_string(Number), Facts);
         }
     } catch (...) {
         Splitter.SetProgress(nullptr);
@@ -624,35 +628,51 @@ void TBuildRun::TransferMbox(TEntrySink& Writer, const std::string& Path, std::i
     FBytesRead += Splitter.FileBytesRead();
     FFileNumber = Before + Steps;
     FMboxMessages += Messages;
-    Log("Read " + std::to_string(Messages) + " message(s) from mbox file: " + Path);
+    Log(TUserText{TTextId::MboxRead, {std::int64_t{Messages}, Path}});
 }
 
-void TBuildRun::TransferStarted(TEntrySink& Writer, std::string_view Noun, const std::string& Shown,
+void TBuildRun::TransferStarted(TEntrySink& Writer, TTextId Noun, const std::string& Path,
+                                std::optional<std::int64_t> MboxMessage,
                                 const std::string& PlaceholderName, const TSourceFacts& Facts) {
     const TTransferResult Result = FTransfer.Run(FReader, Writer, Facts);
-    const std::string Kind(Noun);
+    // A line that ends with the message's path, and its number in an mbox file.
+    const auto LogAbout = [&](TUserLine Line) {
+        if (MboxMessage)
+            Line.Parts.push_back({TTextId::MboxMessageNumber, {*MboxMessage}});
+        Log(std::move(Line));
+    };
     if (Result == TTransferResult::MissingHeaders) {
         ++FMalformedHeaders;
-        Log("Malformed " + Kind + " (missing headers): " + Shown);
-        Writer.WriteMalformed("Malformed " + Kind + ": missing required headers", PlaceholderName);
+        LogAbout(TUserText{TTextId::MalformedMissingHeaders, {Noun, Path}});
+        Writer.WriteMalformed("Malformed " + EnglishNoun(Noun) + ": missing required headers",
+                              PlaceholderName);
         return;
     }
     if (Result == TTransferResult::WrittenWithoutLines) {
         ++FMalformedHeaders; // counted as before; the line says what the message lacks
-        Log(WithoutLinesText(FTransfer) + Shown);
+        TUserLine Line = WithoutLinesText(FTransfer);
+        Line.Parts.push_back({TTextId::AtPath, {Path}});
+        LogAbout(std::move(Line));
     }
     if (FTransfer.SkippedText())
-        Log("Skipped " + std::to_string(FTransfer.SkippedLines()) +
-            " line(s) before the header: " + Shown);
+        LogAbout(TUserText{TTextId::SkippedLinesBeforeHeader,
+                           {static_cast<std::int64_t>(FTransfer.SkippedLines()), Path}});
     if (FTransfer.ClearedExpunged())
-        Log("Cleared deleted flag (X-Mozilla-Status): " + Shown);
+        LogAbout(TUserText{TTextId::ClearedDeletedFlag, {Path}});
 }
 
 } // namespace
 
-bool IsIncompleteRunLine(std::string_view Line) {
-    return (Line.starts_with(CompletedBut) || Line.starts_with(NothingFoundBut)) &&
-           Line.ends_with(IncompleteRunEnding);
+bool IsIncompleteRunLine(const TUserLine& Line) {
+    switch (Line.Kind()) {
+    case TTextId::RunCompletedButUnreadableOne:
+    case TTextId::RunCompletedButUnreadableMany:
+    case TTextId::NothingFoundButUnreadableOne:
+    case TTextId::NothingFoundButUnreadableMany:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void BuildThunderbirdMailboxes(const std::string& SourceDir, const TMailboxOptions& Options,

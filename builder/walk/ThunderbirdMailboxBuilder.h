@@ -7,6 +7,7 @@
 #include "builder/store/MailStore.h"
 #include "filesystem/Clock.h"
 #include "filesystem/OsFileSystem.h"
+#include "i18n/UserText.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,20 +38,21 @@ struct TMailboxOptions {
     TOsFileSystem* FileSystem = &NativeOsFileSystem();
 };
 
-// One complete log line (UTF-8), without a line break.
-using TLogCallback = std::function<void(const std::string& Line)>;
+// One log line: what happened, with its values (paths, counts, names), for the front end
+// to render (TUserLine::In); its string values are shown as they are safe to show
+// (WithVisibleValues).
+using TLogCallback = std::function<void(const TUserLine& Line)>;
 // The 1-based number of the file about to be read, the total of the run, its path, and the
 // bytes read from the files before it.
 using TProgressCallback = std::function<void(std::int32_t Current, std::int32_t Total,
                                              const std::string& Path, std::uint64_t BytesRead)>;
 
-// The last line of a run that converted everything it found.
-inline constexpr std::string_view CompletionLine = "Thunderbird mailbox build completed.";
 // Whether Line is the last line of a run that passed over folders the system did not let it
 // read: "Thunderbird mailbox build completed, but 1 folder could not be read: the conversion
 // is incomplete.", or with no mail found elsewhere "No EML files found in source (including
-// subfolders), but 2 folders could not be read: the conversion is incomplete.".
-bool IsIncompleteRunLine(std::string_view Line);
+// subfolders), but 2 folders could not be read: the conversion is incomplete.". The last
+// line of a run that converted everything it found is TTextId::RunCompleted.
+bool IsIncompleteRunLine(const TUserLine& Line);
 
 // Converts SourceDir into mailboxes under Options.OutputDir. Returns after the completion
 // line (or the nothing-to-convert line); raises EQuillmereError otherwise.

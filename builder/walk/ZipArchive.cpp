@@ -239,18 +239,18 @@ struct TOpenEntry {
 
 } // namespace
 
-std::string_view ZipNameReadingText(TZipNameReading Reading) {
+TTextId ZipNameReadingText(TZipNameReading Reading) {
     switch (Reading) {
     case TZipNameReading::Ascii:
-        return {};
+        break;
     case TZipNameReading::MarkedUtf8:
-        return "UTF-8 (marked in the archive)";
+        return TTextId::ZipNameMarkedUtf8;
     case TZipNameReading::UnmarkedUtf8:
-        return "UTF-8 (not marked, valid UTF-8)";
+        return TTextId::ZipNameUnmarkedUtf8;
     case TZipNameReading::Cp437:
-        return "CP437 (not marked, not UTF-8)";
+        return TTextId::ZipNameCp437;
     }
-    return {};
+    return TTextId::Verbatim;
 }
 
 TZipArchive::TZipArchive(std::unique_ptr<TOsFile> File, std::uint64_t HeldEntrySize)

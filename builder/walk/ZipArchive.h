@@ -10,6 +10,7 @@
 
 #include "filesystem/Error.h"
 #include "filesystem/OsFileSystem.h"
+#include "i18n/UserText.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,9 +30,9 @@ enum class TZipNameReading {
     Cp437,        // not marked, not valid UTF-8: the DOS code page of the format
 };
 
-// "UTF-8 (marked in the archive)", "UTF-8 (not marked, valid UTF-8)", "CP437 (not marked,
-// not UTF-8)"; empty for Ascii.
-std::string_view ZipNameReadingText(TZipNameReading Reading);
+// How the log names a reading: "UTF-8 (marked in the archive)", "UTF-8 (not marked, valid
+// UTF-8)", "CP437 (not marked, not UTF-8)"; Verbatim for Ascii, which is never noted.
+TTextId ZipNameReadingText(TZipNameReading Reading);
 
 struct TZipEntryName {
     std::string Name; // UTF-8; a directory's ends in '/'

@@ -163,7 +163,7 @@ bool TZipFolders::IsInsideArchive(const std::string& Path) {
     return Where && !Where->Name.empty();
 }
 
-std::vector<std::string> TZipFolders::TakeNameNotes() {
+std::vector<TUserText> TZipFolders::TakeNameNotes() {
     return std::exchange(FNameNotes, {});
 }
 
@@ -277,8 +277,7 @@ void TZipFolders::SortAndSeparate(std::vector<TChild>& Children) {
 }
 
 void TZipFolders::NoteName(const TMount& Mount, const std::string& Name, TZipNameReading Reading) {
-    FNameNotes.push_back("Read the name \"" + Name + "\" as " +
-                         std::string(ZipNameReadingText(Reading)) + ": " + Mount.Path);
+    FNameNotes.push_back({TTextId::ZipNameRead, {Name, ZipNameReadingText(Reading), Mount.Path}});
 }
 
 const TZipFolders::TChild* TZipFolders::FileAt(const TMount& Mount, const std::string& Name) {

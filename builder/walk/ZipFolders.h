@@ -14,6 +14,7 @@
 // read.
 
 #include "filesystem/OsFileSystem.h"
+#include "i18n/UserText.h"
 
 #include <cstdint>
 #include <map>
@@ -42,7 +43,7 @@ public:
     bool IsInsideArchive(const std::string& Path);
     // One line for each name in the archives read so far that was not plain ASCII, with how
     // it was read; each line once, then taken.
-    std::vector<std::string> TakeNameNotes();
+    std::vector<TUserText> TakeNameNotes();
 
     TOsEntryKind Kind(const std::string& Path) override;
     TOsEntryKind OwnKind(const std::string& Path) override;
@@ -104,5 +105,5 @@ private:
     std::string FSourceDir;
     const TStopRequest* FStop;
     std::map<std::string, std::unique_ptr<TMount>> FMounts;
-    std::vector<std::string> FNameNotes;
+    std::vector<TUserText> FNameNotes;
 };
