@@ -8,6 +8,9 @@
 //   quillmere-screenshots <quillmere.exe> <APPDATA> <source folder> <output folder>
 //                         [--high-contrast | --language CODE]
 
+#include "filesystem/WideText_windows.h"
+#include "i18n/Language.h"
+#include "i18n/UserText.h"
 #include "tests/window/WindowDriver.h"
 
 #include <cstdio>
@@ -48,13 +51,16 @@ int wmain(int Argc, wchar_t** Argv) {
     if (!HighContrast && !Language && !Shot(L"window-windows-start.png"))
         return 1;
 
+    // The run's last line as the window says it, in its language.
+    const std::wstring Completed = WideFromUtf8(
+        Text(Language ? LanguageOfLocaleName(Utf8FromWide(Argv[6])) : TLanguage::English,
+             TTextId::RunCompleted));
     WriteText(Program.Control(IdedtSourceDir), Argv[3]);
     Click(Program.Control(IdbtnImport));
     // Convert is disabled as Stop only for a moment: the run is over once the log has its
     // last line and the button is back.
     if (!WaitUntil([&] {
-            return LastLine(ReadText(Program.Control(IdMemoLog))) ==
-                       L"Thunderbird mailbox build completed." &&
+            return LastLine(ReadText(Program.Control(IdMemoLog))) == Completed &&
                    IsWindowEnabled(Program.Control(IdbtnImport));
         })) {
         std::fputs("the conversion did not finish\n", stderr);
