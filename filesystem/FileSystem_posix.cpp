@@ -6,11 +6,13 @@
 #include "filesystem/Platform.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/statfs.h>
@@ -173,8 +175,17 @@ bool SyncfsTellsFailures() {
     struct utsname Name {};
     if (::uname(&Name) != 0)
         return false;
+    // "5.10.0-28-amd64": the numbers before the first two full stops.
+    const std::string_view Release(Name.release);
     int Major = 0, Minor = 0;
-    if (std::sscanf(Name.release, "%d.%d", &Major, &Minor) != 2)
+    const auto [AfterMajor, MajorError] =
+        std::from_chars(Release.data(), Release.data() + Release.size(), Major);
+    if (MajorError != std::errc() || AfterMajor == Release.data() + Release.size() ||
+        *AfterMajor != '.')
+        return false;
+    const auto [AfterMinor, MinorError] =
+        std::from_chars(AfterMajor + 1, Release.data() + Release.size(), Minor);
+    if (MinorError != std::errc())
         return false;
     return Major > 5 || (Major == 5 && Minor >= 8);
 }

@@ -166,7 +166,8 @@ struct TUserLine {
     std::vector<TUserText> Parts;
 
     TUserLine() = default;
-    // A line of one part, as most are.
+    // A line of one part, as most are: taken wherever a line is (Log(Text)), so not explicit.
+    // cppcheck-suppress noExplicitConstructor
     TUserLine(TUserText Text) { Parts.push_back(std::move(Text)); }
     // What the line reports: its first part's identifier; Verbatim for an empty line.
     TTextId Kind() const { return Parts.empty() ? TTextId::Verbatim : Parts.front().Id; }
