@@ -43,6 +43,24 @@ void Put(std::string& To, std::uint64_t Value, int Bytes) {
         To += static_cast<char>((Value >> (8 * I)) & 0xFF);
 }
 
+constexpr std::uint32_t DosTime = 12u << 11, DosDate = ((2026u - 1980u) << 9) | (3u << 5) | 1u;
+
+// The fields a local header and a central directory entry share, from the flags to the
+// extra field's length: a stored entry without flags, its 32-bit sizes as given (0xFFFFFFFF
+// where a Zip64 field holds them).
+void PutEntryFields(std::string& To, std::uint64_t Crc, std::uint64_t Size32, std::size_t NameSize,
+                    std::size_t ExtraSize) {
+    Put(To, 0, 2); // flags
+    Put(To, 0, 2); // stored
+    Put(To, DosTime, 2);
+    Put(To, DosDate, 2);
+    Put(To, Crc, 4);
+    Put(To, Size32, 4);
+    Put(To, Size32, 4);
+    Put(To, NameSize, 2);
+    Put(To, ExtraSize, 2);
+}
+
 } // namespace
 
 void WriteSparseZip64(const std::string& Zip, std::uint64_t HoleBytes) {
@@ -63,7 +81,6 @@ void WriteSparseZip64(const std::string& Zip, std::uint64_t HoleBytes) {
     const uLong SmallCrc =
         crc32(0L, reinterpret_cast<const Bytef*>(Small.data()), static_cast<uInt>(Small.size()));
     const std::string LargeName = "Large/large.eml", SmallName = "Small/after.eml";
-    constexpr std::uint32_t DosTime = 12u << 11, DosDate = ((2026u - 1980u) << 9) | (3u << 5) | 1u;
 
     std::FILE* Out = std::fopen(Zip.c_str(), "wb");
     if (!Out) {
@@ -73,15 +90,7 @@ void WriteSparseZip64(const std::string& Zip, std::uint64_t HoleBytes) {
     std::string Local; // the large entry's local header, with its Zip64 sizes
     Put(Local, 0x04034b50, 4);
     Put(Local, 45, 2);
-    Put(Local, 0, 2);
-    Put(Local, 0, 2); // stored
-    Put(Local, DosTime, 2);
-    Put(Local, DosDate, 2);
-    Put(Local, LargeCrc, 4);
-    Put(Local, 0xFFFFFFFF, 4);
-    Put(Local, 0xFFFFFFFF, 4);
-    Put(Local, LargeName.size(), 2);
-    Put(Local, 20, 2);
+    PutEntryFields(Local, LargeCrc, 0xFFFFFFFF, LargeName.size(), 20);
     Local += LargeName;
     Put(Local, 0x0001, 2);
     Put(Local, 16, 2);
@@ -98,15 +107,7 @@ void WriteSparseZip64(const std::string& Zip, std::uint64_t HoleBytes) {
     std::string Next;
     Put(Next, 0x04034b50, 4);
     Put(Next, 20, 2);
-    Put(Next, 0, 2);
-    Put(Next, 0, 2);
-    Put(Next, DosTime, 2);
-    Put(Next, DosDate, 2);
-    Put(Next, SmallCrc, 4);
-    Put(Next, Small.size(), 4);
-    Put(Next, Small.size(), 4);
-    Put(Next, SmallName.size(), 2);
-    Put(Next, 0, 2);
+    PutEntryFields(Next, SmallCrc, Small.size(), SmallName.size(), 0);
     Next += SmallName;
     Next += Small;
     const std::uint64_t CentralAt = SmallOffset + Next.size();
@@ -115,15 +116,7 @@ void WriteSparseZip64(const std::string& Zip, std::uint64_t HoleBytes) {
     Put(Central, 0x02014b50, 4);
     Put(Central, 45, 2);
     Put(Central, 45, 2);
-    Put(Central, 0, 2);
-    Put(Central, 0, 2);
-    Put(Central, DosTime, 2);
-    Put(Central, DosDate, 2);
-    Put(Central, LargeCrc, 4);
-    Put(Central, 0xFFFFFFFF, 4);
-    Put(Central, 0xFFFFFFFF, 4);
-    Put(Central, LargeName.size(), 2);
-    Put(Central, 20, 2);
+    PutEntryFields(Central, LargeCrc, 0xFFFFFFFF, LargeName.size(), 20);
     Put(Central, 0, 2);
     Put(Central, 0, 2);
     Put(Central, 0, 2);
@@ -138,15 +131,7 @@ void WriteSparseZip64(const std::string& Zip, std::uint64_t HoleBytes) {
     Put(Central, 0x02014b50, 4);
     Put(Central, 45, 2);
     Put(Central, 20, 2);
-    Put(Central, 0, 2);
-    Put(Central, 0, 2);
-    Put(Central, DosTime, 2);
-    Put(Central, DosDate, 2);
-    Put(Central, SmallCrc, 4);
-    Put(Central, Small.size(), 4);
-    Put(Central, Small.size(), 4);
-    Put(Central, SmallName.size(), 2);
-    Put(Central, 12, 2);
+    PutEntryFields(Central, SmallCrc, Small.size(), SmallName.size(), 12);
     Put(Central, 0, 2);
     Put(Central, 0, 2);
     Put(Central, 0, 2);

@@ -72,17 +72,21 @@ inline std::string ZipBytes(const std::vector<TZipTestEntry>& Entries) {
         const auto Offset = static_cast<std::uint32_t>(Out.size());
         const std::uint32_t Crc = Entry.Crc ? *Entry.Crc : Crc32Of(Entry.Data);
         const auto Size = static_cast<std::uint32_t>(Entry.Data.size());
+        // The fields a local header and its central directory entry share.
+        const auto PutEntryFields = [&](std::string& To) {
+            Put(To, Entry.Flags, 2);
+            Put(To, Entry.Method, 2);
+            Put(To, DosTime, 2);
+            Put(To, DosDate, 2);
+            Put(To, Crc, 4);
+            Put(To, Size, 4);
+            Put(To, Size, 4);
+            Put(To, static_cast<std::uint32_t>(Entry.Name.size()), 2);
+            Put(To, static_cast<std::uint32_t>(Entry.Extra.size()), 2);
+        };
         Put(Out, 0x04034b50, 4);
         Put(Out, 20, 2);
-        Put(Out, Entry.Flags, 2);
-        Put(Out, Entry.Method, 2);
-        Put(Out, DosTime, 2);
-        Put(Out, DosDate, 2);
-        Put(Out, Crc, 4);
-        Put(Out, Size, 4);
-        Put(Out, Size, 4);
-        Put(Out, static_cast<std::uint32_t>(Entry.Name.size()), 2);
-        Put(Out, static_cast<std::uint32_t>(Entry.Extra.size()), 2);
+        PutEntryFields(Out);
         Out += Entry.Name;
         Out += Entry.Extra;
         Out += Entry.Data;
@@ -90,15 +94,7 @@ inline std::string ZipBytes(const std::vector<TZipTestEntry>& Entries) {
         Put(Central, 0x02014b50, 4);
         Put(Central, 20, 2); // made by: MS-DOS
         Put(Central, 20, 2);
-        Put(Central, Entry.Flags, 2);
-        Put(Central, Entry.Method, 2);
-        Put(Central, DosTime, 2);
-        Put(Central, DosDate, 2);
-        Put(Central, Crc, 4);
-        Put(Central, Size, 4);
-        Put(Central, Size, 4);
-        Put(Central, static_cast<std::uint32_t>(Entry.Name.size()), 2);
-        Put(Central, static_cast<std::uint32_t>(Entry.Extra.size()), 2);
+        PutEntryFields(Central);
         Put(Central, 0, 2); // comment
         Put(Central, 0, 2); // disk
         Put(Central, 0, 2); // internal attributes
