@@ -162,6 +162,17 @@ def shown_lines(body):
     return (body or "").strip("\n").split("\n")
 
 
+def work_directory(cls, prefix):
+    """A fresh directory for a test class, removed after its tests unless --keep asks to
+    keep it (its path is printed then)."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    if OPTIONS.keep:
+        print("\nwork directory kept: %s" % work, file=sys.stderr)
+    else:
+        cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+    return work
+
+
 def make_maildir_profile(profile):
     """A profile whose Local Folders account keeps one file per message, as
     Thunderbird writes its prefs.js; returns its Local Folders directory."""
@@ -193,11 +204,7 @@ class ConvertedTree:
 
     @classmethod
     def setUpClass(cls):
-        work = tempfile.mkdtemp(prefix="quillmere-tbtest-")
-        if OPTIONS.keep:
-            print("\nwork directory kept: %s" % work, file=sys.stderr)
-        else:
-            cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+        work = work_directory(cls, "quillmere-tbtest-")
         tree = cls.make_tree()
         source = os.path.join(work, "source", tree.name)
         if cls.store == "maildir":
@@ -363,11 +370,7 @@ class SourceKinds(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        work = tempfile.mkdtemp(prefix="quillmere-tbkinds-")
-        if OPTIONS.keep:
-            print("\nwork directory kept: %s" % work, file=sys.stderr)
-        else:
-            cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+        work = work_directory(cls, "quillmere-tbkinds-")
         cls.kinds = source_kinds.write_tree(os.path.join(work, "source"))
         source = os.path.join(work, "source", source_kinds.TREE)
         if cls.store == "maildir":
@@ -490,11 +493,7 @@ class SpecialFolderNames(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        work = tempfile.mkdtemp(prefix="quillmere-tbtest-")
-        if OPTIONS.keep:
-            print("\nwork directory kept: %s" % work, file=sys.stderr)
-        else:
-            cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+        work = work_directory(cls, "quillmere-tbtest-")
         if cls.store == "maildir":
             target = make_maildir_profile(os.path.join(work, "profile"))
         else:
@@ -569,11 +568,7 @@ class FreshProfile(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        work = tempfile.mkdtemp(prefix="quillmere-tbfresh-")
-        if OPTIONS.keep:
-            print("\nwork directory kept: %s" % work, file=sys.stderr)
-        else:
-            cls.addClassCleanup(shutil.rmtree, work, ignore_errors=True)
+        work = work_directory(cls, "quillmere-tbfresh-")
         cls.profile = os.path.join(work, "profile")
         cls.target = os.path.join(cls.profile, "Mail", "Local Folders")
         tb_reader.create_profile(cls.profile, OPTIONS.thunderbird)
